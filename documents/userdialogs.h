@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+/// Everything the libraries need to ask of the user: messages, questions,
+/// file names and a password. The editor answers with Qt dialogs, the tests
+/// with a scripted fake, the command-line front end from its arguments.
+class UserDialogs
+{
+public:
+    enum class Answer { Yes, No, Cancel, Ok, Ignore };
+
+    /// A file dialog's request. Filter uses the Qt form
+    /// ("Company files (*.cml);;All files (*)").
+    struct FileRequest
+    {
+        QString title;
+        QString filter;
+        QString defaultExtension; // without the dot, added when the user typed none
+        QString proposedName;     // a full path or a bare name
+        QString folder;           // where the dialog opens when proposedName has no folder
+    };
+
+    virtual ~UserDialogs() = default;
+
+    virtual void information(const QString &text) = 0;
+    virtual void warning(const QString &text) = 0;
+    virtual void error(const QString &text) = 0;
+
+    /// Yes, No or Cancel.
+    virtual Answer askYesNoCancel(const QString &text) = 0;
+    /// Yes or No.
+    virtual Answer askYesNo(const QString &text) = 0;
+    /// Ok or Ignore.
+    virtual Answer askOkIgnore(const QString &text) = 0;
+
+    /// The chosen file, or nothing when the user cancelled.
+    virtual std::optional<QString> openFileName(const FileRequest &request) = 0;
+    virtual std::optional<QString> saveFileName(const FileRequest &request) = 0;
+
+    /// A masked password prompt; nothing when the user cancelled.
+    virtual std::optional<QString> askPassword(const QString &title, const QString &prompt) = 0;
+};
+
+/// The dialogs of the running program. The front end installs its own at
+/// start; the libraries only call through this accessor.
+UserDialogs &userDialogs();
+
+/// Installs the dialogs (not owned; must outlive their use). Returns the
+/// previous one so a test can restore it.
+UserDialogs *setUserDialogs(UserDialogs *dialogs);

@@ -1,0 +1,25 @@
+# vantrel_add_test(NAME <name> SOURCES <files...> LIBS <targets...>)
+# Builds one GoogleTest executable and registers its cases with CTest. Every
+# test runs on the offscreen platform with HOME and the XDG folders pointed at
+# a private temporary folder, so no test touches the real user's files.
+function(vantrel_add_test)
+  cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS" ${ARGN})
+  add_executable(${T_NAME} ${T_SOURCES})
+  target_link_libraries(${T_NAME} PRIVATE vantrel_test_support ${T_LIBS} GTest::gtest GTest::gmock)
+  set_target_properties(${T_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  target_compile_definitions(${T_NAME} PRIVATE
+    VANTREL_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data"
+    VANTREL_BIN_DIR="${VANTREL_BIN_DIR}"
+    VANTREL_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  set(home ${CMAKE_BINARY_DIR}/test-home/${T_NAME})
+  gtest_discover_tests(${T_NAME}
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES
+      ENVIRONMENT_MODIFICATION "QT_QPA_PLATFORM=set:offscreen"
+      ENVIRONMENT_MODIFICATION "HOME=set:${home}"
+      ENVIRONMENT_MODIFICATION "XDG_CONFIG_HOME=set:${home}/.config"
+      ENVIRONMENT_MODIFICATION "XDG_DOCUMENTS_DIR=set:${home}/Documents"
+      ENVIRONMENT_MODIFICATION "XDG_DATA_HOME=set:${home}/.local/share"
+      ENVIRONMENT_MODIFICATION "XDG_CACHE_HOME=set:${home}/.cache"
+      ENVIRONMENT_MODIFICATION "XDG_RUNTIME_DIR=set:${home}/run")
+endfunction()

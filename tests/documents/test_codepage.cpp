@@ -1,0 +1,32 @@
+#include "documents/codepage.h"
+
+#include <gtest/gtest.h>
+
+TEST(CodePage, ConvertsThroughWindows1252WithQuestionMarks)
+{
+    const QString text = QStringLiteral("A\u00E9\u20AC\u2122\u4E2D");
+    EXPECT_EQ(CodePage::toWindows1252(text), QByteArray("A\xE9\x80\x99?"));
+    EXPECT_EQ(CodePage::fromWindows1252("A\xE9\x80\x99"), QStringLiteral("A\u00E9\u20AC\u2122"));
+    EXPECT_FALSE(CodePage::fitsWindows1252(text));
+    EXPECT_TRUE(CodePage::fitsWindows1252(QStringLiteral("caf\u00E9")));
+}
+
+TEST(CodePage, DecodesTextFilesByMarkThenByValidity)
+{
+    struct Case { QByteArray bytes; QString text; };
+    const Case cases[] = {
+        {QByteArray("\xFF\xFE" "A\0\xE9\0", 6), QStringLiteral("A\u00E9")},
+        {QByteArray("\xFE\xFF\0A\0\xE9", 6), QStringLiteral("A\u00E9")},
+        {QByteArray("\xEF\xBB\xBF" "caf\xC3\xA9"), QStringLiteral("caf\u00E9")},
+        {QByteArray("caf\xC3\xA9"), QStringLiteral("caf\u00E9")},
+        {QByteArray("caf\xE9"), QStringLiteral("caf\u00E9")},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(CodePage::decodeTextFile(c.bytes), c.text) << c.bytes.toHex().constData();
+}
+
+TEST(TestEnvironment, PointsHomeAwayFromTheUser)
+{
+    EXPECT_TRUE(qgetenv("HOME").contains("test-home"));
+    EXPECT_TRUE(qgetenv("XDG_CONFIG_HOME").contains("test-home"));
+}
