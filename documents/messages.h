@@ -16,6 +16,13 @@ inline const QString XmlFileNoChildrenInPath = QStringLiteral("TXMLFile.NodeFrom
 inline const QString XmlNotSingleTextNode = QStringLiteral("Element does not contain a single text node");
 inline const QString XmlFileSaveNoDocument = QStringLiteral("TXMLFile.SaveToFile: XMLDocument not initialized.");
 inline const QString XmlFileSaveBlankName = QStringLiteral("TXMLFile.SaveToFile: FileName may not be blank.");
+inline const QString XmlFileSaveFailed = QStringLiteral("TXMLFile.SaveToFile: Cannot write the file %1: %2");
+inline const QString XmlFileSaveFolderFailed = QStringLiteral("TXMLFile.SaveToFile: Cannot create the folder %1.");
+inline const QString XmlFileReadFailed = QStringLiteral("Cannot read the file %1: %2");
+inline const QString XmlParseErrorAt = QStringLiteral("%1 (line %2, column %3)");
+inline const QString XmlParseErrorUnknown = QStringLiteral("The XML text could not be parsed.");
+inline const QString XmlInvalidElementName = QStringLiteral("\"%1\" is not a valid XML element name.");
+inline const QString XmlNoDocument = QStringLiteral("The XML document holds no element.");
 
 // ---- Documents: application context and settings -------------------------
 
