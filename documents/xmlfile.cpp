@@ -1,9 +1,97 @@
 #include "documents/xmlfile.h"
 
+#include "documents/codepage.h"
+#include "documents/controlbinding.h"
 #include "documents/fieldcontrol.h"
 #include "documents/messages.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
+
+#include <functional>
+
+namespace {
+
+const QString kUtf8 = QStringLiteral("UTF-8");
+
+XmlNode walkPath(XmlNode current, const QString &path, bool create)
+{
+    if (!current)
+        return {};
+    const QStringList names = path.isEmpty() ? QStringList() : path.split(QLatin1Char('/'));
+    for (const QString &name : names) {
+        if (!current.hasChildNodes()) {
+            if (!create)
+                throw VantrelError(Msg::XmlFileNoChildrenInPath.arg(name, path));
+            current = current.appendChildElement(name);
+            continue;
+        }
+        XmlNode next = current.firstChildElement(name);
+        if (!next && create)
+            next = current.appendChildElement(name);
+        if (!next)
+            return {};
+        current = next;
+    }
+    return current;
+}
+
+// Every descendant, parent before its children, in child order.
+void visitDescendants(FieldControl &container, const std::function<void(FieldControl &)> &action)
+{
+    container.visitChildren([&](FieldControl &child) {
+        action(child);
+        visitDescendants(child, action);
+    });
+}
+
+bool hasNonAscii(const QString &text)
+{
+    for (const QChar ch : text)
+        if (ch.unicode() > 127)
+            return true;
+    return false;
+}
+
+bool nonAsciiBelow(const XmlNode &element)
+{
+    const XmlNode first = element.firstChild();
+    if (first && !first.nextSibling() && first.type() == XmlNode::Type::Text)
+        return hasNonAscii(first.nodeValue());
+    for (XmlNode c = first; c; c = c.nextSibling())
+        if (c.isElement() && nonAsciiBelow(c))
+            return true;
+    return false;
+}
+
+QByteArray readWholeFile(const QString &fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw VantrelError(Msg::XmlFileReadFailed.arg(fileName, file.errorString()));
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw VantrelError(Msg::XmlFileReadFailed.arg(fileName, file.errorString()));
+    return bytes;
+}
+
+// Lines as a text file reader sees them: CR LF, LF or CR ends a line, and a
+// break after the last line adds no empty line.
+QStringList splitLines(const QString &text)
+{
+    QString normal = text;
+    normal.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    normal.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    if (normal.isEmpty())
+        return {};
+    if (normal.endsWith(QLatin1Char('\n')))
+        normal.chop(1);
+    return normal.split(QLatin1Char('\n'));
+}
+
+} // namespace
 
 TXMLFile::~TXMLFile() = default;
 
@@ -13,32 +101,346 @@ void TXMLFile::checkFileExists(const QString &fileName)
         throw VantrelError(Msg::XmlFileCreateNotFound + fileName);
 }
 
-void TXMLFile::AssignNodes() {}
-QString TXMLFile::GetTemplate() const { return {}; }
-QString TXMLFile::GetEncoding() const { return {}; }
-QString TXMLFile::GetFileVersion() const { return {}; }
-int TXMLFile::FieldIndex(const QString &) const { return 0; }
-void TXMLFile::ReadControl(FieldControl &) {}
-void TXMLFile::WriteControl(FieldControl &) {}
-QString TXMLFile::GetFieldValue(int) const { return {}; }
-void TXMLFile::SetFieldValue(int, const QString &) {}
-void TXMLFile::LoadFromFile(const QString &) {}
-void TXMLFile::SaveToFile(const QString &, const QString &, bool) {}
-void TXMLFile::NewDocument() {}
-void TXMLFile::LoadFromString(const QString &) {}
-void TXMLFile::SetXML(const QString &) {}
-XmlNode TXMLFile::NodeFromPath(const QString &, bool) { return {}; }
-XmlNode TXMLFile::NodeFromPath(const QString &) const { return {}; }
-QString TXMLFile::GetNodeText(const QString &) const { return {}; }
-void TXMLFile::SetNodeText(const QString &, const QString &) {}
-void TXMLFile::ReadFromControls(FieldControl &) {}
-void TXMLFile::WriteToControls(FieldControl &) {}
-bool TXMLFile::HasNonASCIIText() const { return false; }
-void TXMLFile::WriteNode(const XmlNode &, QStringList &, const QString &, int) const {}
-void TXMLFile::WrapInRoot(QStringList &) const {}
-QString TXMLFile::LoadWrapped(const QString &) const { return {}; }
-void TXMLFile::CheckRootName() {}
-QString TXMLFile::EscapeText(const QString &text, const QString &) { return text; }
-void TXMLFile::replaceDocument(XmlDocument document) { m_document = std::move(document); }
+void TXMLFile::replaceDocument(XmlDocument document)
+{
+    m_document = std::move(document);
+}
 
-QString TXMLStorageFile::GetFileVersion() const { return {}; }
+// ---- Virtual operations --------------------------------------------------------
+
+void TXMLFile::AssignNodes() {}
+
+QString TXMLFile::GetTemplate() const
+{
+    return {};
+}
+
+QString TXMLFile::GetEncoding() const
+{
+    return {};
+}
+
+QString TXMLFile::GetFileVersion() const
+{
+    return {};
+}
+
+int TXMLFile::FieldIndex(const QString &) const
+{
+    return 0;
+}
+
+void TXMLFile::ReadControl(FieldControl &control)
+{
+    using Kind = FieldControl::Kind;
+    const int tag = control.tag();
+    if (tag <= 0)
+        return;
+    switch (control.kind()) {
+    case Kind::LineEdit:
+    case Kind::Memo:
+        SetFieldValue(tag, control.text());
+        break;
+    case Kind::ComboBox:
+        SetFieldValue(tag, ControlBinding::ComboValue(control));
+        break;
+    case Kind::CheckBox:
+        SetFieldValue(tag, ControlBinding::CheckBoxValue(control));
+        break;
+    case Kind::CheckList:
+        SetFieldValue(tag, ControlBinding::CheckListValue(control));
+        break;
+    case Kind::RadioGroup:
+        SetFieldValue(tag, ControlBinding::RadioGroupValue(control));
+        break;
+    case Kind::DatePicker: {
+        const ControlBinding::DateFields fields = ControlBinding::DatePickerValue(control);
+        SetFieldValue(tag, fields.month);
+        SetFieldValue(tag + 1, fields.day);
+        SetFieldValue(tag + 2, fields.year);
+        break;
+    }
+    case Kind::Other:
+        break;
+    }
+}
+
+void TXMLFile::WriteControl(FieldControl &control)
+{
+    using Kind = FieldControl::Kind;
+    const int tag = control.tag();
+    if (tag <= 0)
+        return;
+    switch (control.kind()) {
+    case Kind::LineEdit:
+    case Kind::Memo:
+        control.setText(GetFieldValue(tag));
+        break;
+    case Kind::ComboBox:
+        ControlBinding::SetComboValue(control, GetFieldValue(tag));
+        break;
+    case Kind::CheckBox:
+        ControlBinding::SetCheckBoxValue(control, GetFieldValue(tag));
+        break;
+    case Kind::CheckList:
+        ControlBinding::SetCheckListValue(control, GetFieldValue(tag));
+        break;
+    case Kind::RadioGroup:
+        ControlBinding::SetRadioGroupValue(control, GetFieldValue(tag));
+        break;
+    case Kind::DatePicker:
+        ControlBinding::SetDatePickerValue(
+            control, {GetFieldValue(tag), GetFieldValue(tag + 1), GetFieldValue(tag + 2)});
+        break;
+    case Kind::Other:
+        break;
+    }
+}
+
+QString TXMLFile::GetFieldValue(int) const
+{
+    return {};
+}
+
+void TXMLFile::SetFieldValue(int, const QString &) {}
+
+void TXMLFile::LoadFromFile(const QString &fileName)
+{
+    m_fileVersion.clear();
+    XmlDocument parsed;
+    try {
+        parsed = XmlDocument::parseFile(fileName);
+    } catch (const XmlParseError &error) {
+        // A file holding several top-level elements (a fragment) is read
+        // again with its lines enclosed in the root element.
+        if (error.isExtraContentAtEnd()
+            || error.message().startsWith(QLatin1String("Only one"), Qt::CaseInsensitive)) {
+            LoadFromString(LoadWrapped(fileName));
+            return;
+        }
+        throw;
+    } catch (const VantrelError &error) {
+        throw VantrelError(Msg::XmlFileLoadParseError + fileName + QStringLiteral("\r\nError: ")
+                           + error.message());
+    }
+    try {
+        replaceDocument(std::move(parsed));
+        CheckRootName();
+        m_fileVersion = GetFileVersion();
+        AssignNodes();
+    } catch (const VantrelError &error) {
+        throw VantrelError(Msg::XmlFileLoadParseError + fileName + QStringLiteral("\r\nError: ")
+                           + error.message());
+    }
+}
+
+void TXMLFile::SaveToFile(const QString &fileName, const QString &encoding, bool writeBOM)
+{
+    const XmlNode root = m_document.documentElement();
+    if (m_document.isNull() || !root)
+        throw VantrelError(Msg::XmlFileSaveNoDocument);
+    if (fileName.isEmpty())
+        throw VantrelError(Msg::XmlFileSaveBlankName);
+
+    const QString classEncoding = GetEncoding();
+    const QString used = classEncoding.isEmpty() ? encoding : classEncoding;
+    const bool utf8 = used == kUtf8;
+
+    QStringList lines;
+    lines << (used.isEmpty() ? QStringLiteral("<?xml version=\"1.0\" ?>")
+                             : QStringLiteral("<?xml version=\"1.0\" encoding=\"%1\" ?>").arg(used));
+    WriteNode(root, lines, used, 0);
+
+    QByteArray bytes;
+    if (utf8 && writeBOM)
+        bytes.append("\xEF\xBB\xBF");
+    for (const QString &line : std::as_const(lines)) {
+        bytes.append(utf8 ? line.toUtf8() : CodePage::toWindows1252(line));
+        bytes.append("\r\n");
+    }
+
+    const QString folder = QFileInfo(fileName).absolutePath();
+    if (!QDir().mkpath(folder))
+        throw VantrelError(Msg::XmlFileSaveFolderFailed.arg(folder));
+
+    // The bytes go to a temporary file beside the target, which replaces the
+    // target only once everything is written.
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly))
+        throw VantrelError(Msg::XmlFileSaveFailed.arg(fileName, file.errorString()));
+    if (file.write(bytes) != bytes.size() || !file.commit())
+        throw VantrelError(Msg::XmlFileSaveFailed.arg(fileName, file.errorString()));
+}
+
+// ---- Non-virtual operations ------------------------------------------------------
+
+void TXMLFile::NewDocument()
+{
+    LoadFromString(GetTemplate());
+}
+
+void TXMLFile::LoadFromString(const QString &text)
+{
+    try {
+        replaceDocument(XmlDocument::parseText(text));
+        AssignNodes();
+    } catch (const VantrelError &error) {
+        throw VantrelError(Msg::XmlFileLoadStringParseError + error.message());
+    }
+}
+
+void TXMLFile::SetXML(const QString &text)
+{
+    replaceDocument(XmlDocument::parseText(text));
+}
+
+XmlNode TXMLFile::NodeFromPath(const QString &path, bool create)
+{
+    return walkPath(m_document.documentElement(), path, create);
+}
+
+XmlNode TXMLFile::NodeFromPath(const QString &path) const
+{
+    return walkPath(m_document.documentElement(), path, false);
+}
+
+QString TXMLFile::GetNodeText(const QString &path) const
+{
+    const XmlNode node = NodeFromPath(path);
+    if (!node)
+        return {};
+    QString text = node.text();
+    text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+    return text;
+}
+
+void TXMLFile::SetNodeText(const QString &path, const QString &text)
+{
+    XmlNode node = NodeFromPath(path, true);
+    if (!node)
+        return;
+    QString stored = text;
+    stored.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    node.setText(stored);
+}
+
+void TXMLFile::ReadFromControls(FieldControl &container)
+{
+    visitDescendants(container, [this](FieldControl &control) { ReadControl(control); });
+}
+
+void TXMLFile::WriteToControls(FieldControl &container)
+{
+    visitDescendants(container, [this](FieldControl &control) { WriteControl(control); });
+}
+
+bool TXMLFile::HasNonASCIIText() const
+{
+    const XmlNode root = m_document.documentElement();
+    return root && nonAsciiBelow(root);
+}
+
+void TXMLFile::WriteNode(const XmlNode &node, QStringList &lines, const QString &encoding, int depth) const
+{
+    if (!node.isElement())
+        return;
+    const QString indent(depth, QLatin1Char('\t'));
+    const QString name = node.name();
+    const XmlNode first = node.firstChild();
+    if (!first || (!first.nextSibling() && first.type() == XmlNode::Type::Text)) {
+        const QString text = first ? EscapeText(first.nodeValue(), encoding) : QString();
+        if (!text.isEmpty())
+            lines << indent + QLatin1Char('<') + name + QLatin1Char('>') + text + QLatin1String("</")
+                    + name + QLatin1Char('>');
+        else
+            lines << indent + QLatin1Char('<') + name + QLatin1String(" />");
+        return;
+    }
+    lines << indent + QLatin1Char('<') + name + QLatin1Char('>');
+    for (XmlNode child = first; child; child = child.nextSibling())
+        WriteNode(child, lines, encoding, depth + 1);
+    lines << indent + QLatin1String("</") + name + QLatin1Char('>');
+}
+
+void TXMLFile::WrapInRoot(QStringList &lines) const
+{
+    const QString root = GetRootName();
+    lines.prepend(QLatin1Char('<') + root + QLatin1Char('>'));
+    lines.append(QLatin1String("</") + root + QLatin1Char('>'));
+}
+
+QString TXMLFile::LoadWrapped(const QString &fileName) const
+{
+    QStringList lines = splitLines(CodePage::decodeTextFile(readWholeFile(fileName)));
+    WrapInRoot(lines);
+    return lines.join(QLatin1String("\r\n"));
+}
+
+void TXMLFile::CheckRootName()
+{
+    const XmlNode root = m_document.documentElement();
+    if (root && root.name() == GetRootName())
+        return;
+    QStringList lines = splitLines(m_document.toText());
+    WrapInRoot(lines);
+    SetXML(lines.join(QLatin1String("\r\n")));
+}
+
+QString TXMLFile::EscapeText(const QString &text, const QString &encoding)
+{
+    QString out;
+    out.reserve(text.size() + text.size() / 8);
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar ch = text.at(i);
+        const char32_t code = ch.unicode();
+        if (ch.isHighSurrogate() && i + 1 < n && text.at(i + 1).isLowSurrogate()) {
+            out.append(ch);
+            out.append(text.at(++i));
+            continue;
+        }
+        // What XML 1.0 forbids (most control characters, lone surrogates,
+        // U+FFFE and U+FFFF) would make the file unreadable: leave it out.
+        if (ch.isSurrogate() || !XmlDom::isXmlChar(code))
+            continue;
+        switch (code) {
+        case '&':
+            out.append(QLatin1String("&amp;"));
+            break;
+        case '<':
+            out.append(QLatin1String("&lt;"));
+            break;
+        case '>':
+            // Only the end of a CDATA marker needs it; any other ">" stays.
+            if (out.endsWith(QLatin1String("]]")))
+                out.append(QLatin1String("&gt;"));
+            else
+                out.append(ch);
+            break;
+        case '\n':
+            out.append(QLatin1String("\r\n"));
+            break;
+        default:
+            out.append(ch);
+        }
+    }
+    if (encoding != kUtf8) {
+        out = CodePage::throughWindows1252(out);
+        // The five bytes Windows-1252 leaves unassigned are refused by
+        // decoders that read the file back, so they go out as "?" too.
+        for (QChar &ch : out) {
+            const char16_t c = ch.unicode();
+            if (c == 0x81 || c == 0x8D || c == 0x8F || c == 0x90 || c == 0x9D)
+                ch = QLatin1Char('?');
+        }
+    }
+    return out;
+}
+
+// ---- TXMLStorageFile ---------------------------------------------------------------
+
+QString TXMLStorageFile::GetFileVersion() const
+{
+    const XmlNode info = XMLDocument().documentElement().firstChildElement(QStringLiteral("AppVerInfo"));
+    return info ? info.text() : QString();
+}
