@@ -1,0 +1,37 @@
+#include "validation/consistency.h"
+
+#include "documents/messages.h"
+
+namespace {
+
+bool isPaidType(const QString &programType)
+{
+    for (const char *paid : {"Shareware", "Commercial", "Data Only"})
+        if (programType.compare(QLatin1String(paid), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+} // namespace
+
+ConsistencyValues ConsistencyValues::fromFields(const std::function<QString(const QString &)> &valueOf)
+{
+    ConsistencyValues values;
+    values.ProgramType = valueOf(QStringLiteral("Program_Type"));
+    values.CostDollars = valueOf(QStringLiteral("Program_Cost_Dollars"));
+    values.CostOther = valueOf(QStringLiteral("Program_Cost_Other"));
+    values.CostOtherCode = valueOf(QStringLiteral("Program_Cost_Other_Code"));
+    values.HasExpireInfo = valueOf(QStringLiteral("Has_Expire_Info")) == QLatin1String("Y");
+    values.ExpireCount = valueOf(QStringLiteral("Expire_Count"));
+    return values;
+}
+
+void CheckConsistency(const ConsistencyValues &values, QStringList &messages)
+{
+    if (isPaidType(values.ProgramType) && values.CostDollars.isEmpty())
+        messages.append(Msg::ConsistencyCostDollars);
+    if (!values.CostOther.isEmpty() && values.CostOtherCode.isEmpty())
+        messages.append(Msg::ConsistencyCostOtherCode);
+    if (values.HasExpireInfo && values.ExpireCount.isEmpty())
+        messages.append(Msg::ConsistencyExpireCount);
+}

@@ -1,0 +1,155 @@
+#include "validation/kepfieldvalidator.h"
+
+#include "documents/codepage.h"
+#include "documents/messages.h"
+#include "documents/userdialogs.h"
+#include "documents/vantrelerror.h"
+#include "documents/xmldom.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#define PCRE2_CODE_UNIT_WIDTH 8
+#include <pcre2.h>
+
+namespace {
+
+// Values and patterns are tested as Windows-1252 bytes, so the engine runs
+// in byte mode; a "(*UTF)" inside a pattern must not switch that off.
+// "$" matches only at the very end, "." crosses line breaks, "^" and "$"
+// never match at inner line breaks.
+constexpr uint32_t kCompileOptions = PCRE2_DOTALL | PCRE2_DOLLAR_ENDONLY | PCRE2_NEVER_UTF | PCRE2_NEVER_UCP;
+
+QString engineMessage(int code)
+{
+    PCRE2_UCHAR buffer[256];
+    const int length = pcre2_get_error_message(code, buffer, sizeof buffer);
+    if (length < 0)
+        return QString::number(code);
+    return QString::fromLatin1(reinterpret_cast<const char *>(buffer), length);
+}
+
+QString elementText(const XmlNode &entry, const char *name)
+{
+    QString text = entry.firstChildElement(QString::fromLatin1(name)).text();
+    text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    return text;
+}
+
+/// Reads the field entries of a specification file in document order. The
+/// only place that knows the file's layout.
+std::vector<TKEPFieldValidator::Entry> readSpecification(const QString &fileName)
+{
+    const XmlDocument document = XmlDocument::parseFile(fileName);
+    std::vector<TKEPFieldValidator::Entry> entries;
+    const XmlNode fields = document.documentElement().firstChildElement(QStringLiteral("Fields"));
+    for (XmlNode child = fields.firstChild(); child; child = child.nextSibling()) {
+        if (!child.isElement())
+            continue;
+        entries.push_back({elementText(child, "Name"), elementText(child, "RegEx"),
+                           elementText(child, "RegExDocumentation")});
+    }
+    return entries;
+}
+
+} // namespace
+
+struct TKEPFieldValidator::Compiled
+{
+    ~Compiled() { pcre2_code_free(code); }
+    pcre2_code *code = nullptr;
+    QString error; // set when the pattern cannot be used
+};
+
+struct TKEPFieldValidator::MatchState
+{
+    MatchState() : data(pcre2_match_data_create(1, nullptr))
+    {
+        if (!data)
+            throw std::bad_alloc();
+    }
+    ~MatchState() { pcre2_match_data_free(data); }
+    pcre2_match_data *data;
+};
+
+const QString TKEPFieldValidator::SpecFileName = QStringLiteral("kep_spec.xml");
+
+TKEPFieldValidator::TKEPFieldValidator(const QString &fileName)
+    : m_match(std::make_unique<MatchState>())
+{
+    try {
+        m_entries = readSpecification(fileName);
+    } catch (const VantrelError &e) {
+        throw VantrelError(Msg::KepSpecLoadFailed.arg(e.message()));
+    }
+    // Two entries of one name: the first governs.
+    for (int i = 0; i < int(m_entries.size()); ++i)
+        if (!m_firstEntry.contains(m_entries[std::size_t(i)].Name))
+            m_firstEntry.insert(m_entries[std::size_t(i)].Name, i);
+}
+
+TKEPFieldValidator::~TKEPFieldValidator() = default;
+
+std::unique_ptr<TKEPFieldValidator> TKEPFieldValidator::LoadForVerification(const QString &folder)
+{
+    const QString fileName = QDir(folder).filePath(SpecFileName);
+    if (!QFileInfo::exists(fileName)) {
+        userDialogs().information(Msg::KepSpecNotFound.arg(QDir::toNativeSeparators(fileName)));
+        return nullptr;
+    }
+    return std::make_unique<TKEPFieldValidator>(fileName);
+}
+
+const TKEPFieldValidator::Entry *TKEPFieldValidator::FindField(const QString &fieldName) const
+{
+    const auto it = m_firstEntry.constFind(fieldName);
+    return it == m_firstEntry.constEnd() ? nullptr : &m_entries[std::size_t(*it)];
+}
+
+const TKEPFieldValidator::Compiled &TKEPFieldValidator::compiled(const QString &pattern)
+{
+    auto it = m_patterns.find(pattern);
+    if (it != m_patterns.end())
+        return *it->second;
+
+    auto result = std::make_unique<Compiled>();
+    if (pattern.isEmpty()) {
+        result->error = Msg::RegExEmptyPattern;
+    } else {
+        const QByteArray bytes = CodePage::toWindows1252(pattern);
+        int errorCode = 0;
+        PCRE2_SIZE errorOffset = 0;
+        result->code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(bytes.constData()), PCRE2_SIZE(bytes.size()),
+                                     kCompileOptions, &errorCode, &errorOffset, nullptr);
+        if (!result->code)
+            result->error = Msg::RegExErrorAtOffset.arg(engineMessage(errorCode), QString::number(errorOffset));
+    }
+    return *m_patterns.emplace(pattern, std::move(result)).first->second;
+}
+
+bool TKEPFieldValidator::ValidateField(const QString &, const QString &fieldName,
+                                       const QString &value, QString &documentation)
+{
+    documentation.clear();
+    const Entry *entry = FindField(fieldName);
+    if (!entry)
+        return true;
+    documentation = entry->RegExDocumentation;
+
+    const Compiled &pattern = compiled(entry->RegEx);
+    QString error = pattern.error;
+    if (error.isEmpty()) {
+        const QByteArray subject = CodePage::toWindows1252(value);
+        const int rc = pcre2_match(pattern.code, reinterpret_cast<PCRE2_SPTR>(subject.constData()),
+                                   PCRE2_SIZE(subject.size()), 0, 0, m_match->data, nullptr);
+        // 0 only says the one-pair match data is too small to hold groups.
+        if (rc >= 0)
+            return true;
+        if (rc == PCRE2_ERROR_NOMATCH)
+            return false;
+        error = engineMessage(rc); // match limit and the like: the pattern is at fault
+    }
+    // A broken pattern is the specification's fault, not the author's.
+    userDialogs().error(Msg::RegExError.arg(fieldName, value, entry->RegEx, error));
+    return true;
+}
