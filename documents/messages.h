@@ -27,14 +27,8 @@ inline const QString XmlNoDocument = QStringLiteral("The XML document holds no e
 // ---- Documents: application context and settings -------------------------
 
 // ---- Documents: company and program ---------------------------------------
-inline const QString CompanyInfoNotFound = QStringLiteral("TXMLCompany.AssignNodes: Company_Info node not found.");
-inline const QString ProgramInfoNotFound = QStringLiteral("TXMLProgram.AssignNodes: Program_Info node not found.");
-inline const QString ProgramDescriptionsNotFound = QStringLiteral("TXMLProgram.NormalizeDescriptionNames: Program_Descriptions node not found.");
-inline const QString ProgramOutdatedADDS = QStringLiteral("The file contains the outdated ADDS extension, which causes a compatibility problem with XML. The ADDS_BASIC_$FEE tag will be renamed to resolve this.");
-inline const QString ProgramADDSWriteFailed = QStringLiteral("TXMLProgram.FixOutdatedADDS: Cannot write the file %1: %2");
 
 // ---- KEP files -------------------------------------------------------------
-inline const QString KEPOSListAdjusted = QStringLiteral("List of supported operating systems has been adjusted to comply with new specification. Please verify!");
 inline const QString KEPTemplateMissing = QStringLiteral("KEP template file %1 is missing from application directory.");
 inline const QString KEPTemplateReadFailed = QStringLiteral("Cannot read the HTML template %1: %2");
 inline const QString KEPHtmlPageWriteFailed = QStringLiteral("Cannot write the HTML page %1: %2");
@@ -51,21 +45,6 @@ inline const QString ConsistencyCostOtherCode = QStringLiteral("As you have ente
 inline const QString ConsistencyExpireCount = QStringLiteral("Your program Has Expire Info checked but have no days or uses specified.");
 
 // ---- Signing ---------------------------------------------------------------
-inline const QString SignFailed = QStringLiteral("Signing failed.\r\n\r\n%1");
-inline const QString SignSucceeded = QStringLiteral("Signing successful.");
-inline const QString SignMessageSeparator = QStringLiteral("\r\n\r\n");
-inline const QString SignVerifyFailed = QStringLiteral("Verification failed.\r\n\r\n%1");
-inline const QString SignVerifySucceeded = QStringLiteral("Verification successful.");
-inline const QString SignBuildTargetMissing = QStringLiteral("Please specify target KEP file name.");
-inline const QString SignBuildFinished = QStringLiteral("KEP file successfully built.");
-inline const QString SignPasswordCaption = QStringLiteral("Password");
-inline const QString SignPasswordPrompt = QStringLiteral("Enter PFX password:");
-inline const QString SignPickKEPToSign = QStringLiteral("Select KEP file to sign:");
-inline const QString SignPickKEPToVerify = QStringLiteral("Select KEP file to verify:");
-inline const QString SignPickPFX = QStringLiteral("Select certificate to sign with:");
-inline const QString SignKEPFilter = QStringLiteral("XML Files (*.xml);;All Files (*)");
-inline const QString SignPFXFilter = QStringLiteral("PFX Files (*.pfx);;All Files (*)");
-inline const QString SignDefaultKEPName = QStringLiteral("kep_file.xml");
 
 // ---- Editor window ---------------------------------------------------------
 
