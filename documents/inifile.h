@@ -1,0 +1,97 @@
+#pragma once
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+/// A small INI file: "[Section]" lines and "Key=Value" lines, section and key
+/// names compared without regard to case, keys kept in file order, values
+/// stored unquoted, booleans written "1"/"0". Every write goes to the file at
+/// once (temporary file in the same folder, renamed over the target, mode
+/// 0600); reads see what another writer put there since. Lines it does not
+/// understand are kept as they are.
+class TIniFile
+{
+public:
+    /// Opens the file; it need not exist. Nothing is read or created yet.
+    explicit TIniFile(const QString &fileName);
+    virtual ~TIniFile();
+
+    TIniFile(const TIniFile &) = delete;
+    TIniFile &operator=(const TIniFile &) = delete;
+
+    const QString &FileName() const { return m_fileName; }
+
+    /// The value, or defaultValue when the key is absent. A key present with
+    /// an empty value gives the empty text.
+    QString ReadString(const QString &section, const QString &key, const QString &defaultValue = QString()) const;
+    /// A decimal integer; absent, empty or not a number gives defaultValue.
+    int ReadInteger(const QString &section, const QString &key, int defaultValue) const;
+    /// True for any non-zero integer; absent or not a number gives defaultValue.
+    bool ReadBool(const QString &section, const QString &key, bool defaultValue) const;
+
+    /// Each write reaches the file before it returns. A file system refusal
+    /// raises VantrelError "Unable to write to <file>" and leaves the file as
+    /// it was. A name or value the format cannot hold (a line break, "=" in
+    /// a key, "]" in a section name, blanks around it) is refused likewise.
+    void WriteString(const QString &section, const QString &key, const QString &value);
+    void WriteInteger(const QString &section, const QString &key, int value);
+    void WriteBool(const QString &section, const QString &key, bool value);
+
+    /// Key names of the section in file order, spelt as in the file.
+    QStringList ReadSection(const QString &section) const;
+    /// Section names in file order, spelt as in the file.
+    QStringList ReadSections() const;
+    bool SectionExists(const QString &section) const;
+    bool ValueExists(const QString &section, const QString &key) const;
+
+    /// Removes the section with all its keys from the file; an absent
+    /// section is no error.
+    void EraseSection(const QString &section);
+    /// Removes one key; an absent key is no error.
+    void DeleteKey(const QString &section, const QString &key);
+
+private:
+    struct Line
+    {
+        QString key;   // empty for a line kept as it was
+        QString value; // for a key line
+        QString raw;   // for a line kept as it was
+    };
+    struct Section
+    {
+        QString name; // empty for the lines before the first section
+        bool header = true;
+        QList<Line> lines;
+    };
+    struct Stamp
+    {
+        bool exists = false;
+        qint64 size = -1;
+        QDateTime modified;
+        QDateTime changed;
+        bool operator==(const Stamp &) const = default;
+    };
+
+    /// Re-reads the file when it changed since it was last read or written.
+    /// Returns false when the file exists but cannot be read.
+    bool refresh() const;
+    void parse(const QByteArray &bytes) const;
+    QByteArray serialize() const;
+    void commit(); // writes m_sections to the file
+    Stamp currentStamp() const;
+    void prepareWrite(); // refresh, refusing to write over an unreadable file
+    [[noreturn]] void failWrite() const;
+
+    const Section *findSection(const QString &name) const;
+    Section *findSection(const QString &name);
+    static const Line *findLine(const Section &section, const QString &key);
+    const Line *lookup(const QString &section, const QString &key) const;
+    static bool parseInteger(const QString &text, int *value);
+
+    QString m_fileName;
+    mutable QList<Section> m_sections;
+    mutable Stamp m_stamp;
+    mutable bool m_loaded = false;
+};
