@@ -1,0 +1,296 @@
+#include "app/widgets/widgetfieldcontrol.h"
+
+#include "app/widgets/datepicker.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTextEdit>
+
+namespace WidgetBinding {
+namespace {
+
+using Kind = FieldControl::Kind;
+
+QString withoutMnemonic(const QString &caption)
+{
+    QString out;
+    out.reserve(caption.size());
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption.at(i) == QLatin1Char('&')) {
+            // "&&" shows one ampersand; a single one only marks the mnemonic.
+            if (i + 1 < caption.size() && caption.at(i + 1) == QLatin1Char('&'))
+                out.append(caption.at(++i));
+            continue;
+        }
+        out.append(caption.at(i));
+    }
+    return out;
+}
+
+bool holdsControls(const QWidget *widget)
+{
+    return !qobject_cast<const QAbstractButton *>(widget) && !qobject_cast<const QAbstractSpinBox *>(widget)
+        && !qobject_cast<const QAbstractItemView *>(widget) && !qobject_cast<const QComboBox *>(widget)
+        && !qobject_cast<const QLabel *>(widget);
+}
+
+/// What all adapters share: Tag, name and, for containers, the children.
+class WidgetControl : public FieldControl
+{
+public:
+    explicit WidgetControl(QWidget *widget) : m_widget(widget) {}
+
+    Kind kind() const override { return Kind::Other; }
+    int tag() const override { return tagOf(m_widget); }
+    QString name() const override { return m_widget->objectName(); }
+
+    void visitChildren(const std::function<void(FieldControl &)> &visitor) override
+    {
+        if (kind() != Kind::Other || !holdsControls(m_widget))
+            return;
+        // Copy first: a visitor may create or delete widgets.
+        const QObjectList children = m_widget->children();
+        for (QObject *object : children) {
+            auto *child = qobject_cast<QWidget *>(object);
+            if (!child || child->isWindow() || qobject_cast<QLabel *>(child))
+                continue;
+            const std::unique_ptr<FieldControl> control = fieldControl(child);
+            visitor(*control);
+        }
+    }
+
+protected:
+    QWidget *m_widget;
+};
+
+class LineEditControl : public WidgetControl
+{
+public:
+    using WidgetControl::WidgetControl;
+    Kind kind() const override { return Kind::LineEdit; }
+    QString text() const override { return edit()->text(); }
+    void setText(const QString &text) override { edit()->setText(text); }
+
+private:
+    QLineEdit *edit() const { return static_cast<QLineEdit *>(m_widget); }
+};
+
+/// Qt's text edits break lines with LF; the documents expect CR LF.
+class MemoControl : public WidgetControl
+{
+public:
+    using WidgetControl::WidgetControl;
+    Kind kind() const override { return Kind::Memo; }
+
+    QString text() const override
+    {
+        QString plain;
+        if (auto *plainEdit = qobject_cast<QPlainTextEdit *>(m_widget))
+            plain = plainEdit->toPlainText();
+        else if (auto *richEdit = qobject_cast<QTextEdit *>(m_widget))
+            plain = richEdit->toPlainText();
+        plain.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+        return plain;
+    }
+
+    void setText(const QString &text) override
+    {
+        QString plain = text;
+        plain.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        plain.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        if (auto *plainEdit = qobject_cast<QPlainTextEdit *>(m_widget))
+            plainEdit->setPlainText(plain);
+        else if (auto *richEdit = qobject_cast<QTextEdit *>(m_widget))
+            richEdit->setPlainText(plain);
+    }
+};
+
+class ComboBoxControl : public WidgetControl
+{
+public:
+    using WidgetControl::WidgetControl;
+    Kind kind() const override { return Kind::ComboBox; }
+    int itemCount() const override { return combo()->count(); }
+    QString itemText(int index) const override { return combo()->itemText(index); }
+    int selectedIndex() const override { return combo()->currentIndex(); }
+    void setSelectedIndex(int index) override { combo()->setCurrentIndex(index < itemCount() ? index : -1); }
+
+private:
+    QComboBox *combo() const { return static_cast<QComboBox *>(m_widget); }
+};
+
+class CheckBoxControl : public WidgetControl
+{
+public:
+    using WidgetControl::WidgetControl;
+    Kind kind() const override { return Kind::CheckBox; }
+    bool isChecked() const override { return box()->checkState() == Qt::Checked; }
+    void setChecked(bool checked) override { box()->setCheckState(checked ? Qt::Checked : Qt::Unchecked); }
+
+private:
+    QCheckBox *box() const { return static_cast<QCheckBox *>(m_widget); }
+};
+
+class CheckListControl : public WidgetControl
+{
+public:
+    using WidgetControl::WidgetControl;
+    Kind kind() const override { return Kind::CheckList; }
+    int itemCount() const override { return list()->count(); }
+    QString itemText(int index) const override
+    {
+        const QListWidgetItem *item = list()->item(index);
+        return item ? item->text() : QString();
+    }
+    bool isItemChecked(int index) const override
+    {
+        const QListWidgetItem *item = list()->item(index);
+        return item && item->checkState() == Qt::Checked;
+    }
+    void setItemChecked(int index, bool checked) override
+    {
+        if (QListWidgetItem *item = list()->item(index))
+            item->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
+    }
+
+private:
+    QListWidget *list() const { return static_cast<QListWidget *>(m_widget); }
+};
+
+/// Any widget marked as a radio group; its items are the radio buttons
+/// below it, their captions without the mnemonic marks.
+class RadioGroupControl : public WidgetControl
+{
+public:
+    explicit RadioGroupControl(QWidget *widget)
+        : WidgetControl(widget), m_buttons(widget->findChildren<QRadioButton *>())
+    {
+    }
+    Kind kind() const override { return Kind::RadioGroup; }
+    int itemCount() const override { return int(m_buttons.size()); }
+    QString itemText(int index) const override
+    {
+        return index >= 0 && index < m_buttons.size() ? withoutMnemonic(m_buttons.at(index)->text()) : QString();
+    }
+    int selectedIndex() const override
+    {
+        for (int i = 0; i < m_buttons.size(); ++i)
+            if (m_buttons.at(i)->isChecked())
+                return i;
+        return -1;
+    }
+    void setSelectedIndex(int index) override
+    {
+        for (int i = 0; i < m_buttons.size(); ++i)
+            if (i != index)
+                uncheck(m_buttons.at(i));
+        if (index >= 0 && index < m_buttons.size())
+            m_buttons.at(index)->setChecked(true);
+    }
+
+private:
+    // Exclusive buttons refuse to be unchecked directly.
+    static void uncheck(QRadioButton *button)
+    {
+        if (!button->isChecked())
+            return;
+        QButtonGroup *group = button->group();
+        const bool groupExclusive = group && group->exclusive();
+        const bool autoExclusive = button->autoExclusive();
+        if (groupExclusive)
+            group->setExclusive(false);
+        button->setAutoExclusive(false);
+        button->setChecked(false);
+        button->setAutoExclusive(autoExclusive);
+        if (groupExclusive)
+            group->setExclusive(true);
+    }
+
+    QList<QRadioButton *> m_buttons;
+};
+
+class DatePickerControl : public WidgetControl
+{
+public:
+    using WidgetControl::WidgetControl;
+    Kind kind() const override { return Kind::DatePicker; }
+    bool isChecked() const override { return picker()->isChecked(); }
+    void setChecked(bool checked) override { picker()->setChecked(checked); }
+    QDate date() const override { return picker()->date(); }
+    void setDate(const QDate &date) override { picker()->setDate(date); }
+    bool hasCheckBox() const override { return picker()->showCheckBox(); }
+
+private:
+    DatePicker *picker() const { return static_cast<DatePicker *>(m_widget); }
+};
+
+} // namespace
+
+FieldControl::Kind kindOf(const QWidget *widget)
+{
+    if (!widget)
+        return Kind::Other;
+    if (widget->property(KindProperty).toString() == QLatin1String(RadioGroupKind))
+        return Kind::RadioGroup;
+    if (qobject_cast<const DatePicker *>(widget))
+        return Kind::DatePicker;
+    if (qobject_cast<const QCheckBox *>(widget))
+        return Kind::CheckBox;
+    if (qobject_cast<const QComboBox *>(widget))
+        return Kind::ComboBox;
+    if (qobject_cast<const QLineEdit *>(widget))
+        return Kind::LineEdit;
+    if (qobject_cast<const QPlainTextEdit *>(widget) || qobject_cast<const QTextEdit *>(widget))
+        return Kind::Memo;
+    if (qobject_cast<const QListWidget *>(widget))
+        return Kind::CheckList;
+    return Kind::Other;
+}
+
+std::unique_ptr<FieldControl> fieldControl(QWidget *widget)
+{
+    switch (kindOf(widget)) {
+    case Kind::LineEdit:
+        return std::make_unique<LineEditControl>(widget);
+    case Kind::Memo:
+        return std::make_unique<MemoControl>(widget);
+    case Kind::ComboBox:
+        return std::make_unique<ComboBoxControl>(widget);
+    case Kind::CheckBox:
+        return std::make_unique<CheckBoxControl>(widget);
+    case Kind::CheckList:
+        return std::make_unique<CheckListControl>(widget);
+    case Kind::RadioGroup:
+        return std::make_unique<RadioGroupControl>(widget);
+    case Kind::DatePicker:
+        return std::make_unique<DatePickerControl>(widget);
+    case Kind::Other:
+        break;
+    }
+    return std::make_unique<WidgetControl>(widget);
+}
+
+int tagOf(const QWidget *widget)
+{
+    if (!widget)
+        return 0;
+    bool ok = false;
+    const int tag = widget->property(TagProperty).toInt(&ok);
+    return ok ? tag : 0;
+}
+
+void setTag(QWidget *widget, int tag)
+{
+    widget->setProperty(TagProperty, tag);
+}
+
+} // namespace WidgetBinding
