@@ -1,0 +1,144 @@
+#include "kep/htmlpage.h"
+
+#include "documents/codepage.h"
+#include "documents/messages.h"
+#include "documents/userdialogs.h"
+#include "documents/vantrelerror.h"
+#include "documents/xmlfile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace {
+
+const QString kMarkerOpen = QStringLiteral("<!--");
+const QString kMarkerClose = QStringLiteral("-->");
+
+void appendRows(const XmlNode &element, QStringList &lines, const QString &emptyMarker)
+{
+    const XmlNode only = element.firstChild();
+    if (only && !only.nextSibling() && only.type() == XmlNode::Type::Text) {
+        QString value = only.nodeValue();
+        if (value.isEmpty())
+            value = emptyMarker;
+        else
+            value.replace(QLatin1Char('\n'), QStringLiteral("<br>"));
+        lines.append(QStringLiteral("<tr><td valign=\"top\"><b>") + element.name()
+                     + QStringLiteral("</b></td><td>") + value + QStringLiteral("</td></tr>"));
+        return;
+    }
+    for (XmlNode child = element.firstChild(); child; child = child.nextSibling())
+        if (child.isElement())
+            appendRows(child, lines, emptyMarker);
+}
+
+} // namespace
+
+namespace HtmlPage {
+
+QString EscapeValue(const QString &value)
+{
+    QString escaped = value;
+    escaped.replace(QLatin1Char('&'), QStringLiteral("&amp;"));
+    escaped.replace(QLatin1Char('<'), QStringLiteral("&lt;"));
+    escaped.replace(QLatin1Char('>'), QStringLiteral("&gt;"));
+    escaped.replace(QLatin1Char('"'), QStringLiteral("&quot;"));
+    escaped.replace(QStringLiteral("\r\n"), QStringLiteral("<br>"));
+    return escaped;
+}
+
+QStringList LoadTextLines(const QString &fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw VantrelError(Msg::KEPTemplateReadFailed.arg(fileName, file.errorString()));
+    const QString text = CodePage::decodeTextFile(file.readAll());
+
+    QStringList lines;
+    qsizetype start = 0;
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const QChar c = text.at(i);
+        if (c != QLatin1Char('\r') && c != QLatin1Char('\n'))
+            continue;
+        lines.append(text.mid(start, i - start));
+        if (c == QLatin1Char('\r') && i + 1 < size && text.at(i + 1) == QLatin1Char('\n'))
+            ++i;
+        start = i + 1;
+    }
+    if (start < size)
+        lines.append(text.mid(start));
+    return lines;
+}
+
+void WriteHtmlPage(const QString &fileName, const QStringList &lines)
+{
+    QByteArray bytes("\xFF\xFE", 2);
+    for (const QString &line : lines) {
+        const QString text = line + QStringLiteral("\r\n");
+        bytes.reserve(bytes.size() + 2 * text.size());
+        for (const QChar c : text) {
+            const char16_t unit = c.unicode();
+            bytes.append(char(unit & 0xFF));
+            bytes.append(char(unit >> 8));
+        }
+    }
+
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        throw VantrelError(Msg::KEPHtmlPageWriteFailed.arg(fileName, file.errorString()));
+}
+
+} // namespace HtmlPage
+
+QString FillTemplateLine(const TXMLFile &kep, const QString &line)
+{
+    QString result = line;
+    qsizetype from = 0;
+    for (;;) {
+        const qsizetype start = result.indexOf(kMarkerOpen, from);
+        if (start < 0)
+            break;
+        const qsizetype pathStart = start + kMarkerOpen.size();
+        const qsizetype end = result.indexOf(kMarkerClose, pathStart);
+        if (end < 0)
+            break; // an unclosed marker: the rest of the line stays as it is
+        QString path = result.mid(pathStart, end - pathStart);
+        path.replace(QLatin1Char('.'), QLatin1Char('/'));
+        const QString value = HtmlPage::EscapeValue(kep.GetNodeText(path));
+        result.replace(start, end + kMarkerClose.size() - start, value);
+        // Go on behind the value, so text next to it can never form a marker.
+        from = start + value.size();
+    }
+    return result;
+}
+
+void FillTemplateLines(const TXMLFile &kep, QStringList &lines)
+{
+    for (QString &line : lines)
+        if (line.contains(kMarkerOpen))
+            line = FillTemplateLine(kep, line);
+}
+
+bool LoadAndFillTemplate(const TXMLFile &kep, QStringList &lines, const QString &folder)
+{
+    const QString fileName = QDir(folder).filePath(HtmlPage::TemplateFileName);
+    if (!QFileInfo::exists(fileName)) {
+        userDialogs().error(Msg::KEPTemplateMissing.arg(HtmlPage::TemplateFileName));
+        return false;
+    }
+    QStringList filled = HtmlPage::LoadTextLines(fileName);
+    FillTemplateLines(kep, filled);
+    lines = std::move(filled);
+    return true;
+}
+
+void BuildSummaryTable(const TXMLFile &kep, QStringList &lines, const QString &emptyMarker)
+{
+    lines.append(QStringLiteral("<table>"));
+    if (const XmlNode root = kep.XMLDocument().documentElement())
+        appendRows(root, lines, emptyMarker);
+    lines.append(QStringLiteral("</table>"));
+}
