@@ -40,4 +40,12 @@ QString buildTemplate(const QString &rootName, const QString &appVerInfo,
 /// The path below the root of a field's element.
 QString elementPath(const FieldDef &field);
 
+/// The text of the "AppVerInfo" element of the documents the editor writes
+/// for itself: "Vantrel " and the editor's file version.
+QString appVerInfoText();
+
+/// Text as held in a document (LF) turned into control text (CR LF), and back.
+QString toControlText(const QString &documentText);
+QString toDocumentText(const QString &controlText);
+
 } // namespace FieldTable

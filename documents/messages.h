@@ -27,8 +27,14 @@ inline const QString XmlNoDocument = QStringLiteral("The XML document holds no e
 // ---- Documents: application context and settings -------------------------
 
 // ---- Documents: company and program ---------------------------------------
+inline const QString CompanyInfoNotFound = QStringLiteral("TXMLCompany.AssignNodes: Company_Info node not found.");
+inline const QString ProgramInfoNotFound = QStringLiteral("TXMLProgram.AssignNodes: Program_Info node not found.");
+inline const QString ProgramDescriptionsNotFound = QStringLiteral("TXMLProgram.NormalizeDescriptionNames: Program_Descriptions node not found.");
+inline const QString ProgramOutdatedADDS = QStringLiteral("The file contains the outdated ADDS extension, which causes a compatibility problem with XML. The ADDS_BASIC_$FEE tag will be renamed to resolve this.");
+inline const QString ProgramADDSWriteFailed = QStringLiteral("TXMLProgram.FixOutdatedADDS: Cannot write the file %1: %2");
 
 // ---- KEP files -------------------------------------------------------------
+inline const QString KEPOSListAdjusted = QStringLiteral("List of supported operating systems has been adjusted to comply with new specification. Please verify!");
 inline const QString KEPTemplateMissing = QStringLiteral("KEP template file %1 is missing from application directory.");
 inline const QString KEPTemplateReadFailed = QStringLiteral("Cannot read the HTML template %1: %2");
 inline const QString KEPHtmlPageWriteFailed = QStringLiteral("Cannot write the HTML page %1: %2");
