@@ -51,6 +51,22 @@ inline const QString ConsistencyCostOtherCode = QStringLiteral("As you have ente
 inline const QString ConsistencyExpireCount = QStringLiteral("Your program Has Expire Info checked but have no days or uses specified.");
 
 // ---- Signing ---------------------------------------------------------------
+inline const QString SignFailed = QStringLiteral("Signing failed.\r\n\r\n%1");
+inline const QString SignSucceeded = QStringLiteral("Signing successful.");
+inline const QString SignMessageSeparator = QStringLiteral("\r\n\r\n");
+inline const QString SignVerifyFailed = QStringLiteral("Verification failed.\r\n\r\n%1");
+inline const QString SignVerifySucceeded = QStringLiteral("Verification successful.");
+inline const QString SignBuildTargetMissing = QStringLiteral("Please specify target KEP file name.");
+inline const QString SignBuildFinished = QStringLiteral("KEP file successfully built.");
+inline const QString SignBuildLeftUnsigned = QStringLiteral("The generated KEP file %1 is left unsigned.");
+inline const QString SignPasswordCaption = QStringLiteral("Password");
+inline const QString SignPasswordPrompt = QStringLiteral("Enter PFX password:");
+inline const QString SignPickKEPToSign = QStringLiteral("Select KEP file to sign:");
+inline const QString SignPickKEPToVerify = QStringLiteral("Select KEP file to verify:");
+inline const QString SignPickPFX = QStringLiteral("Select certificate to sign with:");
+inline const QString SignKEPFilter = QStringLiteral("XML Files (*.xml);;All Files (*)");
+inline const QString SignPFXFilter = QStringLiteral("PFX Files (*.pfx);;All Files (*)");
+inline const QString SignDefaultKEPName = QStringLiteral("kep_file.xml");
 
 // ---- Editor window ---------------------------------------------------------
 

@@ -1,0 +1,70 @@
+#include "signing/inksealclient.h"
+
+#include "inkseal/include/inkseal.h"
+
+#include <QByteArray>
+#include <QFile>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+// Clears the 8-bit copy of the password once the library has had it.
+struct WipeOnExit
+{
+    QByteArray &bytes;
+    ~WipeOnExit() { std::fill(bytes.begin(), bytes.end(), '\0'); }
+};
+
+// The library cuts a long text at the buffer's size, possibly inside a
+// character; drop such a broken tail rather than show a replacement mark.
+qsizetype withoutBrokenTail(const char *text, qsizetype length)
+{
+    qsizetype lead = length;
+    int continuation = 0;
+    while (lead > 0 && continuation < 3 && (uchar(text[lead - 1]) & 0xC0) == 0x80) {
+        --lead;
+        ++continuation;
+    }
+    if (lead == 0)
+        return length;
+    const uchar first = uchar(text[lead - 1]);
+    const int needed = first >= 0xF0 ? 3 : first >= 0xE0 ? 2 : first >= 0xC0 ? 1 : 0;
+    return first >= 0xC0 && continuation < needed ? lead - 1 : length;
+}
+
+} // namespace
+
+namespace InkSeal {
+
+int SignFilePfx(const QString &inPath, const QString &outPath, const QString &pfxPath,
+                const QString &password)
+{
+    const QByteArray in = QFile::encodeName(inPath);
+    const QByteArray out = QFile::encodeName(outPath);
+    const QByteArray pfx = QFile::encodeName(pfxPath);
+    QByteArray secret = password.toUtf8();
+    const WipeOnExit wipe{secret};
+    return inkseal_signfile_pfx(in.constData(), out.constData(), pfx.constData(), secret.constData());
+}
+
+int VerifyFile(const QString &path, const QString &trustedCertsPath, const QString &crlPath)
+{
+    const QByteArray file = QFile::encodeName(path);
+    const QByteArray trusted = QFile::encodeName(trustedCertsPath);
+    const QByteArray crl = QFile::encodeName(crlPath);
+    return inkseal_verifyfile(file.constData(), trusted.constData(), crl.constData());
+}
+
+QString LastSignError()
+{
+    std::vector<char> buffer(LastErrorBufferSize, '\0');
+    inkseal_lasterrormsg(buffer.data(), LastErrorBufferSize);
+    // The library always terminates the text; the last byte stays NUL anyway.
+    buffer.back() = '\0';
+    const qsizetype length = std::find(buffer.begin(), buffer.end(), '\0') - buffer.begin();
+    return QString::fromUtf8(buffer.data(), withoutBrokenTail(buffer.data(), length));
+}
+
+} // namespace InkSeal

@@ -1,0 +1,115 @@
+#include "signing/signingservice.h"
+
+#include "documents/messages.h"
+#include "documents/userdialogs.h"
+#include "signing/inksealclient.h"
+
+namespace {
+
+SigningResult success(SigningResult::Box box = SigningResult::Box::None, const QString &message = QString())
+{
+    return {true, box, message, false};
+}
+
+SigningResult failure(SigningResult::Box box, const QString &message)
+{
+    return {false, box, message, false};
+}
+
+bool isBlankOrControl(QChar c)
+{
+    return c.unicode() <= 0x20;
+}
+
+} // namespace
+
+SigningService::SigningService(QString trustedCertsPath)
+    : m_trustedCerts(std::move(trustedCertsPath))
+{
+}
+
+QString SigningService::shippedTrustedCerts(const QString &exeFolder)
+{
+    return exeFolder + QStringLiteral("CAcerts.pem");
+}
+
+SigningResult SigningService::signFile(const QString &kepPath, const QString &pfxPath,
+                                       const QString &password, bool build,
+                                       const QString &outPath) const
+{
+    const QString target = outPath.isEmpty() ? kepPath : outPath;
+    if (InkSeal::SignFilePfx(kepPath, target, pfxPath, password) != 0) {
+        QString text = Msg::SignFailed.arg(InkSeal::LastSignError());
+        // The build has written the KEP file already; say that it stays unsigned.
+        if (build)
+            text += Msg::SignMessageSeparator + Msg::SignBuildLeftUnsigned.arg(target);
+        return failure(SigningResult::Box::Warning, text);
+    }
+    if (InkSeal::VerifyFile(target, m_trustedCerts, QString()) != 0)
+        return failure(SigningResult::Box::Warning,
+                       Msg::SignSucceeded + Msg::SignMessageSeparator
+                           + Msg::SignVerifyFailed.arg(InkSeal::LastSignError()));
+    if (build)
+        return success();
+    return success(SigningResult::Box::Information,
+                   Msg::SignSucceeded + Msg::SignMessageSeparator + Msg::SignVerifySucceeded);
+}
+
+SigningResult SigningService::verifyFile(const QString &kepPath) const
+{
+    if (InkSeal::VerifyFile(kepPath, m_trustedCerts, QString()) != 0)
+        return failure(SigningResult::Box::Warning, Msg::SignVerifyFailed.arg(InkSeal::LastSignError()));
+    return success(SigningResult::Box::Information, Msg::SignVerifySucceeded);
+}
+
+SigningResult SigningService::signForBuild(const BuildOptions &options) const
+{
+    if (options.pfxFile.isEmpty())
+        return success();
+    if (options.kepFile.isEmpty()) {
+        SigningResult refused = failure(SigningResult::Box::Error, Msg::SignBuildTargetMissing);
+        refused.showBuildOptions = true;
+        return refused;
+    }
+    QString password = options.password;
+    if (asksForPassword(password)) {
+        const std::optional<QString> typed = queryPassword();
+        if (!typed)
+            return failure(SigningResult::Box::None, QString());
+        password = *typed;
+    }
+    return signFile(options.kepFile, options.pfxFile, password, true);
+}
+
+bool SigningService::asksForPassword(const QString &typed)
+{
+    qsizetype begin = 0;
+    qsizetype end = typed.size();
+    while (begin < end && isBlankOrControl(typed[begin]))
+        ++begin;
+    while (end > begin && isBlankOrControl(typed[end - 1]))
+        --end;
+    return end - begin == 1 && typed[begin] == QLatin1Char('?');
+}
+
+std::optional<QString> SigningService::queryPassword()
+{
+    return userDialogs().askPassword(Msg::SignPasswordCaption, Msg::SignPasswordPrompt);
+}
+
+void SigningService::report(const SigningResult &result)
+{
+    switch (result.box) {
+    case SigningResult::Box::None:
+        break;
+    case SigningResult::Box::Information:
+        userDialogs().information(result.message);
+        break;
+    case SigningResult::Box::Warning:
+        userDialogs().warning(result.message);
+        break;
+    case SigningResult::Box::Error:
+        userDialogs().error(result.message);
+        break;
+    }
+}
