@@ -25,6 +25,14 @@ inline const QString XmlInvalidElementName = QStringLiteral("\"%1\" is not a val
 inline const QString XmlNoDocument = QStringLiteral("The XML document holds no element.");
 
 // ---- Documents: application context and settings -------------------------
+inline const QString SettingsWriteFailed = QStringLiteral("Unable to write to %1");
+inline const QString SettingsNameNotStorable = QStringLiteral("Unable to write to %1: the text \"%2\" cannot be stored in a settings file.");
+inline const QString FetchFailed = QStringLiteral("Error retrieving \"%1\": %2");
+inline const QString FetchSchemeRefused = QStringLiteral("Only http and https addresses can be fetched");
+inline const QString FetchTooLarge = QStringLiteral("The response is larger than %1 bytes");
+inline const QString FetchStatusOnly = QStringLiteral("HTTP status %1");
+inline const QString CommandUnknownError = QStringLiteral("The command stopped because of an unknown error.");
+inline const QString DialogsDefaultTitle = QStringLiteral("Vantrel");
 
 // ---- Documents: company and program ---------------------------------------
 inline const QString CompanyInfoNotFound = QStringLiteral("TXMLCompany.AssignNodes: Company_Info node not found.");

@@ -1,0 +1,391 @@
+#include "documents/inifile.h"
+
+#include "documents/codepage.h"
+#include "documents/messages.h"
+#include "documents/vantrelerror.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+bool sameName(const QString &a, const QString &b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+bool hasLineBreak(const QString &text)
+{
+    return text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'));
+}
+
+bool hasOuterBlanks(const QString &text)
+{
+    return !text.isEmpty() && (text.front().isSpace() || text.back().isSpace());
+}
+
+// A key must read back as the same key: no "=", no line break, no blanks
+// around it, and nothing that would make the line a section or a comment.
+bool storableKey(const QString &key)
+{
+    return !key.isEmpty() && !key.contains(QLatin1Char('=')) && !hasLineBreak(key) && !hasOuterBlanks(key)
+        && !key.startsWith(QLatin1Char('[')) && !key.startsWith(QLatin1Char(';'))
+        && !key.startsWith(QLatin1Char('#'));
+}
+
+bool storableSection(const QString &section)
+{
+    return !section.isEmpty() && !section.contains(QLatin1Char(']')) && !hasLineBreak(section)
+        && !hasOuterBlanks(section);
+}
+
+bool storableValue(const QString &value)
+{
+    return !hasLineBreak(value) && !hasOuterBlanks(value);
+}
+
+} // namespace
+
+TIniFile::TIniFile(const QString &fileName)
+    : m_fileName(fileName)
+{
+}
+
+TIniFile::~TIniFile() = default;
+
+// ---- reading ----------------------------------------------------------------
+
+TIniFile::Stamp TIniFile::currentStamp() const
+{
+    QFileInfo info(m_fileName);
+    Stamp stamp;
+    stamp.exists = info.exists();
+    if (stamp.exists) {
+        stamp.size = info.size();
+        stamp.modified = info.lastModified();
+        stamp.changed = info.metadataChangeTime();
+    }
+    return stamp;
+}
+
+bool TIniFile::refresh() const
+{
+    const Stamp stamp = currentStamp();
+    if (m_loaded && stamp == m_stamp)
+        return true;
+    if (!stamp.exists) {
+        m_sections.clear();
+        m_stamp = stamp;
+        m_loaded = true;
+        return true;
+    }
+    QFile file(m_fileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        // Reads fall back to defaults; writes refuse (prepareWrite) so the
+        // unreadable file is never replaced by an empty one.
+        m_sections.clear();
+        m_loaded = false;
+        return false;
+    }
+    parse(file.readAll());
+    m_stamp = stamp;
+    m_loaded = true;
+    return true;
+}
+
+void TIniFile::parse(const QByteArray &bytes) const
+{
+    m_sections.clear();
+    const QString text = CodePage::decodeTextFile(bytes);
+    Section *current = nullptr;
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        QString line = lines.at(i);
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+        if (i == lines.size() - 1 && line.isEmpty())
+            break; // the line break after the last line
+        const QString trimmed = line.trimmed();
+        if (trimmed.startsWith(QLatin1Char('['))) {
+            const qsizetype close = trimmed.indexOf(QLatin1Char(']'));
+            if (close > 0) {
+                Section section;
+                section.name = trimmed.mid(1, close - 1).trimmed();
+                m_sections.append(section);
+                current = &m_sections.last();
+                continue;
+            }
+        }
+        if (!current) {
+            Section preamble;
+            preamble.header = false;
+            m_sections.append(preamble);
+            current = &m_sections.last();
+        }
+        Line entry;
+        const qsizetype equals = line.indexOf(QLatin1Char('='));
+        const bool comment = trimmed.startsWith(QLatin1Char(';')) || trimmed.startsWith(QLatin1Char('#'));
+        if (equals > 0 && !comment && !line.left(equals).trimmed().isEmpty() && current->header) {
+            entry.key = line.left(equals).trimmed();
+            entry.value = line.mid(equals + 1).trimmed();
+        } else {
+            entry.raw = line; // blank lines, comments and garbage stay as they were
+        }
+        current->lines.append(entry);
+    }
+}
+
+QByteArray TIniFile::serialize() const
+{
+    QString text;
+    for (const Section &section : m_sections) {
+        if (section.header)
+            text += QLatin1Char('[') + section.name + QStringLiteral("]\n");
+        for (const Line &line : section.lines) {
+            if (line.key.isEmpty())
+                text += line.raw;
+            else
+                text += line.key + QLatin1Char('=') + line.value;
+            text += QLatin1Char('\n');
+        }
+    }
+    return text.toUtf8();
+}
+
+const TIniFile::Section *TIniFile::findSection(const QString &name) const
+{
+    for (const Section &section : m_sections) {
+        if (section.header && sameName(section.name, name))
+            return &section;
+    }
+    return nullptr;
+}
+
+TIniFile::Section *TIniFile::findSection(const QString &name)
+{
+    for (Section &section : m_sections) {
+        if (section.header && sameName(section.name, name))
+            return &section;
+    }
+    return nullptr;
+}
+
+const TIniFile::Line *TIniFile::findLine(const Section &section, const QString &key)
+{
+    for (const Line &line : section.lines) {
+        if (!line.key.isEmpty() && sameName(line.key, key))
+            return &line;
+    }
+    return nullptr;
+}
+
+const TIniFile::Line *TIniFile::lookup(const QString &section, const QString &key) const
+{
+    refresh();
+    const Section *found = findSection(section);
+    return found ? findLine(*found, key) : nullptr;
+}
+
+bool TIniFile::parseInteger(const QString &text, int *value)
+{
+    bool ok = false;
+    const int parsed = text.trimmed().toInt(&ok, 10);
+    if (ok)
+        *value = parsed;
+    return ok;
+}
+
+QString TIniFile::ReadString(const QString &section, const QString &key, const QString &defaultValue) const
+{
+    const Line *line = lookup(section, key);
+    return line ? line->value : defaultValue;
+}
+
+int TIniFile::ReadInteger(const QString &section, const QString &key, int defaultValue) const
+{
+    const Line *line = lookup(section, key);
+    int value = defaultValue;
+    if (line)
+        parseInteger(line->value, &value);
+    return value;
+}
+
+bool TIniFile::ReadBool(const QString &section, const QString &key, bool defaultValue) const
+{
+    const Line *line = lookup(section, key);
+    int value = 0;
+    if (line && parseInteger(line->value, &value))
+        return value != 0;
+    return defaultValue;
+}
+
+QStringList TIniFile::ReadSection(const QString &section) const
+{
+    refresh();
+    QStringList keys;
+    if (const Section *found = findSection(section)) {
+        for (const Line &line : found->lines) {
+            if (!line.key.isEmpty())
+                keys.append(line.key);
+        }
+    }
+    return keys;
+}
+
+QStringList TIniFile::ReadSections() const
+{
+    refresh();
+    QStringList names;
+    for (const Section &section : m_sections) {
+        if (section.header)
+            names.append(section.name);
+    }
+    return names;
+}
+
+bool TIniFile::SectionExists(const QString &section) const
+{
+    refresh();
+    return findSection(section) != nullptr;
+}
+
+bool TIniFile::ValueExists(const QString &section, const QString &key) const
+{
+    return lookup(section, key) != nullptr;
+}
+
+// ---- writing ----------------------------------------------------------------
+
+void TIniFile::failWrite() const
+{
+    throw VantrelError(Msg::SettingsWriteFailed.arg(m_fileName));
+}
+
+void TIniFile::prepareWrite()
+{
+    if (!refresh())
+        failWrite();
+}
+
+void TIniFile::WriteString(const QString &section, const QString &key, const QString &value)
+{
+    if (!storableSection(section))
+        throw VantrelError(Msg::SettingsNameNotStorable.arg(m_fileName, section));
+    if (!storableKey(key))
+        throw VantrelError(Msg::SettingsNameNotStorable.arg(m_fileName, key));
+    if (!storableValue(value))
+        throw VantrelError(Msg::SettingsNameNotStorable.arg(m_fileName, value));
+    prepareWrite();
+    const QList<Section> before = m_sections;
+    Section *target = findSection(section);
+    if (!target) {
+        Section added;
+        added.name = section;
+        m_sections.append(added);
+        target = &m_sections.last();
+    }
+    bool replaced = false;
+    for (Line &line : target->lines) {
+        if (!line.key.isEmpty() && sameName(line.key, key)) {
+            if (line.value == value)
+                return; // nothing changes: leave the file alone
+            line.value = value;
+            replaced = true;
+            break;
+        }
+    }
+    if (!replaced) {
+        // New keys go after the last key, before trailing blank lines.
+        qsizetype at = target->lines.size();
+        while (at > 0 && target->lines.at(at - 1).key.isEmpty() && target->lines.at(at - 1).raw.trimmed().isEmpty())
+            --at;
+        target->lines.insert(at, Line{key, value, QString()});
+    }
+    try {
+        commit();
+    } catch (...) {
+        m_sections = before;
+        throw;
+    }
+}
+
+void TIniFile::WriteInteger(const QString &section, const QString &key, int value)
+{
+    WriteString(section, key, QString::number(value));
+}
+
+void TIniFile::WriteBool(const QString &section, const QString &key, bool value)
+{
+    WriteString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+void TIniFile::EraseSection(const QString &section)
+{
+    prepareWrite();
+    const QList<Section> before = m_sections;
+    const auto removed = m_sections.removeIf([&](const Section &s) { return s.header && sameName(s.name, section); });
+    if (removed == 0)
+        return;
+    try {
+        commit();
+    } catch (...) {
+        m_sections = before;
+        throw;
+    }
+}
+
+void TIniFile::DeleteKey(const QString &section, const QString &key)
+{
+    prepareWrite();
+    Section *target = findSection(section);
+    if (!target)
+        return;
+    const QList<Section> before = m_sections;
+    const auto removed = target->lines.removeIf([&](const Line &l) { return !l.key.isEmpty() && sameName(l.key, key); });
+    if (removed == 0)
+        return;
+    try {
+        commit();
+    } catch (...) {
+        m_sections = before;
+        throw;
+    }
+}
+
+void TIniFile::commit()
+{
+    // Write through a symbolic link to the file it names.
+    QString target = m_fileName;
+    const QFileInfo info(m_fileName);
+    if (info.isSymLink()) {
+        const QString resolved = info.symLinkTarget();
+        if (!resolved.isEmpty())
+            target = resolved;
+    }
+
+    // QTemporaryFile creates its file with mode 0600 in the target's folder,
+    // so the rename below is atomic and the file never shows other modes.
+    QTemporaryFile temp(target + QStringLiteral(".XXXXXX"));
+    if (!temp.open())
+        failWrite();
+    const QByteArray bytes = serialize();
+    if (temp.write(bytes) != bytes.size() || !temp.flush())
+        failWrite();
+    temp.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    temp.close();
+    if (temp.error() != QFileDevice::NoError)
+        failWrite();
+
+    std::error_code ec;
+    std::filesystem::rename(QFile::encodeName(temp.fileName()).toStdString(),
+                            QFile::encodeName(target).toStdString(), ec);
+    if (ec)
+        failWrite(); // the temporary file goes with `temp`
+    temp.setAutoRemove(false);
+    m_stamp = currentStamp();
+    m_loaded = true;
+}
