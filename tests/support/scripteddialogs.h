@@ -23,11 +23,11 @@ public:
     /// matches any text), or the whole text with exactly().
     struct Match
     {
-        Match() = default;
-        Match(const QString &text) : text(text) {}
-        Match(const char *text) : text(QString::fromUtf8(text)) {}
+        Match() : exact(false) {}
+        Match(const QString &text) : text(text), exact(false) {}
+        Match(const char *text) : text(QString::fromUtf8(text)), exact(false) {}
         QString text;
-        bool exact = false;
+        bool exact;
         bool matches(const QString &shown) const;
     };
     static Match exactly(const QString &text);
