@@ -124,9 +124,9 @@ QByteArray BuildPasswordCipher::encipherPass(const QByteArray &plain) const
         xorInto(feedback, cipher);
     }
     if (fullEnd < plain.size()) {
-        const Block pad = encryptBlock(feedback);
+        const Block keystream = encryptBlock(feedback);
         for (qsizetype i = fullEnd; i < plain.size(); ++i)
-            out[i] = char(std::uint8_t(plain[i]) ^ pad[std::size_t(i - fullEnd)]);
+            out[i] = char(std::uint8_t(plain[i]) ^ keystream[std::size_t(i - fullEnd)]);
     }
     return out;
 }
@@ -145,9 +145,9 @@ QByteArray BuildPasswordCipher::decipherPass(const QByteArray &cipher) const
         xorInto(feedback, block);
     }
     if (fullEnd < cipher.size()) {
-        const Block pad = encryptBlock(feedback);
+        const Block keystream = encryptBlock(feedback);
         for (qsizetype i = fullEnd; i < cipher.size(); ++i)
-            out[i] = char(std::uint8_t(cipher[i]) ^ pad[std::size_t(i - fullEnd)]);
+            out[i] = char(std::uint8_t(cipher[i]) ^ keystream[std::size_t(i - fullEnd)]);
     }
     return out;
 }

@@ -96,7 +96,7 @@ TEST(BuildPasswordCipher, ChainingFollowsTheFeedbackRule)
 
 // Recorded once from this implementation after the primitive and chaining
 // checks above passed; they pin the stored format for existing settings files.
-// Below eight bytes the two passes XOR the same pad twice, so the stored text
+// Below eight bytes the two passes XOR the same keystream block twice, so the stored text
 // is the plain Base64 of the password: that is the format, not a fault here.
 TEST(BuildPasswordCipher, StoredTextsMatchRecordedVectors)
 {
