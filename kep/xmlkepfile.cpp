@@ -161,12 +161,12 @@ QString TXMLKEPFile::GetTemplate() const
 
 QString TXMLKEPFile::EditorHomePage()
 {
-    return QStringLiteral("https://www.vantrel.org/");
+    return versionString(VersionKey::HomePage);
 }
 
 QString TXMLKEPFile::FormatInfoPage()
 {
-    return QStringLiteral("https://www.kepformat.org/");
+    return QStringLiteral("https://kep.example.org/");
 }
 
 QString TXMLKEPFile::GetFileVersion() const

@@ -42,7 +42,8 @@ public:
     /// unchanged value is left byte for byte.
     static bool AdjustOSList(QString &value);
 
-    /// The product's home page, named in the header after the editor version.
+    /// The product's home page (version string "HomePage"), named in the
+    /// header after the editor version.
     static QString EditorHomePage();
     /// The format's information page, named in MASTER_KEP_INFO.
     static QString FormatInfoPage();
