@@ -293,6 +293,8 @@ void XmlNode::setText(const QString &text)
 
 XmlNode XmlNode::appendChildElement(const QString &name)
 {
+    if (!m_node)
+        return {};
     checkElementName(name);
     const QByteArray utf8 = name.toUtf8();
     xmlNodePtr element = xmlNewDocNode(m_node->doc, nullptr, xc(utf8), nullptr);
@@ -303,6 +305,8 @@ XmlNode XmlNode::appendChildElement(const QString &name)
 
 XmlNode XmlNode::insertChildElementBefore(const XmlNode &before, const QString &name)
 {
+    if (!m_node)
+        return {};
     if (!before || before.m_node->parent != m_node)
         return appendChildElement(name);
     checkElementName(name);

@@ -90,10 +90,11 @@ public:
     /// other children raises the same error as text().
     void setText(const QString &text);
 
-    /// Appends a new element after the existing children and returns it.
-    /// Raises an error when name is not a valid XML element name.
+    /// Appends a new element after the existing children and returns it (null
+    /// on a null handle). Raises an error when name is not a valid XML element name.
     XmlNode appendChildElement(const QString &name);
-    /// Inserts a new element right before the child before and returns it.
+    /// Inserts a new element right before the child before (appends it when
+    /// before is not a child) and returns it.
     XmlNode insertChildElementBefore(const XmlNode &before, const QString &name);
     /// Appends a deep copy of source (element with its whole subtree, possibly
     /// from another document) as the last child and returns the copy.

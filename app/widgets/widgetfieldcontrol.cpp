@@ -1,6 +1,7 @@
 #include "app/widgets/widgetfieldcontrol.h"
 
 #include "app/widgets/datepicker.h"
+#include "app/widgets/radiogroup.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -190,6 +191,11 @@ public:
     }
     void setSelectedIndex(int index) override
     {
+        // Our own group says so itself, with its change signal.
+        if (auto *group = qobject_cast<RadioGroup *>(m_widget)) {
+            group->setItemIndex(index < itemCount() ? index : -1);
+            return;
+        }
         for (int i = 0; i < m_buttons.size(); ++i)
             if (i != index)
                 uncheck(m_buttons.at(i));

@@ -291,6 +291,11 @@ TEST(RadioGroup, ItemsAndSelection)
     group.setItemIndex(-1);
     EXPECT_EQ(group.itemIndex(), -1);
     EXPECT_EQ(spy.count(), 2);
+    // The binding clears it the same way, so change tracking hears of it.
+    group.setItemIndex(0);
+    WidgetBinding::fieldControl(&group)->setSelectedIndex(-1);
+    EXPECT_EQ(group.itemIndex(), -1);
+    EXPECT_EQ(spy.count(), 4);
     group.setItems({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")});
     EXPECT_EQ(WidgetBinding::fieldControl(&group)->itemCount(), 3);
 }
