@@ -2,6 +2,7 @@
 
 #include "documents/xmlcompany.h"
 #include "documents/xmlprogram.h"
+#include "tests/documents/refill.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -32,37 +33,6 @@ QStringList topLevelNames(const TXMLFile &file)
             names << n.name();
     }
     return names;
-}
-
-// What the window does after an import: it shows the documents' values and
-// saves them into fresh documents made from the templates.
-std::unique_ptr<TXMLCompany> refilled(const TXMLCompany &from)
-{
-    auto to = TXMLFile::Create<TXMLCompany>();
-    for (int i = 1; i <= TXMLCompany::FieldCount; ++i)
-        to->SetFieldValue(i, from.GetFieldValue(i));
-    return to;
-}
-
-std::unique_ptr<TXMLProgram> refilled(const TXMLProgram &from)
-{
-    auto to = TXMLFile::Create<TXMLProgram>();
-    for (int i = 1; i <= TXMLProgram::FieldCount; ++i)
-        to->SetFieldValue(i, from.GetFieldValue(i));
-    const XmlNode descriptions = from.NodeFromPath("Program_Descriptions");
-    for (XmlNode language = descriptions.firstChild(); language; language = language.nextSibling()) {
-        for (const QString &name : TXMLProgram::DescriptionNames()) {
-            const QString path = "Program_Descriptions/" + language.name() + "/" + name;
-            to->SetNodeText(path, from.GetNodeText(path));
-        }
-    }
-    XmlNode root = to->XMLDocument().documentElement();
-    for (XmlNode section = from.XMLDocument().documentElement().firstChild(); section;
-         section = section.nextSibling()) {
-        if (section.isElement() && !root.firstChildElement(section.name()))
-            root.appendDeepCopy(section); // the extension pages' sections
-    }
-    return to;
 }
 
 } // namespace
