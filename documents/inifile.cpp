@@ -6,10 +6,15 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
 #include <QTemporaryFile>
 
 #include <filesystem>
 #include <system_error>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -39,8 +44,7 @@ bool storableKey(const QString &key)
 
 bool storableSection(const QString &section)
 {
-    return !section.isEmpty() && !section.contains(QLatin1Char(']')) && !hasLineBreak(section)
-        && !hasOuterBlanks(section);
+    return !section.isEmpty() && !hasLineBreak(section);
 }
 
 bool storableValue(const QString &value)
@@ -100,21 +104,29 @@ bool TIniFile::refresh() const
 void TIniFile::parse(const QByteArray &bytes) const
 {
     m_sections.clear();
-    const QString text = CodePage::decodeTextFile(bytes);
+    QByteArray content = bytes;
+    if (content.startsWith("\xEF\xBB\xBF"))
+        content.remove(0, 3);
     Section *current = nullptr;
-    const QStringList lines = text.split(QLatin1Char('\n'));
+    const QList<QByteArray> lines = content.split('\n');
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        QString line = lines.at(i);
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
-        if (i == lines.size() - 1 && line.isEmpty())
+        QByteArray rawLine = lines.at(i);
+        if (rawLine.endsWith('\r'))
+            rawLine.chop(1);
+        if (i == lines.size() - 1 && rawLine.isEmpty())
             break; // the line break after the last line
+        const QString line = decodeLine(rawLine);
         const QString trimmed = line.trimmed();
         if (trimmed.startsWith(QLatin1Char('['))) {
-            const qsizetype close = trimmed.indexOf(QLatin1Char(']'));
-            if (close > 0) {
+            // "[Name]" holds everything between the outer brackets, so a
+            // program named "Tool [beta]" or " Tool" keeps its own section;
+            // text after the closing bracket ("[Name] ; note") is ignored.
+            const qsizetype open = line.indexOf(QLatin1Char('['));
+            const qsizetype close = trimmed.endsWith(QLatin1Char(']')) ? line.lastIndexOf(QLatin1Char(']'))
+                                                                        : line.indexOf(QLatin1Char(']'), open + 1);
+            if (close > open) {
                 Section section;
-                section.name = trimmed.mid(1, close - 1).trimmed();
+                section.name = line.mid(open + 1, close - open - 1);
                 m_sections.append(section);
                 current = &m_sections.last();
                 continue;
@@ -133,27 +145,36 @@ void TIniFile::parse(const QByteArray &bytes) const
             entry.key = line.left(equals).trimmed();
             entry.value = line.mid(equals + 1).trimmed();
         } else {
-            entry.raw = line; // blank lines, comments and garbage stay as they were
+            entry.raw = rawLine; // blank lines, comments and garbage stay as they were
         }
         current->lines.append(entry);
     }
 }
 
+QString TIniFile::decodeLine(const QByteArray &line)
+{
+    // The file is UTF-8; a line that is not (written by hand in the old
+    // single-byte code page) is read as Windows-1252.
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
+    const QString text = utf8.decode(line);
+    return utf8.hasError() ? CodePage::fromWindows1252(line) : text;
+}
+
 QByteArray TIniFile::serialize() const
 {
-    QString text;
+    QByteArray bytes;
     for (const Section &section : m_sections) {
         if (section.header)
-            text += QLatin1Char('[') + section.name + QStringLiteral("]\n");
+            bytes += (QLatin1Char('[') + section.name + QStringLiteral("]\n")).toUtf8();
         for (const Line &line : section.lines) {
             if (line.key.isEmpty())
-                text += line.raw;
+                bytes += line.raw;
             else
-                text += line.key + QLatin1Char('=') + line.value;
-            text += QLatin1Char('\n');
+                bytes += (line.key + QLatin1Char('=') + line.value).toUtf8();
+            bytes += '\n';
         }
     }
-    return text.toUtf8();
+    return bytes;
 }
 
 const TIniFile::Section *TIniFile::findSection(const QString &name) const
@@ -303,7 +324,7 @@ void TIniFile::WriteString(const QString &section, const QString &key, const QSt
         qsizetype at = target->lines.size();
         while (at > 0 && target->lines.at(at - 1).key.isEmpty() && target->lines.at(at - 1).raw.trimmed().isEmpty())
             --at;
-        target->lines.insert(at, Line{key, value, QString()});
+        target->lines.insert(at, Line{key, value, QByteArray()});
     }
     try {
         commit();
@@ -375,6 +396,12 @@ void TIniFile::commit()
     const QByteArray bytes = serialize();
     if (temp.write(bytes) != bytes.size() || !temp.flush())
         failWrite();
+#ifdef Q_OS_UNIX
+    // On the disk before the rename, so a power cut leaves the old file or
+    // the new one, never an empty one.
+    if (::fsync(temp.handle()) != 0)
+        failWrite();
+#endif
     temp.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     temp.close();
     if (temp.error() != QFileDevice::NoError)

@@ -33,8 +33,9 @@ public:
 
     /// Each write reaches the file before it returns. A file system refusal
     /// raises VantrelError "Unable to write to <file>" and leaves the file as
-    /// it was. A name or value the format cannot hold (a line break, "=" in
-    /// a key, "]" in a section name, blanks around it) is refused likewise.
+    /// it was. A text the format cannot hold (a line break anywhere, an
+    /// empty name, "=" in a key, blanks around a key or a value) is refused
+    /// likewise. Section names are kept exactly as given.
     void WriteString(const QString &section, const QString &key, const QString &value);
     void WriteInteger(const QString &section, const QString &key, int value);
     void WriteBool(const QString &section, const QString &key, bool value);
@@ -57,7 +58,7 @@ private:
     {
         QString key;   // empty for a line kept as it was
         QString value; // for a key line
-        QString raw;   // for a line kept as it was
+        QByteArray raw; // for a line kept as it was, byte for byte
     };
     struct Section
     {
@@ -89,6 +90,7 @@ private:
     static const Line *findLine(const Section &section, const QString &key);
     const Line *lookup(const QString &section, const QString &key) const;
     static bool parseInteger(const QString &text, int *value);
+    static QString decodeLine(const QByteArray &line);
 
     QString m_fileName;
     mutable QList<Section> m_sections;

@@ -1,0 +1,316 @@
+// The settings file: reading, write-through, order, names, bad lines, mode
+// and refused writes.
+#include "documents/messages.h"
+#include "documents/vantrelerror.h"
+#include "documents/vantrelinifile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+class IniFileTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
+
+    QString path() const { return dir.filePath(QStringLiteral("vantrel.ini")); }
+
+    void put(const QByteArray &bytes) const
+    {
+        QFile file(path());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+    }
+
+    QByteArray bytes() const
+    {
+        QFile file(path());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    QStringList folderEntries() const { return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden); }
+
+    QTemporaryDir dir;
+};
+
+TEST_F(IniFileTest, WithoutAFileEverySettingHasItsDefault)
+{
+    TVantrelIniFile ini(path());
+    EXPECT_EQ(ini.ReadIntegerSetting(Setting::SplashDelay), 3000);
+    EXPECT_EQ(ini.ReadIntegerSetting(Setting::EncodeMode), 1);
+    EXPECT_EQ(ini.ReadIntegerSetting(Setting::AutoUpdateNextDate), 0);
+    EXPECT_EQ(ini.ReadStringSetting(Setting::EncodeString), QStringLiteral("UTF-8"));
+    EXPECT_EQ(ini.ReadStringSetting(Setting::DisplayFont), QStringLiteral("Tahoma"));
+    EXPECT_TRUE(ini.ReadBoolSetting(Setting::ShowHints));
+    EXPECT_TRUE(ini.ReadBoolSetting(Setting::DefaultFont));
+    EXPECT_TRUE(ini.ReadBoolSetting(Setting::AutoUpdate));
+    EXPECT_TRUE(ini.ReadBoolSetting(Setting::ConfirmVerify));
+    EXPECT_FALSE(ini.ReadBoolSetting(Setting::AutoGenHTMFile));
+    EXPECT_FALSE(ini.ReadBoolSetting(Setting::WriteBOM));
+    for (int index : {Setting::LastCompany, Setting::LastProgram, Setting::LastDIZSave, Setting::LastImported,
+                      Setting::AutoNameInfo, Setting::LastHTMSave, Setting::LastTXTFile, Setting::LastEXEFile,
+                      Setting::LastPFXFile}) {
+        EXPECT_EQ(ini.SettingType(index), TVantrelIniFile::Type::String) << index;
+        EXPECT_TRUE(ini.ReadStringSetting(index).isEmpty()) << qPrintable(ini.SettingKey(index));
+    }
+    EXPECT_FALSE(QFile::exists(path())) << "reading creates no file";
+    EXPECT_THROW(TVantrelIniFile::SettingKey(0), std::out_of_range);
+    EXPECT_THROW(TVantrelIniFile::SettingKey(21), std::out_of_range);
+}
+
+TEST_F(IniFileTest, NumbersAndBooleansAsStored)
+{
+    const struct
+    {
+        const char *stored;
+        int integer;  // read as SplashDelay (default 3000)
+        bool boolean; // read as AutoUpdate (default true) and WriteBOM (default false)
+        bool booleanOrDefaultFalse;
+    } cases[] = {
+        {"0", 0, false, false},     {"1", 1, true, true},         {"2", 2, true, true},
+        {"-1", -1, true, true},     {" 42 ", 42, true, true},     {"", 3000, true, false},
+        {"abc", 3000, true, false}, {"12x", 3000, true, false},   {"True", 3000, true, false},
+        {"0x10", 3000, true, false}, {"99999999999", 3000, true, false},
+    };
+    for (const auto &c : cases) {
+        put("[Defaults]\nSplashDelay=" + QByteArray(c.stored) + "\nAutoUpdate=" + c.stored + "\nWriteBOM=" + c.stored
+            + "\n");
+        TVantrelIniFile ini(path());
+        EXPECT_EQ(ini.ReadIntegerSetting(Setting::SplashDelay), c.integer) << c.stored;
+        EXPECT_EQ(ini.ReadBoolSetting(Setting::AutoUpdate), c.boolean) << c.stored;
+        EXPECT_EQ(ini.ReadBoolSetting(Setting::WriteBOM), c.booleanOrDefaultFalse) << c.stored;
+    }
+}
+
+TEST_F(IniFileTest, AKeyWithAnEmptyValueIsTheEmptyTextNotTheDefault)
+{
+    put("[Defaults]\nEncodeString=\n");
+    TVantrelIniFile ini(path());
+    EXPECT_EQ(ini.ReadStringSetting(Setting::EncodeString), QString());
+    EXPECT_TRUE(ini.ValueExists(QStringLiteral("Defaults"), QStringLiteral("EncodeString")));
+}
+
+TEST_F(IniFileTest, EveryWriteReachesTheFileAtOnce)
+{
+    TVantrelIniFile writer(path());
+    TVantrelIniFile reader(path());
+    EXPECT_EQ(reader.ReadIntegerSetting(Setting::SplashDelay), 3000); // reader has looked before
+
+    writer.WriteStringSetting(Setting::LastCompany, QStringLiteral("/home/u/Documents/Vantrel/Ac me=1.cml"));
+    writer.WriteIntegerSetting(Setting::SplashDelay, 0);
+    writer.WriteBoolSetting(Setting::AutoUpdate, false);
+    writer.WriteBoolSetting(Setting::WriteBOM, true);
+
+    EXPECT_EQ(bytes(), QByteArray("[Defaults]\n"
+                                  "LastCompany=/home/u/Documents/Vantrel/Ac me=1.cml\n"
+                                  "SplashDelay=0\n"
+                                  "AutoUpdate=0\n"
+                                  "WriteBOM=1\n"));
+    EXPECT_EQ(reader.ReadStringSetting(Setting::LastCompany), QStringLiteral("/home/u/Documents/Vantrel/Ac me=1.cml"));
+    EXPECT_EQ(reader.ReadIntegerSetting(Setting::SplashDelay), 0);
+    EXPECT_FALSE(reader.ReadBoolSetting(Setting::AutoUpdate));
+
+    // The other side writes too; neither loses what the other wrote.
+    reader.WriteStringSetting(Setting::LastProgram, QStringLiteral("/p.pml"));
+    writer.WriteIntegerSetting(Setting::SplashDelay, 500);
+    TVantrelIniFile fresh(path());
+    EXPECT_EQ(fresh.ReadStringSetting(Setting::LastProgram), QStringLiteral("/p.pml"));
+    EXPECT_EQ(fresh.ReadIntegerSetting(Setting::SplashDelay), 500);
+    EXPECT_EQ(folderEntries(), QStringList{QStringLiteral("vantrel.ini")}) << "no temporary file left behind";
+}
+
+TEST_F(IniFileTest, NamesIgnoreCaseAndKeysKeepFileOrder)
+{
+    put("[CompanyMRU]\n/b.cml=\n/a.cml=\n/C.cml=\n[Other]\nx=1\n");
+    TIniFile ini(path());
+    EXPECT_EQ(ini.ReadSection(QStringLiteral("companymru")),
+              (QStringList{QStringLiteral("/b.cml"), QStringLiteral("/a.cml"), QStringLiteral("/C.cml")}));
+    EXPECT_EQ(ini.ReadInteger(QStringLiteral("OTHER"), QStringLiteral("X"), 0), 1);
+    EXPECT_TRUE(ini.SectionExists(QStringLiteral("companyMRU")));
+
+    // Rewriting an existing key keeps its place and spelling; a new key goes last.
+    ini.WriteString(QStringLiteral("COMPANYMRU"), QStringLiteral("/c.CML"), QStringLiteral("v"));
+    ini.WriteString(QStringLiteral("CompanyMRU"), QStringLiteral("/d.cml"), QString());
+    ini.WriteString(QStringLiteral("New"), QStringLiteral("Key"), QStringLiteral("z"));
+    EXPECT_EQ(bytes(), QByteArray("[CompanyMRU]\n/b.cml=\n/a.cml=\n/C.cml=v\n/d.cml=\n[Other]\nx=1\n[New]\nKey=z\n"));
+    EXPECT_EQ(ini.ReadSections(), (QStringList{QStringLiteral("CompanyMRU"), QStringLiteral("Other"), QStringLiteral("New")}));
+}
+
+TEST_F(IniFileTest, ProgramSectionsKeepTheirExactName)
+{
+    // One section per program name, whatever the name holds.
+    const QStringList names = {QStringLiteral("My Tool"), QStringLiteral("Tool [beta]"), QStringLiteral(" Padded "),
+                               QStringLiteral("[x] = y"), QStringLiteral("\u00c4rger \u00fcber \u00e9t\u00e9")};
+    {
+        TIniFile ini(path());
+        for (const QString &name : names)
+            ini.WriteString(name, QStringLiteral("_BuildKEPFile"), name.trimmed() + QStringLiteral(".xml"));
+        ini.WriteString(QStringLiteral("my tool"), QStringLiteral("_LastKEPFile"), QStringLiteral("shared.xml"));
+    }
+    TIniFile ini(path());
+    EXPECT_EQ(ini.ReadSections(), names);
+    for (const QString &name : names)
+        EXPECT_EQ(ini.ReadString(name, QStringLiteral("_BuildKEPFile")), name.trimmed() + QStringLiteral(".xml")) << qPrintable(name);
+    EXPECT_EQ(ini.ReadSection(QStringLiteral("My Tool")),
+              (QStringList{QStringLiteral("_BuildKEPFile"), QStringLiteral("_LastKEPFile")}));
+}
+
+TEST_F(IniFileTest, EraseSectionRemovesItFromTheFile)
+{
+    put("; kept\n[ProgramMRU]\n/a.pml=\n/b.pml=\n\n[My Tool]\n_BuildKEPFile=/k.xml\n[programmru]\n/c.pml=\n");
+    TIniFile ini(path());
+    ini.EraseSection(QStringLiteral("PROGRAMMRU"));
+    EXPECT_EQ(bytes(), QByteArray("; kept\n[My Tool]\n_BuildKEPFile=/k.xml\n"));
+    EXPECT_TRUE(ini.ReadSection(QStringLiteral("ProgramMRU")).isEmpty());
+    EXPECT_FALSE(ini.SectionExists(QStringLiteral("ProgramMRU")));
+
+    ini.DeleteKey(QStringLiteral("my tool"), QStringLiteral("_buildkepfile"));
+    EXPECT_EQ(bytes(), QByteArray("; kept\n[My Tool]\n"));
+    ini.EraseSection(QStringLiteral("Absent")); // no error, no change
+    EXPECT_EQ(bytes(), QByteArray("; kept\n[My Tool]\n"));
+}
+
+TEST_F(IniFileTest, GarbageLinesAreToleratedAndKept)
+{
+    const QByteArray garbage = "\xEF\xBB\xBF"               // byte-order mark
+                               "stray=before any section\r\n"
+                               "[Defaults]\r\n"
+                               "this line has no equals sign\r\n"
+                               "=no key\r\n"
+                               "\x01\x02\xFF\xFE binary\r\n"
+                               "  SplashDelay = 1200  \r\n"
+                               "[broken section\r\n"
+                               "# comment=not a key\r\n"
+                               "EncodeString=Windows-1252\r\n";
+    put(garbage);
+    TVantrelIniFile ini(path());
+    EXPECT_EQ(ini.ReadIntegerSetting(Setting::SplashDelay), 1200);
+    EXPECT_EQ(ini.ReadStringSetting(Setting::EncodeString), QStringLiteral("Windows-1252"));
+    EXPECT_EQ(ini.ReadSection(QStringLiteral("Defaults")),
+              (QStringList{QStringLiteral("SplashDelay"), QStringLiteral("EncodeString")}));
+    EXPECT_FALSE(ini.ValueExists(QStringLiteral("Defaults"), QStringLiteral("# comment")));
+
+    ini.WriteIntegerSetting(Setting::EncodeMode, 2);
+    TVantrelIniFile again(path());
+    EXPECT_EQ(again.ReadIntegerSetting(Setting::SplashDelay), 1200);
+    EXPECT_EQ(again.ReadIntegerSetting(Setting::EncodeMode), 2);
+    const QByteArray written = bytes();
+    EXPECT_TRUE(written.contains("this line has no equals sign\n"));
+    EXPECT_TRUE(written.contains("=no key\n"));
+    EXPECT_TRUE(written.contains("stray=before any section\n"));
+    EXPECT_TRUE(written.contains("# comment=not a key\n"));
+    EXPECT_TRUE(written.contains("\n\x01\x02\xFF\xFE binary\n")) << "kept byte for byte";
+    EXPECT_TRUE(written.endsWith("EncodeString=Windows-1252\nEncodeMode=2\n")) << written.constData();
+}
+
+TEST_F(IniFileTest, FileIsPrivateToTheUser)
+{
+    TVantrelIniFile ini(path());
+    ini.WriteStringSetting(Setting::LastPFXFile, QStringLiteral("/x.pfx"));
+    struct stat info{};
+    ASSERT_EQ(::stat(QFile::encodeName(path()).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0600u);
+
+    ASSERT_EQ(::chmod(QFile::encodeName(path()).constData(), 0644), 0);
+    ini.WriteStringSetting(Setting::LastPFXFile, QStringLiteral("/y.pfx"));
+    ASSERT_EQ(::stat(QFile::encodeName(path()).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0600u) << "a rewrite makes it private again";
+}
+
+TEST_F(IniFileTest, TextsTheFormatCannotHoldAreRefused)
+{
+    put("[Defaults]\nSplashDelay=5\n");
+    const QByteArray before = bytes();
+    TIniFile ini(path());
+    const struct
+    {
+        QString section, key, value;
+    } cases[] = {
+        {QStringLiteral("Defaults"), QStringLiteral("a=b"), QString()},
+        {QStringLiteral("Defaults"), QStringLiteral("two\nlines"), QString()},
+        {QStringLiteral("Defaults"), QStringLiteral(" padded"), QString()},
+        {QStringLiteral("Defaults"), QStringLiteral("[x"), QString()},
+        {QStringLiteral("Defaults"), QString(), QStringLiteral("v")},
+        {QStringLiteral("Defaults"), QStringLiteral("k"), QStringLiteral("line\r\nbreak")},
+        {QStringLiteral("Defaults"), QStringLiteral("k"), QStringLiteral("trailing ")},
+        {QString(), QStringLiteral("k"), QStringLiteral("v")},
+    };
+    for (const auto &c : cases) {
+        try {
+            ini.WriteString(c.section, c.key, c.value);
+            ADD_FAILURE() << "stored [" << qPrintable(c.section) << "] " << qPrintable(c.key) << "="
+                          << qPrintable(c.value);
+        } catch (const VantrelError &e) {
+            EXPECT_TRUE(e.message().startsWith(Msg::SettingsWriteFailed.arg(path()))) << qPrintable(e.message());
+        }
+    }
+    EXPECT_EQ(bytes(), before);
+}
+
+// Drops root's power to write anywhere for the guard's lifetime.
+class AsNobody
+{
+public:
+    AsNobody()
+    {
+        if (::geteuid() == 0)
+            m_dropped = ::seteuid(65534) == 0;
+    }
+    ~AsNobody()
+    {
+        if (m_dropped)
+            (void)::seteuid(0);
+    }
+    bool ok() const { return ::geteuid() != 0; }
+
+private:
+    bool m_dropped = false;
+};
+
+TEST_F(IniFileTest, ReadOnlyFolderGivesAClearErrorAndKeepsTheOldFile)
+{
+    TVantrelIniFile ini(path());
+    ini.WriteStringSetting(Setting::LastCompany, QStringLiteral("/old.cml"));
+    const QByteArray before = bytes();
+    // Readable by anyone, but the folder takes no new file.
+    ASSERT_EQ(::chmod(QFile::encodeName(path()).constData(), 0644), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0555), 0);
+
+    {
+        AsNobody nobody;
+        ASSERT_TRUE(nobody.ok()) << "cannot give up root's rights";
+        try {
+            ini.WriteStringSetting(Setting::LastCompany, QStringLiteral("/new.cml"));
+            ADD_FAILURE() << "the write went through a read-only folder";
+        } catch (const VantrelError &e) {
+            EXPECT_EQ(e.message(), Msg::SettingsWriteFailed.arg(path()));
+        }
+        EXPECT_EQ(ini.ReadStringSetting(Setting::LastCompany), QStringLiteral("/old.cml"))
+            << "the object goes on with what the file holds";
+    }
+    ::chmod(QFile::encodeName(dir.path()).constData(), 0700);
+    EXPECT_EQ(bytes(), before);
+    EXPECT_EQ(folderEntries(), QStringList{QStringLiteral("vantrel.ini")});
+}
+
+TEST_F(IniFileTest, MissingFolderGivesTheWriteError)
+{
+    TIniFile ini(dir.filePath(QStringLiteral("absent/vantrel.ini")));
+    EXPECT_EQ(ini.ReadString(QStringLiteral("Defaults"), QStringLiteral("LastCompany"), QStringLiteral("d")),
+              QStringLiteral("d"));
+    try {
+        ini.WriteString(QStringLiteral("Defaults"), QStringLiteral("LastCompany"), QStringLiteral("/x"));
+        ADD_FAILURE() << "wrote into a missing folder";
+    } catch (const VantrelError &e) {
+        EXPECT_EQ(e.message(), Msg::SettingsWriteFailed.arg(dir.filePath(QStringLiteral("absent/vantrel.ini"))));
+    }
+}
+
+} // namespace

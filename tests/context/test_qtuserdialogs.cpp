@@ -1,0 +1,179 @@
+// The Qt dialogs on the offscreen platform: icons, buttons and answers of
+// the message boxes, file dialog set-up, the masked password prompt.
+#include "app/qtuserdialogs.h"
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+using Answer = UserDialogs::Answer;
+
+// Runs `act` on the next modal dialog as soon as it is shown.
+void onNextDialog(std::function<void(QWidget *)> act)
+{
+    auto *timer = new QTimer(qApp);
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, act = std::move(act)] {
+        if (QWidget *dialog = QApplication::activeModalWidget()) {
+            timer->stop();
+            timer->deleteLater();
+            act(dialog);
+        }
+    });
+    timer->start();
+}
+
+struct Seen
+{
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QMessageBox::StandardButtons buttons;
+    QString text;
+    QString title;
+};
+
+// Clicks `click` (or presses Escape when it is NoButton) in the next box.
+void answerBox(Seen *seen, QMessageBox::StandardButton click)
+{
+    onNextDialog([seen, click](QWidget *widget) {
+        auto *box = qobject_cast<QMessageBox *>(widget);
+        ASSERT_NE(box, nullptr);
+        seen->icon = box->icon();
+        seen->buttons = box->standardButtons();
+        seen->text = box->text();
+        seen->title = box->windowTitle();
+        if (click == QMessageBox::NoButton) {
+            ASSERT_NE(box->escapeButton(), nullptr);
+            box->escapeButton()->click();
+        } else {
+            box->button(click)->click();
+        }
+    });
+}
+
+TEST(QtUserDialogsTest, MessageBoxesHaveTheButtonsAndIconsOfTheirKind)
+{
+    using B = QMessageBox;
+    QtUserDialogs dialogs;
+    const struct
+    {
+        const char *name;
+        std::function<Answer(UserDialogs &, const QString &)> ask;
+        QMessageBox::Icon icon;
+        QMessageBox::StandardButtons buttons;
+        QMessageBox::StandardButton click; // NoButton: Escape
+        Answer answer;
+    } cases[] = {
+        {"information", [](UserDialogs &d, const QString &t) { d.information(t); return Answer::Ok; }, B::Information, B::Ok, B::Ok, Answer::Ok},
+        {"warning", [](UserDialogs &d, const QString &t) { d.warning(t); return Answer::Ok; }, B::Warning, B::Ok, B::Ok, Answer::Ok},
+        {"error", [](UserDialogs &d, const QString &t) { d.error(t); return Answer::Ok; }, B::Critical, B::Ok, B::Ok, Answer::Ok},
+        {"yes/no/cancel: yes", [](UserDialogs &d, const QString &t) { return d.askYesNoCancel(t); }, B::Question, B::Yes | B::No | B::Cancel, B::Yes, Answer::Yes},
+        {"yes/no/cancel: no", [](UserDialogs &d, const QString &t) { return d.askYesNoCancel(t); }, B::Question, B::Yes | B::No | B::Cancel, B::No, Answer::No},
+        {"yes/no/cancel: escape", [](UserDialogs &d, const QString &t) { return d.askYesNoCancel(t); }, B::Question, B::Yes | B::No | B::Cancel, B::NoButton, Answer::Cancel},
+        {"yes/no: yes", [](UserDialogs &d, const QString &t) { return d.askYesNo(t); }, B::Question, B::Yes | B::No, B::Yes, Answer::Yes},
+        {"yes/no: escape", [](UserDialogs &d, const QString &t) { return d.askYesNo(t); }, B::Question, B::Yes | B::No, B::NoButton, Answer::No},
+        {"ok/ignore: ignore", [](UserDialogs &d, const QString &t) { return d.askOkIgnore(t); }, B::Critical, B::Ok | B::Ignore, B::Ignore, Answer::Ignore},
+        {"ok/ignore: escape", [](UserDialogs &d, const QString &t) { return d.askOkIgnore(t); }, B::Critical, B::Ok | B::Ignore, B::NoButton, Answer::Ok},
+    };
+    const QString text = QStringLiteral("3 error(s) found in KEP data.\r\n\r\nWould you like to see the validation report?");
+    for (const auto &c : cases) {
+        Seen seen;
+        answerBox(&seen, c.click);
+        EXPECT_EQ(c.ask(dialogs, text), c.answer) << c.name;
+        EXPECT_EQ(seen.icon, c.icon) << c.name;
+        EXPECT_EQ(seen.buttons, c.buttons) << c.name;
+        EXPECT_EQ(seen.text, text) << c.name;
+        EXPECT_EQ(seen.title, QStringLiteral("Vantrel")) << c.name;
+    }
+}
+
+TEST(QtUserDialogsTest, PasswordPromptIsMasked)
+{
+    QtUserDialogs dialogs;
+    for (const bool accept : {true, false}) {
+        QLineEdit::EchoMode echo = QLineEdit::Normal;
+        QString label;
+        onNextDialog([&, accept](QWidget *widget) {
+            auto *dialog = qobject_cast<QInputDialog *>(widget);
+            ASSERT_NE(dialog, nullptr);
+            echo = dialog->textEchoMode();
+            label = dialog->labelText();
+            dialog->setTextValue(QStringLiteral("pa ss\u00e9"));
+            accept ? dialog->accept() : dialog->reject();
+        });
+        const std::optional<QString> password = dialogs.askPassword(QStringLiteral("Sign"), QStringLiteral("PFX password:"));
+        EXPECT_EQ(echo, QLineEdit::Password);
+        EXPECT_EQ(label, QStringLiteral("PFX password:"));
+        EXPECT_EQ(password, accept ? std::optional<QString>(QStringLiteral("pa ss\u00e9")) : std::nullopt);
+    }
+}
+
+TEST(QtUserDialogsTest, SaveDialogProposesAndAddsTheDefaultExtension)
+{
+    QTemporaryDir dir;
+    QtUserDialogs dialogs;
+    UserDialogs::FileRequest request;
+    request.title = QStringLiteral("Save KEP file");
+    request.filter = QStringLiteral("KEP files (*.xml);;All files (*)");
+    request.defaultExtension = QStringLiteral("xml");
+    request.proposedName = QStringLiteral("proposal.xml");
+    request.folder = dir.path();
+
+    QStringList filters;
+    QString proposed;
+    QString folder;
+    onNextDialog([&](QWidget *widget) {
+        auto *dialog = qobject_cast<QFileDialog *>(widget);
+        ASSERT_NE(dialog, nullptr);
+        filters = dialog->nameFilters();
+        proposed = dialog->selectedFiles().value(0);
+        folder = dialog->directory().absolutePath();
+        EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Save KEP file"));
+        EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptSave);
+        dialog->selectFile(QStringLiteral("chosen"));
+        static_cast<QDialog *>(dialog)->accept(); // QFileDialog's own accept takes the typed name
+    });
+    const std::optional<QString> chosen = dialogs.saveFileName(request);
+    EXPECT_EQ(filters, (QStringList{QStringLiteral("KEP files (*.xml)"), QStringLiteral("All files (*)")}));
+    EXPECT_EQ(proposed, dir.filePath(QStringLiteral("proposal.xml")));
+    EXPECT_EQ(folder, dir.path());
+    EXPECT_EQ(chosen, std::optional<QString>(dir.filePath(QStringLiteral("chosen.xml"))));
+
+    onNextDialog([](QWidget *widget) { static_cast<QDialog *>(widget)->reject(); });
+    EXPECT_EQ(dialogs.saveFileName(request), std::nullopt);
+}
+
+TEST(QtUserDialogsTest, StartPathAndDefaultExtension)
+{
+    const struct
+    {
+        QString proposed, folder, start;
+    } starts[] = {
+        {QStringLiteral("/a/b.cml"), QStringLiteral("/data"), QStringLiteral("/a/b.cml")},
+        {QStringLiteral("b.cml"), QStringLiteral("/data"), QStringLiteral("/data/b.cml")},
+        {QString(), QStringLiteral("/data"), QStringLiteral("/data")},
+        {QStringLiteral("b.cml"), QString(), QStringLiteral("b.cml")},
+    };
+    for (const auto &s : starts) {
+        UserDialogs::FileRequest request;
+        request.proposedName = s.proposed;
+        request.folder = s.folder;
+        EXPECT_EQ(QtUserDialogs::startPath(request), s.start) << qPrintable(s.proposed);
+    }
+    EXPECT_EQ(QtUserDialogs::withDefaultExtension(QStringLiteral("/x/name"), QStringLiteral("pml")), QStringLiteral("/x/name.pml"));
+    EXPECT_EQ(QtUserDialogs::withDefaultExtension(QStringLiteral("/x/name.txt"), QStringLiteral("pml")), QStringLiteral("/x/name.txt"));
+    EXPECT_EQ(QtUserDialogs::withDefaultExtension(QStringLiteral("/x.d/name"), QStringLiteral(".pml")), QStringLiteral("/x.d/name.pml"));
+}
+
+} // namespace
