@@ -79,5 +79,125 @@ inline const QString SignDefaultKEPName = QStringLiteral("kep_file.xml");
 // ---- Editor window ---------------------------------------------------------
 
 // ---- Command-line front end ------------------------------------------------
+// Lines of vantrel-cli's own; the editor's messages pass through unchanged.
+inline const QString CliErrorLine = QStringLiteral("vantrel-cli: %1");
+inline const QString CliUsageNoCommand = QStringLiteral("no command given; see vantrel-cli --help");
+inline const QString CliUsageUnknownCommand = QStringLiteral("unknown command \"%1\"; see vantrel-cli --help");
+inline const QString CliUsageUnknownGlobalOption = QStringLiteral("unknown option %1 before the command; see vantrel-cli --help");
+inline const QString CliUsageUnknownOption = QStringLiteral("%1 has no option %2; see vantrel-cli --help");
+inline const QString CliUsageRepeatedOption = QStringLiteral("the option %1 is given twice");
+inline const QString CliUsageMissingValue = QStringLiteral("the option %1 needs a value");
+inline const QString CliUsageFlagWithValue = QStringLiteral("the option %1 takes no value");
+inline const QString CliUsageMissingOption = QStringLiteral("%1 needs the option %2");
+inline const QString CliUsageMissingFile = QStringLiteral("%1 needs the name of a KEP file");
+inline const QString CliUsageExtraArgument = QStringLiteral("unexpected argument \"%1\"; see vantrel-cli --help");
+inline const QString CliUsageCompanyWithProgram = QStringLiteral("%1 takes --company and --program together");
+inline const QString CliUsageConflict = QStringLiteral("the options %1 and %2 exclude each other");
+inline const QString CliUsageBadEncoding = QStringLiteral("--encoding takes none, auto, UTF-8 or Windows-1252, not \"%1\"");
+inline const QString CliCannotRead = QStringLiteral("cannot read %1: %2");
+inline const QString CliNoSuchFile = QStringLiteral("no such file");
+inline const QString CliIsAFolder = QStringLiteral("it is a folder");
+inline const QString CliNoPrivateSettings = QStringLiteral("cannot make the private copy of the settings file: %1");
+inline const QString CliNoPassword = QStringLiteral("no PFX password: give --password-file FILE, set %1 or run on a terminal");
+inline const QString CliNoPasswordTyped = QStringLiteral("no PFX password was typed");
+inline const QString CliNoExample = QStringLiteral("the shipped example (a .cml and a .pml file) is missing from %1");
+inline const QString CliNotOpened = QStringLiteral("%1 was not opened");
+inline const QString CliRepairDeclined = QStringLiteral("%1 was not opened: it needs the repair asked about above; run again with --repair to allow it");
+inline const QString CliCannotWrite = QStringLiteral("cannot write %1: %2");
+inline const QString CliNotBuilt = QStringLiteral("%1 is not part of this build yet");
+inline const QString CliQuestionAnswered = QStringLiteral("(answered %1)");
+inline const QString CliAnswerYes = QStringLiteral("Yes");
+inline const QString CliAnswerNo = QStringLiteral("No");
+inline const QString CliAnswerCancel = QStringLiteral("Cancel");
+inline const QString CliAnswerOk = QStringLiteral("OK");
+inline const QString CliAnswerIgnore = QStringLiteral("Ignore");
+inline const QString CliReportTitle = QStringLiteral("Vantrel Validation Report");
+// Product name, product version; file version, KEP version; copyright; home page.
+inline const QString CliVersion = QStringLiteral("vantrel-cli (%1) %2\nFile version %3, KEP format %4\n%5\n%6");
+inline const QString CliHelp = QStringLiteral(R"(Usage: vantrel-cli [--settings FILE] COMMAND [ARGS]
+
+Runs the commands of the Vantrel editor without a window. What it writes is
+byte for byte what the editor writes for the same files and settings.
+
+Commands:
+  generate [--company C.cml --program P.pml] [--output OUT.xml] [--html OUT.htm]
+           [--encoding none|auto|UTF-8|Windows-1252] [--bom | --no-bom] [--repair]
+      Generates the KEP file of a company and a program, as "Generate KEP
+      File..." does; with --html also the HTML information page.
+      --company FILE   the company file (.cml)
+      --program FILE   the program file (.pml). Without --company and
+                       --program the shipped example is used, and its HTML
+                       page is written beside the KEP file unless --html
+                       names another place.
+      --output FILE    the KEP file to write; default: the name the editor
+                       proposes, in the current folder
+      --html FILE      also write the HTML information page to FILE
+      --encoding MODE  the encoding for this run: none (no declaration), auto
+                       (UTF-8 when the text needs it), UTF-8 or Windows-1252
+      --bom, --no-bom  write a UTF-8 byte-order mark, or not, for this run
+      --repair         allow the repair of an outdated program file (the
+                       editor rewrites the file); without it such a file is
+                       not opened
+
+  verify [--company C.cml --program P.pml] [--report OUT.html] [--repair]
+      Verifies the entries as "Verify Entries..." does and prints one line
+      per error: "FieldName: Documentation" for each field that does not
+      match its pattern, then the message of each broken consistency rule.
+      Without --company and --program the shipped example is verified.
+      --report FILE    also write the validation report (HTML) to FILE
+      --repair         as for generate
+
+  import KEP.xml --company-out C.cml --program-out P.pml
+      Imports a KEP file as "Import KEP file..." does and saves the company
+      and the program with the editor's own save. When one save is refused
+      (a blank name), the other document is still written.
+      --company-out FILE   the company file to write
+      --program-out FILE   the program file to write
+
+  sign KEP.xml --pfx FILE.pfx [--password-file FILE] [--output OUT.xml] [--ca FILE.pem]
+      Signs a KEP file with the certificate of a PFX file, as "Sign KEP
+      File..." does, and verifies the signed file.
+      --pfx FILE           the PKCS#12 file with the key and certificate
+      --password-file FILE the PFX password is the first line of FILE
+      --output FILE        write the signed file to FILE; default: sign in place
+      --ca FILE            trusted CA certificates (PEM) for the check after
+                           signing; default: CAcerts.pem beside vantrel-cli
+
+  verify-signature KEP.xml [--ca FILE.pem] [--crl FILE.pem]
+      Verifies the signature of a KEP file, as "Verify KEP Signature..." does.
+      --ca FILE        trusted CA certificates (PEM); default: CAcerts.pem
+                       beside vantrel-cli
+      --crl FILE       certificate revocation lists (PEM); default: none
+
+  build --company C.cml --program P.pml [--password-file FILE] [--ignore-errors] [--repair]
+      Verifies, generates and signs as "Build" does, with the Build Options
+      that the settings file holds for the program.
+      --password-file FILE the PFX password, when the Build Options ask for it
+      --ignore-errors      go on when the verification finds errors (without
+                           it they stop the build)
+      --repair             as for generate
+
+Options before the command:
+  --settings FILE  use FILE instead of the user's settings file
+  --help           show this help and exit
+  --version        show the version and exit
+
+Settings: without --settings the user's settings file is read, as by the
+editor. It is never changed: each run works on a private copy, and options
+such as --encoding change a setting for that run only.
+
+Password: never taken from the command line. It is the first line of the
+--password-file, else the value of the environment variable
+VANTREL_PFX_PASSWORD, else it is asked for on the terminal without echo.
+
+Questions the editor would ask get their safe answers unless an option says
+otherwise: the question whether to verify first is answered No, a repair is
+declined. Information goes to standard output, warnings and errors to
+standard error, with the texts the editor shows.
+
+Exit status: 0 success; 1 the operation failed (errors found, an invalid
+signature, a refused save); 2 bad usage or input (a missing or unreadable
+file), with a one-line message on standard error.
+)");
 
 } // namespace Msg

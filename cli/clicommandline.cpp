@@ -1,0 +1,230 @@
+#include "cli/clicommandline.h"
+
+#include "cli/clierror.h"
+#include "documents/messages.h"
+
+#include <array>
+#include <span>
+
+namespace {
+
+using Command = CliCommandLine::Command;
+
+struct OptionSpec
+{
+    const char *name;
+    bool takesValue;
+};
+
+struct CommandSpec
+{
+    Command command;
+    const char *name;
+    bool takesFile;
+    std::span<const OptionSpec> options;
+    std::span<const char *const> required;
+};
+
+// The table is the contract of --help (the help text names the same options).
+constexpr OptionSpec generateOptions[] = {
+    {"--company", true}, {"--program", true}, {"--output", true}, {"--html", true},
+    {"--encoding", true}, {"--bom", false}, {"--no-bom", false}, {"--repair", false},
+};
+constexpr OptionSpec verifyOptions[] = {
+    {"--company", true}, {"--program", true}, {"--report", true}, {"--repair", false},
+};
+constexpr OptionSpec importOptions[] = {
+    {"--company-out", true}, {"--program-out", true},
+};
+constexpr OptionSpec signOptions[] = {
+    {"--pfx", true}, {"--password-file", true}, {"--output", true}, {"--ca", true},
+};
+constexpr OptionSpec verifySignatureOptions[] = {
+    {"--ca", true}, {"--crl", true},
+};
+constexpr OptionSpec buildOptions[] = {
+    {"--company", true}, {"--program", true}, {"--password-file", true},
+    {"--ignore-errors", false}, {"--repair", false},
+};
+
+constexpr const char *importRequired[] = {"--company-out", "--program-out"};
+constexpr const char *signRequired[] = {"--pfx"};
+constexpr const char *buildRequired[] = {"--company", "--program"};
+
+constexpr std::array<CommandSpec, 6> commands = {{
+    {Command::Generate, "generate", false, generateOptions, {}},
+    {Command::Verify, "verify", false, verifyOptions, {}},
+    {Command::Import, "import", true, importOptions, importRequired},
+    {Command::Sign, "sign", true, signOptions, signRequired},
+    {Command::VerifySignature, "verify-signature", true, verifySignatureOptions, {}},
+    {Command::Build, "build", false, buildOptions, buildRequired},
+}};
+
+const CommandSpec *findCommand(const QString &name)
+{
+    for (const CommandSpec &spec : commands) {
+        if (name == QLatin1String(spec.name))
+            return &spec;
+    }
+    return nullptr;
+}
+
+const OptionSpec *findOption(const CommandSpec &spec, const QString &name)
+{
+    for (const OptionSpec &option : spec.options) {
+        if (name == QLatin1String(option.name))
+            return &option;
+    }
+    return nullptr;
+}
+
+bool isHelp(const QString &argument)
+{
+    return argument == QLatin1String("--help") || argument == QLatin1String("-h");
+}
+
+bool isOption(const QString &argument)
+{
+    return argument.startsWith(QLatin1String("--")) && argument.size() > 2;
+}
+
+// The canonical spelling of an --encoding value, or empty when it is none of them.
+QString encodingValue(const QString &value)
+{
+    static const QStringList known = {QStringLiteral("none"), QStringLiteral("auto"),
+                                      QStringLiteral("UTF-8"), QStringLiteral("Windows-1252")};
+    for (const QString &name : known) {
+        if (value.compare(name, Qt::CaseInsensitive) == 0)
+            return name;
+    }
+    return QString();
+}
+
+} // namespace
+
+QString CliCommandLine::commandName(Command command)
+{
+    for (const CommandSpec &spec : commands) {
+        if (spec.command == command)
+            return QLatin1String(spec.name);
+    }
+    return command == Command::Version ? QStringLiteral("--version") : QStringLiteral("--help");
+}
+
+CliCommandLine CliCommandLine::parse(const QStringList &arguments)
+{
+    CliCommandLine line;
+    // --help anywhere wins, so "vantrel-cli sign --help" helps instead of
+    // complaining about the missing file.
+    for (const QString &argument : arguments) {
+        if (argument == QLatin1String("--"))
+            break;
+        if (isHelp(argument)) {
+            line.m_command = Command::Help;
+            return line;
+        }
+    }
+
+    qsizetype i = 0;
+    // Global options come before the command.
+    while (i < arguments.size() && isOption(arguments.at(i))) {
+        QString name = arguments.at(i);
+        QString value;
+        const qsizetype equals = name.indexOf(QLatin1Char('='));
+        const bool inlineValue = equals > 0;
+        if (inlineValue) {
+            value = name.mid(equals + 1);
+            name.truncate(equals);
+        }
+        if (name == QLatin1String("--version") && !inlineValue) {
+            line.m_command = Command::Version;
+            if (i + 1 < arguments.size())
+                throw usageError(Msg::CliUsageExtraArgument.arg(arguments.at(i + 1)));
+            return line;
+        }
+        if (name != QLatin1String("--settings"))
+            throw usageError(Msg::CliUsageUnknownGlobalOption.arg(name));
+        if (!line.m_settingsFile.isEmpty())
+            throw usageError(Msg::CliUsageRepeatedOption.arg(name));
+        if (!inlineValue) {
+            if (++i >= arguments.size())
+                throw usageError(Msg::CliUsageMissingValue.arg(name));
+            value = arguments.at(i);
+        }
+        if (value.isEmpty())
+            throw usageError(Msg::CliUsageMissingValue.arg(name));
+        line.m_settingsFile = value;
+        ++i;
+    }
+
+    if (i >= arguments.size())
+        throw usageError(Msg::CliUsageNoCommand);
+    const CommandSpec *spec = findCommand(arguments.at(i));
+    if (!spec)
+        throw usageError(Msg::CliUsageUnknownCommand.arg(arguments.at(i)));
+    line.m_command = spec->command;
+    const QString commandText = QLatin1String(spec->name);
+    ++i;
+
+    bool onlyFiles = false; // after "--" everything is a file argument
+    bool haveFile = false;
+    for (; i < arguments.size(); ++i) {
+        const QString argument = arguments.at(i);
+        if (!onlyFiles && argument == QLatin1String("--")) {
+            onlyFiles = true;
+            continue;
+        }
+        if (!onlyFiles && isOption(argument)) {
+            QString name = argument;
+            QString value;
+            const qsizetype equals = name.indexOf(QLatin1Char('='));
+            const bool inlineValue = equals > 0;
+            if (inlineValue) {
+                value = name.mid(equals + 1);
+                name.truncate(equals);
+            }
+            const OptionSpec *option = findOption(*spec, name);
+            if (!option)
+                throw usageError(Msg::CliUsageUnknownOption.arg(commandText, name));
+            if (line.m_options.contains(name))
+                throw usageError(Msg::CliUsageRepeatedOption.arg(name));
+            if (option->takesValue) {
+                if (!inlineValue) {
+                    if (i + 1 >= arguments.size())
+                        throw usageError(Msg::CliUsageMissingValue.arg(name));
+                    value = arguments.at(++i);
+                }
+                if (value.isEmpty())
+                    throw usageError(Msg::CliUsageMissingValue.arg(name));
+            } else if (inlineValue) {
+                throw usageError(Msg::CliUsageFlagWithValue.arg(name));
+            }
+            line.m_options.insert(name, value);
+            continue;
+        }
+        if (!spec->takesFile || haveFile)
+            throw usageError(Msg::CliUsageExtraArgument.arg(argument));
+        if (argument.isEmpty())
+            throw usageError(Msg::CliUsageMissingFile.arg(commandText));
+        line.m_fileArgument = argument;
+        haveFile = true;
+    }
+
+    if (spec->takesFile && !haveFile)
+        throw usageError(Msg::CliUsageMissingFile.arg(commandText));
+    for (const char *required : spec->required) {
+        if (!line.has(QLatin1String(required)))
+            throw usageError(Msg::CliUsageMissingOption.arg(commandText, QLatin1String(required)));
+    }
+    if (line.has(QStringLiteral("--company")) != line.has(QStringLiteral("--program")))
+        throw usageError(Msg::CliUsageCompanyWithProgram.arg(commandText));
+    if (line.has(QStringLiteral("--bom")) && line.has(QStringLiteral("--no-bom")))
+        throw usageError(Msg::CliUsageConflict.arg(QStringLiteral("--bom"), QStringLiteral("--no-bom")));
+    if (line.has(QStringLiteral("--encoding"))) {
+        const QString encoding = encodingValue(line.value(QStringLiteral("--encoding")));
+        if (encoding.isEmpty())
+            throw usageError(Msg::CliUsageBadEncoding.arg(line.value(QStringLiteral("--encoding"))));
+        line.m_options.insert(QStringLiteral("--encoding"), encoding);
+    }
+    return line;
+}

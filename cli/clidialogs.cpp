@@ -1,0 +1,142 @@
+#include "cli/clidialogs.h"
+
+#include "documents/messages.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+void write(std::FILE *stream, const QString &text)
+{
+    const QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
+    std::fflush(stream);
+}
+
+} // namespace
+
+CliDialogs::CliDialogs(std::FILE *out, std::FILE *err)
+    : m_out(out), m_err(err)
+{
+}
+
+void CliDialogs::answer(const QString &format, Answer answer, bool quiet)
+{
+    m_answers.append({format, answer, quiet});
+}
+
+QString CliDialogs::printable(const QString &text)
+{
+    QString result = text;
+    result.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    result.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    if (!result.endsWith(QLatin1Char('\n')))
+        result += QLatin1Char('\n');
+    return result;
+}
+
+bool CliDialogs::matchesFormat(const QString &format, const QString &text)
+{
+    static const QRegularExpression placeholder(QStringLiteral("%[1-9]"));
+    QString pattern;
+    qsizetype from = 0;
+    for (auto it = placeholder.globalMatch(format); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        pattern += QRegularExpression::escape(format.mid(from, match.capturedStart() - from));
+        pattern += QLatin1String(".*");
+        from = match.capturedEnd();
+    }
+    pattern += QRegularExpression::escape(format.mid(from));
+    const QRegularExpression expression(QRegularExpression::anchoredPattern(pattern),
+                                        QRegularExpression::DotMatchesEverythingOption);
+    return expression.match(text).hasMatch();
+}
+
+void CliDialogs::printOut(const QString &text) const
+{
+    write(m_out, printable(text));
+}
+
+void CliDialogs::printErr(const QString &text) const
+{
+    write(m_err, printable(text));
+}
+
+void CliDialogs::information(const QString &text)
+{
+    printOut(text);
+}
+
+void CliDialogs::warning(const QString &text)
+{
+    m_problems.append(text);
+    printErr(text);
+}
+
+void CliDialogs::error(const QString &text)
+{
+    ++m_errors;
+    m_problems.append(text);
+    printErr(text);
+}
+
+UserDialogs::Answer CliDialogs::ask(const QString &text, Answer safeAnswer)
+{
+    for (const Prepared &prepared : std::as_const(m_answers)) {
+        if (matchesFormat(prepared.format, text)) {
+            if (!prepared.quiet)
+                printErr(text + QLatin1Char('\n') + Msg::CliQuestionAnswered.arg(answerName(prepared.answer)));
+            return prepared.answer;
+        }
+    }
+    printErr(text + QLatin1Char('\n') + Msg::CliQuestionAnswered.arg(answerName(safeAnswer)));
+    return safeAnswer;
+}
+
+QString CliDialogs::answerName(Answer answer)
+{
+    switch (answer) {
+    case Answer::Yes:
+        return Msg::CliAnswerYes;
+    case Answer::No:
+        return Msg::CliAnswerNo;
+    case Answer::Cancel:
+        return Msg::CliAnswerCancel;
+    case Answer::Ok:
+        return Msg::CliAnswerOk;
+    case Answer::Ignore:
+        return Msg::CliAnswerIgnore;
+    }
+    return QString();
+}
+
+UserDialogs::Answer CliDialogs::askYesNoCancel(const QString &text)
+{
+    return ask(text, Answer::Cancel);
+}
+
+UserDialogs::Answer CliDialogs::askYesNo(const QString &text)
+{
+    return ask(text, Answer::No);
+}
+
+UserDialogs::Answer CliDialogs::askOkIgnore(const QString &text)
+{
+    // OK is the answer that stops (it shows the report instead of going on).
+    return ask(text, Answer::Ok);
+}
+
+std::optional<QString> CliDialogs::openFileName(const FileRequest &request)
+{
+    return m_openFile ? m_openFile(request) : std::nullopt;
+}
+
+std::optional<QString> CliDialogs::saveFileName(const FileRequest &request)
+{
+    return m_saveFile ? m_saveFile(request) : std::nullopt;
+}
+
+std::optional<QString> CliDialogs::askPassword(const QString &, const QString &)
+{
+    return m_password ? m_password() : std::nullopt;
+}

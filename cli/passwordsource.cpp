@@ -1,0 +1,120 @@
+#include "cli/passwordsource.h"
+
+#include "cli/clicontext.h"
+#include "cli/clierror.h"
+#include "documents/messages.h"
+
+#include <QByteArray>
+#include <QFile>
+
+#include <algorithm>
+#include <cstdio>
+
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+
+// Restores the terminal on every way out of the prompt.
+class EchoOff
+{
+public:
+    explicit EchoOff(int fd)
+        : m_fd(fd)
+    {
+        if (tcgetattr(fd, &m_saved) == 0) {
+            termios quiet = m_saved;
+            quiet.c_lflag &= ~tcflag_t(ECHO);
+            quiet.c_lflag |= ECHONL;
+            m_active = tcsetattr(fd, TCSAFLUSH, &quiet) == 0;
+        }
+    }
+    ~EchoOff()
+    {
+        if (m_active)
+            tcsetattr(m_fd, TCSAFLUSH, &m_saved);
+    }
+    EchoOff(const EchoOff &) = delete;
+    EchoOff &operator=(const EchoOff &) = delete;
+
+private:
+    int m_fd;
+    termios m_saved{};
+    bool m_active = false;
+};
+
+void wipe(QByteArray &bytes)
+{
+    std::fill(bytes.begin(), bytes.end(), '\0');
+}
+
+QString firstLine(QByteArray &bytes)
+{
+    qsizetype end = bytes.indexOf('\n');
+    if (end < 0)
+        end = bytes.size();
+    qsizetype length = end;
+    if (length > 0 && bytes.at(length - 1) == '\r')
+        --length;
+    const QString line = QString::fromUtf8(bytes.constData(), length);
+    wipe(bytes);
+    return line;
+}
+
+} // namespace
+
+PasswordSource::PasswordSource(QString passwordFile)
+    : m_passwordFile(std::move(passwordFile))
+{
+}
+
+QString PasswordSource::password()
+{
+    if (m_known)
+        return m_password;
+    if (!m_passwordFile.isEmpty())
+        m_password = readPasswordFile(m_passwordFile);
+    else if (qEnvironmentVariableIsSet(EnvironmentVariable))
+        m_password = qEnvironmentVariable(EnvironmentVariable);
+    else if (isatty(STDIN_FILENO))
+        m_password = promptOnTerminal();
+    else
+        throw usageError(Msg::CliNoPassword.arg(QLatin1String(EnvironmentVariable)));
+    m_known = true;
+    return m_password;
+}
+
+QString PasswordSource::readPasswordFile(const QString &fileName)
+{
+    QFile file(CliContext::inputFile(fileName));
+    if (!file.open(QIODevice::ReadOnly))
+        throw usageError(Msg::CliCannotRead.arg(file.fileName(), file.errorString()));
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        wipe(bytes);
+        throw usageError(Msg::CliCannotRead.arg(file.fileName(), file.errorString()));
+    }
+    return firstLine(bytes);
+}
+
+QString PasswordSource::promptOnTerminal()
+{
+    const QByteArray prompt = (Msg::SignPasswordPrompt + QLatin1Char(' ')).toUtf8();
+    std::fwrite(prompt.constData(), 1, size_t(prompt.size()), stderr);
+    std::fflush(stderr);
+
+    QByteArray bytes;
+    {
+        const EchoOff echoOff(STDIN_FILENO);
+        char c = 0;
+        ssize_t got = 0;
+        while ((got = read(STDIN_FILENO, &c, 1)) == 1 && c != '\n')
+            bytes.append(c);
+        c = 0;
+        if (got < 0 || (got == 0 && bytes.isEmpty())) {
+            wipe(bytes);
+            throw usageError(Msg::CliNoPasswordTyped);
+        }
+    }
+    return firstLine(bytes);
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+
+/// Where vantrel-cli takes the PFX password from, never the command line:
+/// the first line of a password file, else the environment variable
+/// VANTREL_PFX_PASSWORD (set, even empty), else a prompt on the terminal
+/// with the echo off. The password never appears in any message.
+class PasswordSource
+{
+public:
+    static inline const char *const EnvironmentVariable = "VANTREL_PFX_PASSWORD";
+
+    /// passwordFile: --password-file, empty when not given.
+    explicit PasswordSource(QString passwordFile);
+
+    /// Raises CliError (exit status 2) when the file cannot be read or there
+    /// is no source: no file, no variable and standard input no terminal.
+    /// The prompt is asked once; later calls return the same password.
+    QString password();
+
+    /// The first line of the file's bytes as UTF-8 (its CR LF or LF dropped).
+    static QString readPasswordFile(const QString &fileName);
+
+private:
+    static QString promptOnTerminal();
+
+    QString m_passwordFile;
+    QString m_password;
+    bool m_known = false;
+};

@@ -1,0 +1,17 @@
+#pragma once
+
+class CliCommandLine;
+class CliContext;
+
+// The signing commands of vantrel-cli. They need no window and create none:
+// they call the signing service over libinkseal.so directly.
+
+/// sign KEP.xml --pfx FILE.pfx [--password-file FILE] [--output OUT.xml]
+/// [--ca FILE.pem]: signs (in place without --output), then verifies the
+/// signed file, with the messages of the editor's Sign command. Returns the
+/// exit status.
+int runSign(const CliCommandLine &line, CliContext &context);
+
+/// verify-signature KEP.xml [--ca FILE.pem] [--crl FILE.pem], with the
+/// messages of the editor's Verify command. Returns the exit status.
+int runVerifySignature(const CliCommandLine &line, CliContext &context);

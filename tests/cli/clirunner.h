@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QByteArray>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+/// What one run of vantrel-cli came to.
+struct CliResult
+{
+    int status = -1; // -1: it did not start, crashed or hung
+    QByteArray out;
+    QByteArray err;
+
+    QString outText() const { return QString::fromUtf8(out); }
+    QString errText() const { return QString::fromUtf8(err); }
+};
+
+/// Runs the built vantrel-cli the way a user does, in a home of its own:
+/// HOME and the XDG folders point into a temporary folder, no password
+/// variable and no display platform are inherited, and the working folder
+/// is a "work" folder inside it.
+class CliRunner
+{
+public:
+    CliRunner();
+
+    /// The path of the vantrel-cli binary under test.
+    static QString program();
+
+    CliResult run(const QStringList &arguments) const;
+    /// With an environment made from environment() and changed by the test.
+    CliResult run(const QStringList &arguments, const QProcessEnvironment &env) const;
+
+    /// The temporary home, its work folder and the user's settings file in it.
+    QString home() const { return m_home.path(); }
+    QString work() const { return m_home.filePath(QStringLiteral("work")); }
+    QString workFile(const QString &name) const { return work() + QLatin1Char('/') + name; }
+    QString userSettingsFile() const;
+
+    QProcessEnvironment environment() const;
+
+private:
+    QTemporaryDir m_home;
+};
+
+QByteArray readFile(const QString &path);
+bool writeFile(const QString &path, const QByteArray &bytes);
+
+/// The shipped example beside the binary (build/bin/examples): the file
+/// with the given suffix (".cml", ".pml"); empty when there is none.
+QString exampleFile(const QString &suffix);
+/// Company_Name of the example's company file.
+QString exampleCompanyName();

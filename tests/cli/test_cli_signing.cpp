@@ -1,0 +1,173 @@
+// sign and verify-signature: the signing client without a window, the
+// password sources, and interoperation with xmlsec1.
+#include "clirunner.h"
+#include "testpki.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+class CliSigning : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        pki = std::make_unique<TestPki>();
+        company = exampleCompanyName();
+        if (company.isEmpty() || !pki->make(company)) {
+            pkiError = company.isEmpty() ? QStringLiteral("the example has no company name") : pki->error();
+            pki.reset();
+        }
+    }
+    static void TearDownTestSuite() { pki.reset(); }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(pki) << pkiError.toStdString();
+        original = readFile(QStringLiteral(VANTREL_TEST_DATA_DIR "/orbit_notes_kep.xml"));
+        ASSERT_TRUE(original.contains(company.toHtmlEscaped().toUtf8()));
+        kep = cli.workFile(QStringLiteral("orbit.xml"));
+        passwordFile = cli.workFile(QStringLiteral("password.txt"));
+        ASSERT_TRUE(writeFile(kep, original));
+        ASSERT_TRUE(writeFile(passwordFile, TestPki::Password.toUtf8() + "\n"));
+    }
+
+    QStringList signArguments(const QStringList &more = {}) const
+    {
+        return QStringList{QStringLiteral("sign"), kep, QStringLiteral("--pfx"), pki->pfxFile()} + more;
+    }
+
+    static std::unique_ptr<TestPki> pki;
+    static QString pkiError;
+    static QString company;
+    CliRunner cli;
+    QString kep;
+    QString passwordFile;
+    QByteArray original;
+};
+
+std::unique_ptr<TestPki> CliSigning::pki;
+QString CliSigning::pkiError;
+QString CliSigning::company;
+
+} // namespace
+
+// Every run here has a display platform and no display: a command that
+// made a window would abort instead of ending with its status.
+
+TEST_F(CliSigning, SignsInPlaceAndXmlsecAcceptsTheSignature)
+{
+    const CliResult signing =
+        cli.run(signArguments({"--password-file", passwordFile, "--ca", pki->caFile()}));
+    ASSERT_EQ(signing.status, 0) << signing.err.constData();
+    EXPECT_EQ(signing.out, "Signing successful.\n\nVerification successful.\n");
+    EXPECT_TRUE(signing.err.isEmpty()) << signing.err.constData();
+    EXPECT_NE(readFile(kep), original);
+
+    const CliResult verifying = cli.run({"verify-signature", kep, "--ca", pki->caFile()});
+    EXPECT_EQ(verifying.status, 0) << verifying.err.constData();
+    EXPECT_EQ(verifying.out, "Verification successful.\n");
+
+    QByteArray output;
+    EXPECT_EQ(runTool(QStringLiteral("xmlsec1"), {"--verify", "--trusted-pem", pki->caFile(), kep}, cli.work(),
+                      &output),
+              0)
+        << output.constData();
+}
+
+TEST_F(CliSigning, SignsIntoAnotherFileLeavingTheInputAlone)
+{
+    const QString out = cli.workFile(QStringLiteral("signed/orbit.xml"));
+    QDir(cli.work()).mkdir(QStringLiteral("signed"));
+    const CliResult signing = cli.run(signArguments(
+        {"--password-file", passwordFile, "--ca", pki->caFile(), "--output", QStringLiteral("signed/orbit.xml")}));
+    ASSERT_EQ(signing.status, 0) << signing.err.constData();
+    EXPECT_EQ(readFile(kep), original);
+    EXPECT_EQ(cli.run({"verify-signature", out, "--ca", pki->caFile()}).status, 0);
+}
+
+TEST_F(CliSigning, PasswordComesFromTheFileTheEnvironmentOrNowhere)
+{
+    const QString crlfFile = cli.workFile(QStringLiteral("crlf.txt"));
+    writeFile(crlfFile, TestPki::Password.toUtf8() + "\r\nsecond line\n");
+    struct Case
+    {
+        const char *name;
+        QStringList arguments;
+        std::optional<QString> variable; // VANTREL_PFX_PASSWORD
+        int status;
+        QString err;
+    };
+    const QString noSource = QStringLiteral("vantrel-cli: no PFX password: give --password-file FILE, set "
+                                            "VANTREL_PFX_PASSWORD or run on a terminal\n");
+    const Case cases[] = {
+        {"file", {"--password-file", passwordFile}, std::nullopt, 0, {}},
+        {"first line of a file with CR LF", {"--password-file", crlfFile}, std::nullopt, 0, {}},
+        {"environment", {}, TestPki::Password, 0, {}},
+        {"file before environment", {"--password-file", passwordFile}, QStringLiteral("wrong"), 0, {}},
+        {"no source and no terminal", {}, std::nullopt, 2, noSource},
+        {"missing file", {"--password-file", "absent.txt"}, TestPki::Password, 2,
+         QStringLiteral("vantrel-cli: cannot read %1/absent.txt: no such file\n").arg(cli.work())},
+        {"wrong password", {}, QStringLiteral("Wr0ng-Secret"), 1,
+         QStringLiteral("Signing failed.\n\nError: Unable to load private key.\n")},
+    };
+    for (const Case &c : cases) {
+        ASSERT_TRUE(writeFile(kep, original));
+        QProcessEnvironment env = cli.environment();
+        if (c.variable)
+            env.insert(QStringLiteral("VANTREL_PFX_PASSWORD"), *c.variable);
+        const CliResult result =
+            cli.run(signArguments(c.arguments + QStringList{"--ca", pki->caFile()}), env);
+        EXPECT_EQ(result.status, c.status) << c.name << ": " << result.err.constData();
+        if (c.status == 0) {
+            EXPECT_EQ(result.out, "Signing successful.\n\nVerification successful.\n") << c.name;
+            continue;
+        }
+        // The library may log its own details first; our message ends the output.
+        EXPECT_TRUE(result.errText().endsWith(c.err)) << c.name << ": " << result.err.constData();
+        EXPECT_FALSE(result.errText().contains(TestPki::Password)) << c.name;
+        if (c.variable)
+            EXPECT_FALSE(result.errText().contains(*c.variable)) << c.name;
+        EXPECT_EQ(readFile(kep), original) << c.name;
+    }
+}
+
+TEST_F(CliSigning, RefusedSignaturesEndWithStatusOne)
+{
+    ASSERT_EQ(cli.run(signArguments({"--password-file", passwordFile, "--ca", pki->caFile()})).status, 0);
+    const QByteArray signedBytes = readFile(kep);
+    const QString tampered = cli.workFile(QStringLiteral("tampered.xml"));
+    writeFile(tampered, QByteArray(signedBytes).replace("<Program_Version>2.4<", "<Program_Version>2.5<"));
+    const QString unsignedFile = cli.workFile(QStringLiteral("unsigned.xml"));
+    writeFile(unsignedFile, original);
+
+    struct Case
+    {
+        const char *name;
+        QStringList arguments;
+        const char *message;
+    };
+    const Case cases[] = {
+        {"no signature", {unsignedFile, "--ca", pki->caFile()}, "Verification failed.\n\nError: "},
+        {"changed after signing", {tampered, "--ca", pki->caFile()}, "Verification failed.\n\nError: "},
+        {"certificate revoked", {kep, "--ca", pki->caFile(), "--crl", pki->crlFile()},
+         "Verification failed.\n\nError: "},
+        {"CA not trusted by the shipped CAcerts.pem", {kep}, "Verification failed.\n\nError: "},
+    };
+    for (const Case &c : cases) {
+        const CliResult result = cli.run(QStringList{"verify-signature"} + c.arguments);
+        EXPECT_EQ(result.status, 1) << c.name;
+        EXPECT_TRUE(result.out.isEmpty()) << c.name;
+        EXPECT_TRUE(result.err.contains(c.message)) << c.name << ": " << result.err.constData();
+    }
+
+    // Signed, but the check after signing trusts only the shipped certificates.
+    ASSERT_TRUE(writeFile(kep, original));
+    const CliResult untrusted = cli.run(signArguments({"--password-file", passwordFile}));
+    EXPECT_EQ(untrusted.status, 1);
+    EXPECT_TRUE(untrusted.err.contains("Signing successful.\n\nVerification failed.\n\nError: "))
+        << untrusted.err.constData();
+    EXPECT_EQ(cli.run({"verify-signature", kep, "--ca", pki->caFile()}).status, 0);
+}
