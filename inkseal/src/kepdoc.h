@@ -1,0 +1,24 @@
+/* Reading KEP files: the hardened parse and the few elements the library needs. */
+#ifndef INKSEAL_KEPDOC_H
+#define INKSEAL_KEPDOC_H
+
+#include <libxml/tree.h>
+
+/* Parses a file with internal entities substituted, ID detection and
+ * attribute defaults from the internal subset, but no external entity, no
+ * external DTD and no network access. A document that declares an external
+ * entity is refused. Returns NULL on any failure; the caller frees the
+ * document with xmlFreeDoc(). */
+xmlDocPtr ink_parse_kep(const char *path);
+
+/* The root element when its local name is exactly XML_DIZ_INFO, else NULL. */
+xmlNodePtr ink_kep_root(xmlDocPtr doc);
+
+/* First child element of parent with this local name and namespace URI
+ * (NULL: no namespace). */
+xmlNodePtr ink_child_element(xmlNodePtr parent, const char *name, const xmlChar *ns);
+
+/* Next sibling element after node with this local name and namespace URI. */
+xmlNodePtr ink_next_element(xmlNodePtr node, const char *name, const xmlChar *ns);
+
+#endif

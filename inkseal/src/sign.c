@@ -1,0 +1,145 @@
+/* inkseal_signfile_pfx: adds the enveloped signature to a KEP file. */
+#include "inkseal/include/inkseal.h"
+
+#include "inkseal/src/identity.h"
+#include "inkseal/src/kepdoc.h"
+#include "inkseal/src/lasterror.h"
+#include "inkseal/src/outfile.h"
+#include "inkseal/src/pkcs12walk.h"
+#include "inkseal/src/session.h"
+
+#include <xmlsec/crypto.h>
+#include <xmlsec/templates.h>
+#include <xmlsec/xmldsig.h>
+#include <xmlsec/xmltree.h>
+
+/* Writes the document exactly as xmlsec left it: reformatting after the
+ * digest was taken would break the signature of a file written without white
+ * space between its elements. */
+static int ink_save_signed(xmlDocPtr doc, const char *path)
+{
+    const char *encoding = doc->encoding != NULL ? (const char *)doc->encoding : "UTF-8";
+    xmlChar *text = NULL;
+    int size = 0, error = -1;
+
+    xmlDocDumpMemoryEnc(doc, &text, &size, encoding);
+    if (text == NULL || size <= 0)
+        goto cleanup;
+    error = ink_replace_file(path, text, (size_t)size);
+
+cleanup:
+    if (text != NULL)
+        xmlFree(text);
+    return error;
+}
+
+/* A PFX without password may have been sealed with no password or with the
+ * empty one; both mean the same to the user. */
+static xmlSecKeyPtr ink_load_pfx_key(const char *pfx_path, const char *password)
+{
+    xmlSecKeyPtr key = xmlSecCryptoAppPkcs12Load(pfx_path, password, NULL, NULL);
+
+    if (key == NULL && password == NULL)
+        key = xmlSecCryptoAppPkcs12Load(pfx_path, "", NULL, NULL);
+    return key;
+}
+
+INKSEAL_EXTERN(int) inkseal_signfile_pfx(const char *kep_path, const char *out_path,
+                                         const char *pfx_path, const char *password)
+{
+    xmlNodePtr root, old, reference, key_info, signature = NULL;
+    xmlSecDSigCtxPtr context = NULL;
+    const char *pfx_password;
+    ink_session session;
+    xmlDocPtr doc = NULL;
+    int error = -1;
+
+    kep_path = kep_path != NULL ? kep_path : "";
+    out_path = out_path != NULL ? out_path : "";
+    pfx_path = pfx_path != NULL ? pfx_path : "";
+    pfx_password = password != NULL && *password != '\0' ? password : NULL;
+
+    if (ink_session_open(&session, INK_FOR_SIGNING) < 0)
+        goto cleanup;
+
+    if ((doc = ink_parse_kep(kep_path)) == NULL) {
+        ink_set_error("Error: Unable to parse KEP file.");
+        goto cleanup;
+    }
+    if ((root = ink_kep_root(doc)) == NULL) {
+        ink_set_error("Error: Unable to find XML_DIZ_INFO node in KEP file.");
+        goto cleanup;
+    }
+
+    /* Only the first old signature goes; the new one is appended last. */
+    if ((old = ink_child_element(root, "Signature", xmlSecDSigNs)) != NULL) {
+        xmlUnlinkNode(old);
+        xmlFreeNode(old);
+    }
+
+    signature = xmlSecTmplSignatureCreate(doc, xmlSecTransformExclC14NId,
+                                          xmlSecTransformRsaSha1Id, NULL);
+    if (signature == NULL || xmlAddChild(root, signature) == NULL) {
+        ink_set_error("Error: Unable to create signature template.");
+        goto cleanup;
+    }
+    reference = xmlSecTmplSignatureAddReference(signature, xmlSecTransformSha1Id, NULL,
+                                                BAD_CAST "", NULL);
+    if (reference == NULL) {
+        ink_set_error("Error: Unable to add reference to signature template.");
+        goto cleanup;
+    }
+    if (xmlSecTmplReferenceAddTransform(reference, xmlSecTransformEnvelopedId) == NULL) {
+        ink_set_error("Error: Unable to add enveloped transform to reference.");
+        goto cleanup;
+    }
+    if ((key_info = xmlSecTmplSignatureEnsureKeyInfo(signature, NULL)) == NULL) {
+        ink_set_error("Error: Unable to add key info.");
+        goto cleanup;
+    }
+    if (xmlSecTmplKeyInfoAddX509Data(key_info) == NULL) {
+        ink_set_error("Error: Unable to add X509Data node.");
+        goto cleanup;
+    }
+
+    if ((context = xmlSecDSigCtxCreate(NULL)) == NULL) {
+        ink_set_error("Error: Unable to create signature context.");
+        goto cleanup;
+    }
+    if ((context->signKey = ink_load_pfx_key(pfx_path, pfx_password)) == NULL) {
+        ink_set_error("Error: Unable to load private key.");
+        goto cleanup;
+    }
+    if (ink_pkcs12_walk(pfx_path, context->signKey, pfx_password) < 0) {
+        ink_set_error("Error: Unable to load pem certificate.");
+        goto cleanup;
+    }
+    if (xmlSecKeySetName(context->signKey, BAD_CAST pfx_path) < 0) {
+        ink_set_error("Error: Unable to set key name for key.");
+        goto cleanup;
+    }
+    if (xmlSecDSigCtxSign(context, signature) < 0) {
+        ink_set_error("Error: Unable to sign the template.");
+        goto cleanup;
+    }
+
+    if (ink_identity_check(root, signature, context->signKey) < 0)
+        goto cleanup;
+
+    if (ink_save_signed(doc, out_path) < 0) {
+        ink_set_error("Error: Unable to write signed KEP file.");
+        goto cleanup;
+    }
+    error = 0;
+
+cleanup:
+    /* Once appended, the template belongs to the document. */
+    if (signature != NULL && signature->parent == NULL)
+        xmlFreeNode(signature);
+    if (context != NULL)
+        xmlSecDSigCtxDestroy(context);
+    if (doc != NULL)
+        xmlFreeDoc(doc);
+    ink_session_close(&session);
+    return error;
+}

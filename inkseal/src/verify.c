@@ -1,0 +1,212 @@
+/* inkseal_verifyfile: checks the enveloped signature of a KEP file. */
+#include "inkseal/include/inkseal.h"
+
+#include "inkseal/src/identity.h"
+#include "inkseal/src/kepdoc.h"
+#include "inkseal/src/lasterror.h"
+#include "inkseal/src/pemfiles.h"
+#include "inkseal/src/session.h"
+
+#include <openssl/bio.h>
+#include <openssl/buffer.h>
+#include <xmlsec/base64.h>
+#include <xmlsec/crypto.h>
+#include <xmlsec/keyinfo.h>
+#include <xmlsec/strings.h>
+#include <xmlsec/transforms.h>
+#include <xmlsec/xmldsig.h>
+#include <xmlsec/xmltree.h>
+
+/* Adds one revocation list to the signature's X509Data, in the parsed
+ * document only. Returns 0, or -1 with the last error set. */
+static int ink_embed_crl(xmlNodePtr x509_data, X509_CRL *crl)
+{
+    xmlChar *base64 = NULL;
+    xmlNodePtr node, text;
+    BIO *memory = NULL;
+    BUF_MEM *der = NULL;
+    int error = -1;
+
+    if ((memory = BIO_new(BIO_s_mem())) == NULL) {
+        ink_set_error("Error: allocating memory file.");
+        goto cleanup;
+    }
+    if (i2d_X509_CRL_bio(memory, crl) != 1) {
+        ink_set_error("Error: convert CRL to DER.");
+        goto cleanup;
+    }
+    if (BIO_get_mem_ptr(memory, &der) <= 0 || der == NULL || der->length == 0) {
+        ink_set_error("Error: create crl memory file.");
+        goto cleanup;
+    }
+    if ((base64 = xmlSecBase64Encode((const xmlSecByte *)der->data, (xmlSecSize)der->length,
+                                     64)) == NULL) {
+        ink_set_error("Error: encoding crl.");
+        goto cleanup;
+    }
+    node = xmlSecAddChild(x509_data, xmlSecNodeX509CRL, xmlSecDSigNs);
+    text = node != NULL ? xmlNewText(base64) : NULL;
+    if (text == NULL || xmlAddChild(node, text) == NULL) {
+        if (text != NULL)
+            xmlFreeNode(text);
+        ink_set_error("Error: Adding crl to x509 data.");
+        goto cleanup;
+    }
+    error = 0;
+
+cleanup:
+    if (base64 != NULL)
+        xmlFree(base64);
+    BIO_free(memory);
+    return error;
+}
+
+static int ink_has_algorithm(xmlNodePtr transform, const xmlChar *href)
+{
+    xmlChar *algorithm = xmlGetProp(transform, xmlSecAttrAlgorithm);
+    int same = algorithm != NULL && xmlStrEqual(algorithm, href);
+
+    if (algorithm != NULL)
+        xmlFree(algorithm);
+    return same;
+}
+
+/* The format signs the whole document and nothing else: one Reference with
+ * URI "", transformed only by removing the signature and canonicalizing.
+ * Anything else could let an edited body still verify. */
+static int ink_signs_whole_document(xmlNodePtr signature)
+{
+    xmlNodePtr signed_info, reference, transforms, node;
+    xmlAttrPtr uri;
+    xmlChar *value = NULL;
+    int whole = 0;
+
+    signed_info = ink_child_element(signature, "SignedInfo", xmlSecDSigNs);
+    reference = ink_child_element(signed_info, "Reference", xmlSecDSigNs);
+    if (reference == NULL || ink_next_element(reference, "Reference", xmlSecDSigNs) != NULL)
+        goto cleanup;
+    if ((uri = xmlHasNsProp(reference, xmlSecAttrURI, NULL)) == NULL)
+        goto cleanup;
+    if ((value = xmlNodeGetContent((xmlNodePtr)uri)) == NULL || *value != '\0')
+        goto cleanup;
+
+    transforms = ink_child_element(reference, "Transforms", xmlSecDSigNs);
+    for (node = transforms != NULL ? transforms->children : NULL; node != NULL; node = node->next) {
+        if (node->type != XML_ELEMENT_NODE)
+            continue;
+        if (!ink_has_algorithm(node, xmlSecHrefEnveloped)
+            && !ink_has_algorithm(node, xmlSecHrefExcC14N))
+            goto cleanup;
+    }
+    whole = 1;
+
+cleanup:
+    if (value != NULL)
+        xmlFree(value);
+    return whole;
+}
+
+/* Restricts what xmlsec will follow: the empty reference URI only, the
+ * format's transforms only, and keys only from X.509 certificates, so that a
+ * bare KeyValue cannot stand in for a certificate that chains to a trusted
+ * CA. */
+static int ink_restrict_context(xmlSecDSigCtxPtr context)
+{
+    int error = -1;
+
+    context->enabledReferenceUris = xmlSecTransformUriTypeEmpty;
+    if (xmlSecDSigCtxEnableReferenceTransform(context, xmlSecTransformEnvelopedId) < 0
+        || xmlSecDSigCtxEnableReferenceTransform(context, xmlSecTransformExclC14NId) < 0
+        || xmlSecDSigCtxEnableReferenceTransform(context, xmlSecTransformSha1Id) < 0)
+        goto cleanup;
+    if (xmlSecPtrListAdd(&context->keyInfoReadCtx.enabledKeyData,
+                         (xmlSecPtr)xmlSecKeyDataX509Id) < 0)
+        goto cleanup;
+    error = 0;
+
+cleanup:
+    return error;
+}
+
+INKSEAL_EXTERN(int) inkseal_verifyfile(const char *kep_path, const char *ca_path,
+                                       const char *crl_path)
+{
+    STACK_OF(X509_CRL) *crls = NULL;
+    xmlSecKeysMngrPtr manager = NULL;
+    xmlSecDSigCtxPtr context = NULL;
+    xmlNodePtr root, signature, x509_data;
+    ink_session session;
+    xmlDocPtr doc = NULL;
+    int error = -1, i;
+
+    kep_path = kep_path != NULL ? kep_path : "";
+    ca_path = ca_path != NULL ? ca_path : "";
+    crl_path = crl_path != NULL ? crl_path : "";
+
+    if (ink_session_open(&session, INK_FOR_VERIFYING) < 0)
+        goto cleanup;
+
+    if ((manager = ink_load_trusted_certificates(ca_path)) == NULL) {
+        ink_set_error("Error: Unable to load trusted certificates.");
+        goto cleanup;
+    }
+    if (*crl_path != '\0' && (crls = ink_load_revocation_lists(crl_path)) == NULL) {
+        ink_set_error("Error: Unable to load revocation list.");
+        goto cleanup;
+    }
+    if ((doc = ink_parse_kep(kep_path)) == NULL) {
+        ink_set_error("Error: unable to parse KEP file.");
+        goto cleanup;
+    }
+    if ((root = ink_kep_root(doc)) == NULL) {
+        ink_set_error("Error: unable to find XML_DIZ_INFO node in KEP file.");
+        goto cleanup;
+    }
+    if ((signature = ink_child_element(root, "Signature", xmlSecDSigNs)) == NULL) {
+        ink_set_error("Error: unable to find signature.");
+        goto cleanup;
+    }
+
+    if (crls != NULL) {
+        /* The X509Data that xmlsec reads, not one nested deeper where the
+         * lists would be ignored. */
+        x509_data = ink_child_element(ink_child_element(signature, "KeyInfo", xmlSecDSigNs),
+                                      "X509Data", xmlSecDSigNs);
+        if (x509_data == NULL) {
+            ink_set_error("Error: unable to find x509 data.");
+            goto cleanup;
+        }
+        for (i = 0; i < sk_X509_CRL_num(crls); ++i) {
+            if (ink_embed_crl(x509_data, sk_X509_CRL_value(crls, i)) < 0)
+                goto cleanup;
+        }
+    }
+
+    if ((context = xmlSecDSigCtxCreate(manager)) == NULL || ink_restrict_context(context) < 0) {
+        ink_set_error("Error: Failed to create signature context.");
+        goto cleanup;
+    }
+    if (!ink_signs_whole_document(signature) || xmlSecDSigCtxVerify(context, signature) < 0) {
+        ink_set_error("Error: Signature verify.");
+        goto cleanup;
+    }
+    if (context->status != xmlSecDSigStatusSucceeded) {
+        ink_set_error("Error: Signature does not verify.");
+        goto cleanup;
+    }
+
+    if (ink_identity_check(root, signature, context->signKey) < 0)
+        goto cleanup;
+    error = 0;
+
+cleanup:
+    if (context != NULL)
+        xmlSecDSigCtxDestroy(context);
+    if (doc != NULL)
+        xmlFreeDoc(doc);
+    sk_X509_CRL_pop_free(crls, X509_CRL_free);
+    if (manager != NULL)
+        xmlSecKeysMngrDestroy(manager);
+    ink_session_close(&session);
+    return error;
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+
+// A throw-away PKI made once per test run in a temporary folder: a trusted CA,
+// a CA nobody trusts, leaf certificates for the identity cases, PFX files and
+// a revocation list. Nothing of it is ever committed.
+class TestPki
+{
+public:
+    static const TestPki &instance();
+
+    // Path of one of the files below inside the PKI folder.
+    std::string path(const std::string &file) const { return m_dir + "/" + file; }
+    const std::string &dir() const { return m_dir; }
+
+    // Files, per leaf name L in "company", "noeku", "other", "revoked",
+    // "stranger", "leadspace" and "trailspace":
+    //   L.pem         certificate, L-key.pem its private key
+    //   L.pfx         key, certificate and CA, password kPassword
+    //   L-nopass.pfx  the same sealed without any password
+    //   L-empty.pfx   the same sealed with the empty password
+    // and ca.pem (trusted CA), other-ca.pem (untrusted CA), crl.pem (revokes
+    // "revoked").
+    static constexpr const char *kPassword = "s3cret pass";
+    static constexpr const char *kCompany = "Test Company Ltd";
+
+private:
+    TestPki();
+    ~TestPki();
+    std::string m_dir;
+};
