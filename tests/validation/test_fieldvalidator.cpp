@@ -10,6 +10,12 @@
 
 #include <gtest/gtest.h>
 
+// Readable failure output for Qt strings (found by argument-dependent lookup).
+inline void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
 namespace {
 
 // ---- Matching rules --------------------------------------------------------

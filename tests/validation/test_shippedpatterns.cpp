@@ -18,6 +18,12 @@
 
 #include <memory>
 
+// Readable failure output for Qt strings (found by argument-dependent lookup).
+inline void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
 namespace {
 
 const QString kSourceDir = QStringLiteral(VANTREL_SOURCE_DIR);
