@@ -3,6 +3,7 @@
 #include "documents/dmmain.h"
 #include "documents/xmlcompany.h"
 #include "documents/xmlprogram.h"
+#include "kep/htmlpage.h"
 
 #include <QHash>
 #include <QSet>
@@ -260,6 +261,26 @@ QString TXMLKEPFile::GetProgramVersion() const
 QString TXMLKEPFile::GetPrimaryDownloadURL() const
 {
     return GetNodeText(QStringLiteral("Web_Info/Download_URLs/Primary_Download_URL"));
+}
+
+QString TXMLKEPFile::FillTemplateLine(const QString &line) const
+{
+    return ::FillTemplateLine(*this, line);
+}
+
+void TXMLKEPFile::FillTemplateLines(QStringList &lines) const
+{
+    ::FillTemplateLines(*this, lines);
+}
+
+bool TXMLKEPFile::LoadAndFillTemplate(QStringList &lines, const QString &folder) const
+{
+    return ::LoadAndFillTemplate(*this, lines, folder);
+}
+
+void TXMLKEPFile::BuildSummaryTable(QStringList &lines, const QString &emptyMarker) const
+{
+    ::BuildSummaryTable(*this, lines, emptyMarker);
 }
 
 bool TXMLKEPFile::AdjustOSList(QString &value)

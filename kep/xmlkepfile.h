@@ -3,6 +3,7 @@
 #include "documents/xmlfile.h"
 
 #include <QString>
+#include <QStringList>
 
 class TXMLCompany;
 class TXMLProgram;
@@ -36,6 +37,13 @@ public:
 
     QString GetProgramVersion() const;
     QString GetPrimaryDownloadURL() const;
+
+    /// The HTML page and the report's summary table, filled from this
+    /// document (see kep/htmlpage.h).
+    QString FillTemplateLine(const QString &line) const;
+    void FillTemplateLines(QStringList &lines) const;
+    bool LoadAndFillTemplate(QStringList &lines, const QString &folder) const;
+    void BuildSummaryTable(QStringList &lines, const QString &emptyMarker) const;
 
     /// Replaces outdated operating-system names of a comma list by the
     /// current ones and removes duplicates; true when the value changed. An

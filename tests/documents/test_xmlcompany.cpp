@@ -101,6 +101,23 @@ TEST(TXMLCompany, LoadsPartialFilesAndIgnoresWhatIsNotAField)
     EXPECT_TRUE(bytes.contains("<City_Town>Lyon</City_Town>"));
 }
 
+TEST(TXMLCompany, LoadsFilesThatNeedTheRootRepairs)
+{
+    QTemporaryDir dir;
+    const QByteArray cases[] = {
+        // a bare company section as the root
+        "<Company_Info><Company_Name>Bare</Company_Name></Company_Info>",
+        // two top-level elements and no declaration
+        "<AppVerInfo>Vantrel 2.0</AppVerInfo>\r\n<Company_Info><Company_Name>Bare</Company_Name></Company_Info>\r\n",
+    };
+    for (const QByteArray &content : cases) {
+        const QString source = dir.filePath("bare.cml");
+        writeFile(source, content);
+        auto company = TXMLFile::CreateFromFile<TXMLCompany>(source);
+        EXPECT_EQ(company->GetFieldValue(1), "Bare") << content.constData();
+    }
+}
+
 TEST(TXMLCompany, FileWithoutCompanyInfoDoesNotLoad)
 {
     QTemporaryDir dir;
