@@ -79,7 +79,6 @@ QString QtUserDialogs::startPath(const FileRequest &request)
 {
     if (request.proposedName.isEmpty())
         return request.folder;
-    const QFileInfo proposed(request.proposedName);
     if (request.proposedName.contains(QLatin1Char('/')) || request.folder.isEmpty())
         return request.proposedName;
     return QDir(request.folder).filePath(request.proposedName);

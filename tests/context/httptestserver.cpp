@@ -82,8 +82,10 @@ void HttpTestServer::serve()
         if (::poll(fds, 2, -1) < 0 || fds[1].revents)
             break;
         const int client = ::accept4(m_listen, nullptr, nullptr, SOCK_CLOEXEC);
-        if (client >= 0)
+        if (client >= 0) {
+            ++m_connections;
             m_workers.emplace_back([this, client] { answer(client); });
+        }
     }
 }
 

@@ -36,6 +36,8 @@ public:
     bool isListening() const { return m_listen >= 0; }
     QString url(const QString &path) const;
     QList<Request> requests() const;
+    /// Connections accepted, whether or not a request came on them.
+    int connections() const { return m_connections; }
 
     /// A complete response with a body and Content-Length.
     static QByteArray response(int status, const QByteArray &reason, const QByteArray &body,
@@ -51,6 +53,7 @@ private:
     int m_wake[2] = {-1, -1};
     quint16 m_port = 0;
     std::atomic<bool> m_stopping{false};
+    std::atomic<int> m_connections{0};
     std::thread m_thread;
     std::list<std::thread> m_workers;
     mutable std::mutex m_mutex;

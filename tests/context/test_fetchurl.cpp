@@ -33,8 +33,8 @@ QByteArray route(const HttpTestServer::Request &request)
         return HttpTestServer::response(302, "Found", QByteArray(), {"Set-Cookie: session=42; Path=/", "Location: /ok"});
     if (path == "/tofile")
         return HttpTestServer::redirect("file:///etc/passwd");
-    if (path == "/toftp")
-        return HttpTestServer::redirect("ftp://127.0.0.1/x");
+    if (path.startsWith("/toftp:")) // /toftp:PORT sends the client to an ftp address on PORT
+        return HttpTestServer::redirect("ftp://127.0.0.1:" + path.mid(7) + "/x");
     if (path == "/stall")
         return QByteArray();
     return HttpTestServer::response(400, "Bad Request", QByteArray());
@@ -145,12 +145,15 @@ TEST_F(FetchURLTest, OnlyHttpAndHttpsAreFetchedRedirectsIncluded)
     }
     EXPECT_TRUE(server.requests().isEmpty());
 
-    // A redirect to another scheme fails like a transfer error.
-    for (const QString &path : {QStringLiteral("/tofile"), QStringLiteral("/toftp")}) {
+    // A redirect to another scheme fails like a transfer error, and the
+    // client does not even connect there (the ftp address is this server).
+    const QString port = server.url(QString()).section(QLatin1Char(':'), -1);
+    for (const QString &path : {QStringLiteral("/tofile"), QStringLiteral("/toftp:") + port}) {
         const QString url = server.url(path);
         dialogs.expectError(failure(url, QString()));
         EXPECT_FALSE(context.FetchURL(url).has_value()) << qPrintable(url);
     }
+    EXPECT_EQ(server.connections(), server.requests().size());
 }
 
 TEST_F(FetchURLTest, UppercaseSchemeIsStillHttp)

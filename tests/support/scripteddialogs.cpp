@@ -60,36 +60,36 @@ ScriptedDialogs &ScriptedDialogs::expect(Expected expected)
 
 ScriptedDialogs &ScriptedDialogs::expectInformation(const Match &text)
 {
-    return expect({Kind::Information, text});
+    return expect({Kind::Information, text, Answer::Ok, std::nullopt});
 }
 
 ScriptedDialogs &ScriptedDialogs::expectWarning(const Match &text)
 {
-    return expect({Kind::Warning, text});
+    return expect({Kind::Warning, text, Answer::Ok, std::nullopt});
 }
 
 ScriptedDialogs &ScriptedDialogs::expectError(const Match &text)
 {
-    return expect({Kind::Error, text});
+    return expect({Kind::Error, text, Answer::Ok, std::nullopt});
 }
 
 ScriptedDialogs &ScriptedDialogs::expectYesNoCancel(const Match &text, Answer answer)
 {
     EXPECT_TRUE(answer == Answer::Yes || answer == Answer::No || answer == Answer::Cancel)
         << "a Yes/No/Cancel question cannot be answered otherwise";
-    return expect({Kind::YesNoCancel, text, answer});
+    return expect({Kind::YesNoCancel, text, answer, std::nullopt});
 }
 
 ScriptedDialogs &ScriptedDialogs::expectYesNo(const Match &text, Answer answer)
 {
     EXPECT_TRUE(answer == Answer::Yes || answer == Answer::No) << "a Yes/No question cannot be answered otherwise";
-    return expect({Kind::YesNo, text, answer});
+    return expect({Kind::YesNo, text, answer, std::nullopt});
 }
 
 ScriptedDialogs &ScriptedDialogs::expectOkIgnore(const Match &text, Answer answer)
 {
     EXPECT_TRUE(answer == Answer::Ok || answer == Answer::Ignore) << "an OK/Ignore question cannot be answered otherwise";
-    return expect({Kind::OkIgnore, text, answer});
+    return expect({Kind::OkIgnore, text, answer, std::nullopt});
 }
 
 ScriptedDialogs &ScriptedDialogs::expectOpenFile(const Match &title, const std::optional<QString> &fileName)
