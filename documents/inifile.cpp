@@ -292,7 +292,7 @@ void TIniFile::prepareWrite()
         failWrite();
 }
 
-void TIniFile::WriteString(const QString &section, const QString &key, const QString &value)
+void TIniFile::checkStorable(const QString &section, const QString &key, const QString &value) const
 {
     if (!storableSection(section))
         throw VantrelError(Msg::SettingsNameNotStorable.arg(m_fileName, section));
@@ -300,6 +300,21 @@ void TIniFile::WriteString(const QString &section, const QString &key, const QSt
         throw VantrelError(Msg::SettingsNameNotStorable.arg(m_fileName, key));
     if (!storableValue(value))
         throw VantrelError(Msg::SettingsNameNotStorable.arg(m_fileName, value));
+}
+
+void TIniFile::commitOrRollBack(const QList<Section> &before)
+{
+    try {
+        commit();
+    } catch (...) {
+        m_sections = before; // the object goes on with what the file holds
+        throw;
+    }
+}
+
+void TIniFile::WriteString(const QString &section, const QString &key, const QString &value)
+{
+    checkStorable(section, key, value);
     prepareWrite();
     const QList<Section> before = m_sections;
     Section *target = findSection(section);
@@ -326,12 +341,7 @@ void TIniFile::WriteString(const QString &section, const QString &key, const QSt
             --at;
         target->lines.insert(at, Line{key, value, QByteArray()});
     }
-    try {
-        commit();
-    } catch (...) {
-        m_sections = before;
-        throw;
-    }
+    commitOrRollBack(before);
 }
 
 void TIniFile::WriteInteger(const QString &section, const QString &key, int value)
@@ -351,12 +361,34 @@ void TIniFile::EraseSection(const QString &section)
     const auto removed = m_sections.removeIf([&](const Section &s) { return s.header && sameName(s.name, section); });
     if (removed == 0)
         return;
-    try {
-        commit();
-    } catch (...) {
-        m_sections = before;
-        throw;
+    commitOrRollBack(before);
+}
+
+void TIniFile::ReplaceSection(const QString &section, const QList<QPair<QString, QString>> &entries)
+{
+    if (!storableSection(section))
+        throw VantrelError(Msg::SettingsNameNotStorable.arg(m_fileName, section));
+    for (const auto &entry : entries)
+        checkStorable(section, entry.first, entry.second);
+    prepareWrite();
+    const QList<Section> before = m_sections;
+    Section replacement;
+    replacement.name = section;
+    for (const auto &entry : entries)
+        replacement.lines.append(Line{entry.first, entry.second, QByteArray()});
+    qsizetype at = -1;
+    for (qsizetype i = m_sections.size() - 1; i >= 0; --i) {
+        if (m_sections.at(i).header && sameName(m_sections.at(i).name, section)) {
+            replacement.name = m_sections.at(i).name;
+            m_sections.removeAt(i);
+            at = i;
+        }
     }
+    if (at < 0)
+        m_sections.append(replacement);
+    else
+        m_sections.insert(at, replacement);
+    commitOrRollBack(before);
 }
 
 void TIniFile::DeleteKey(const QString &section, const QString &key)
@@ -369,12 +401,7 @@ void TIniFile::DeleteKey(const QString &section, const QString &key)
     const auto removed = target->lines.removeIf([&](const Line &l) { return !l.key.isEmpty() && sameName(l.key, key); });
     if (removed == 0)
         return;
-    try {
-        commit();
-    } catch (...) {
-        m_sections = before;
-        throw;
-    }
+    commitOrRollBack(before);
 }
 
 void TIniFile::commit()

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -50,6 +51,10 @@ public:
     /// Removes the section with all its keys from the file; an absent
     /// section is no error.
     void EraseSection(const QString &section);
+    /// Replaces the whole section by these keys and values, in this order, in
+    /// one write (a recent-files list changes at once or not at all). An
+    /// empty list leaves the section empty.
+    void ReplaceSection(const QString &section, const QList<QPair<QString, QString>> &entries);
     /// Removes one key; an absent key is no error.
     void DeleteKey(const QString &section, const QString &key);
 
@@ -84,6 +89,8 @@ private:
     Stamp currentStamp() const;
     void prepareWrite(); // refresh, refusing to write over an unreadable file
     [[noreturn]] void failWrite() const;
+    void checkStorable(const QString &section, const QString &key, const QString &value) const;
+    void commitOrRollBack(const QList<Section> &before);
 
     const Section *findSection(const QString &name) const;
     Section *findSection(const QString &name);

@@ -177,6 +177,25 @@ TEST_F(IniFileTest, EraseSectionRemovesItFromTheFile)
     EXPECT_EQ(bytes(), QByteArray("; kept\n[My Tool]\n"));
 }
 
+TEST_F(IniFileTest, ReplaceSectionChangesAListInOneWrite)
+{
+    put("[companymru]\n/a.cml=\n/b.cml=\n[Defaults]\nSplashDelay=0\n[CompanyMRU]\n/old.cml=\n");
+    TIniFile ini(path());
+    ini.ReplaceSection(QStringLiteral("CompanyMRU"), {{QStringLiteral("/c.cml"), QString()}, {QStringLiteral("/a.cml"), QString()}});
+    EXPECT_EQ(bytes(), QByteArray("[companymru]\n/c.cml=\n/a.cml=\n[Defaults]\nSplashDelay=0\n"));
+
+    // One key it cannot store and nothing changes.
+    const QByteArray before = bytes();
+    EXPECT_THROW(ini.ReplaceSection(QStringLiteral("CompanyMRU"),
+                                    {{QStringLiteral("/d.cml"), QString()}, {QStringLiteral("/e=f.cml"), QString()}}),
+                 VantrelError);
+    EXPECT_EQ(bytes(), before);
+
+    ini.ReplaceSection(QStringLiteral("ProgramMRU"), {{QStringLiteral("/p.pml"), QString()}});
+    ini.ReplaceSection(QStringLiteral("CompanyMRU"), {});
+    EXPECT_EQ(bytes(), QByteArray("[companymru]\n[Defaults]\nSplashDelay=0\n[ProgramMRU]\n/p.pml=\n"));
+}
+
 TEST_F(IniFileTest, GarbageLinesAreToleratedAndKept)
 {
     const QByteArray garbage = "\xEF\xBB\xBF"               // byte-order mark
