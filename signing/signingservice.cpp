@@ -64,21 +64,37 @@ SigningResult SigningService::verifyFile(const QString &kepPath) const
 
 SigningResult SigningService::signForBuild(const BuildOptions &options) const
 {
-    if (options.pfxFile.isEmpty())
-        return success();
+    const BuildSigningPlan plan = planBuildSigning(options);
+    if (plan.outcome)
+        return *plan.outcome;
+    return signFile(plan.kepFile, plan.pfxFile, plan.password, true);
+}
+
+BuildSigningPlan SigningService::planBuildSigning(const BuildOptions &options) const
+{
+    BuildSigningPlan plan;
+    if (options.pfxFile.isEmpty()) {
+        plan.outcome = success();
+        return plan;
+    }
     if (options.kepFile.isEmpty()) {
         SigningResult refused = failure(SigningResult::Box::Error, Msg::SignBuildTargetMissing);
         refused.showBuildOptions = true;
-        return refused;
+        plan.outcome = refused;
+        return plan;
     }
-    QString password = options.password;
-    if (asksForPassword(password)) {
+    plan.kepFile = options.kepFile;
+    plan.pfxFile = options.pfxFile;
+    plan.password = options.password;
+    if (asksForPassword(plan.password)) {
         const std::optional<QString> typed = queryPassword();
-        if (!typed)
-            return failure(SigningResult::Box::None, QString());
-        password = *typed;
+        if (!typed) {
+            plan.outcome = failure(SigningResult::Box::None, QString());
+            return plan;
+        }
+        plan.password = *typed;
     }
-    return signFile(options.kepFile, options.pfxFile, password, true);
+    return plan;
 }
 
 bool SigningService::asksForPassword(const QString &typed)

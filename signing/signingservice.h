@@ -19,6 +19,16 @@ struct SigningResult
     bool showBuildOptions = false;
 };
 
+/// The Build's signing step after its checks: either the result that ends
+/// the step before anything is signed, or what to sign with.
+struct BuildSigningPlan
+{
+    std::optional<SigningResult> outcome; // set: the step ends with it
+    QString kepFile;
+    QString pfxFile;
+    QString password;
+};
+
 /// The signing and verification flows without a window: it signs through
 /// libinkseal.so, verifies against one trusted-certificate file and turns the
 /// results into the editor's messages. The Sign, Verify and Build commands
@@ -46,6 +56,10 @@ public:
     /// a blank target is refused; a password field that trims to "?" asks
     /// through userDialogs(), a cancel ending the step quietly.
     SigningResult signForBuild(const BuildOptions &options) const;
+
+    /// The checks of signForBuild, password prompt included, without the
+    /// signing, so a window can show its busy cursor around the library call.
+    BuildSigningPlan planBuildSigning(const BuildOptions &options) const;
 
     /// True when the typed password trims to "?" (blanks and control
     /// characters removed at both ends).
