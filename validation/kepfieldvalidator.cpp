@@ -56,6 +56,9 @@ std::vector<TKEPFieldValidator::Entry> readSpecification(const QString &fileName
 
 struct TKEPFieldValidator::Compiled
 {
+    Compiled() = default;
+    Compiled(const Compiled &) = delete;
+    Compiled &operator=(const Compiled &) = delete;
     ~Compiled() { pcre2_code_free(code); }
     pcre2_code *code = nullptr;
     QString error; // set when the pattern cannot be used
@@ -68,11 +71,11 @@ struct TKEPFieldValidator::MatchState
         if (!data)
             throw std::bad_alloc();
     }
+    MatchState(const MatchState &) = delete;
+    MatchState &operator=(const MatchState &) = delete;
     ~MatchState() { pcre2_match_data_free(data); }
     pcre2_match_data *data;
 };
-
-const QString TKEPFieldValidator::SpecFileName = QStringLiteral("kep_spec.xml");
 
 TKEPFieldValidator::TKEPFieldValidator(const QString &fileName)
     : m_match(std::make_unique<MatchState>())

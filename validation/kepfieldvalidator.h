@@ -23,7 +23,7 @@ public:
     };
 
     /// The specification file the editor ships in its program folder.
-    static const QString SpecFileName;
+    static inline const QString SpecFileName = QStringLiteral("kep_spec.xml");
 
     /// Loads the specification; raises "Cannot load KEP Specification." CR LF
     /// "Error: " and the parser's message when the file cannot be read or parsed.
