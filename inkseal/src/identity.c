@@ -81,34 +81,37 @@ static char *ink_organization_name(X509 *cert, int *length)
 {
     X509_NAME *subject;
     char *text = NULL;
-    int nid, size;
+    int nid, size, error = -1;
 
     if ((subject = X509_get_subject_name(cert)) == NULL) {
         ink_set_error("Error: Unable to get certificate name.");
-        goto failed;
+        goto cleanup;
     }
     if ((nid = OBJ_txt2nid("organizationName")) == NID_undef) {
         ink_set_error("Error: Unable to look up org name.");
-        goto failed;
+        goto cleanup;
     }
     if ((size = X509_NAME_get_text_by_NID(subject, nid, NULL, 0)) < 0) {
         ink_set_error("Error: Unable to get org name text size.");
-        goto failed;
+        goto cleanup;
     }
     if ((text = malloc((size_t)size + 1)) == NULL) {
         ink_set_error("Error: Unable to get org name text buffer.");
-        goto failed;
+        goto cleanup;
     }
     if (X509_NAME_get_text_by_NID(subject, nid, text, size + 1) != size) {
         ink_set_error("Error: Unable to get org name text.");
-        goto failed;
+        goto cleanup;
     }
     *length = size;
-    return text;
+    error = 0;
 
-failed:
-    free(text);
-    return NULL;
+cleanup:
+    if (error != 0) {
+        free(text);
+        text = NULL;
+    }
+    return text;
 }
 
 static int ink_same_bytes(const char *org, int org_length, const char *name)

@@ -38,6 +38,18 @@ static void ink_entity_decl(void *ctx, const xmlChar *name, int type, const xmlC
     xmlStopParser(parser);
 }
 
+/* With substitution on, the parser reports a reference only when the entity
+ * is not declared (it may live in an external DTD that is never loaded);
+ * such a file cannot be canonicalized, so it is refused here. */
+static void ink_undeclared_reference(void *ctx, const xmlChar *name)
+{
+    xmlParserCtxtPtr parser = (xmlParserCtxtPtr)ctx;
+
+    (void)name;
+    parser->wellFormed = 0;
+    xmlStopParser(parser);
+}
+
 xmlDocPtr ink_parse_kep(const char *path)
 {
     const int options = XML_PARSE_NOENT | XML_PARSE_DTDATTR | XML_PARSE_NONET
@@ -53,6 +65,7 @@ xmlDocPtr ink_parse_kep(const char *path)
     parser->sax->resolveEntity = ink_resolve_nothing;
     parser->sax->externalSubset = ink_skip_external_subset;
     parser->sax->entityDecl = ink_entity_decl;
+    parser->sax->reference = ink_undeclared_reference;
 
     doc = xmlCtxtReadFile(parser, path, NULL, options);
 

@@ -8,7 +8,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-/* Opens a fresh file named after path with a unique suffix. */
+/* Opens a fresh file beside path with a unique suffix; its malloc'ed name
+ * goes to *temporary. Returns the descriptor or -1. */
 static int ink_open_temporary(const char *path, char **temporary)
 {
     static unsigned counter;
@@ -17,17 +18,20 @@ static int ink_open_temporary(const char *path, char **temporary)
     int fd = -1, attempt;
 
     if (name == NULL)
-        return -1;
+        goto cleanup;
     for (attempt = 0; fd < 0 && attempt < 100; ++attempt) {
         snprintf(name, length, "%s.%ld-%u.tmp", path, (long)getpid(), counter++);
         fd = open(name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST)
             break;
     }
-    if (fd < 0)
-        free(name);
-    else
+
+cleanup:
+    if (fd >= 0) {
         *temporary = name;
+    } else {
+        free(name);
+    }
     return fd;
 }
 

@@ -91,25 +91,22 @@ xmlSecKeysMngrPtr ink_load_trusted_certificates(const char *path)
     size_t size = 0;
 
     if ((load.manager = xmlSecKeysMngrCreate()) == NULL)
-        goto failed;
+        goto cleanup;
     if (xmlSecOpenSSLAppDefaultKeysMngrInit(load.manager) < 0)
-        goto failed;
+        goto cleanup;
     if (ink_read_whole_file(path, &data, &size) < 0)
-        goto failed;
+        goto cleanup;
 
     ink_scan_pem_blocks(data, size, "-----BEGIN CERTIFICATE-----", "-----END CERTIFICATE-----",
                         ink_trust_block, &load);
-    if (load.loaded == 0)
-        goto failed;
 
+cleanup:
     free(data);
-    return load.manager;
-
-failed:
-    free(data);
-    if (load.manager != NULL)
+    if (load.loaded == 0 && load.manager != NULL) {
         xmlSecKeysMngrDestroy(load.manager);
-    return NULL;
+        load.manager = NULL;
+    }
+    return load.manager;
 }
 
 static void ink_crl_block(const unsigned char *pem, size_t length, void *context)
