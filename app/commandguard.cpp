@@ -30,6 +30,8 @@ bool CommandGuard::run(const std::function<void()> &command)
     try {
         command();
         return true;
+    } catch (const SilentAbort &) {
+        // The user was asked and declined; there is nothing to tell.
     } catch (const VantrelError &e) {
         show(e.message());
     } catch (const std::exception &e) {

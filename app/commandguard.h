@@ -6,7 +6,8 @@
 /// The frame every command handler runs in. Qt lets no exception cross its
 /// event loop, so an error raised by a command (VantrelError or any
 /// std::exception) ends the command here: its text is shown in an error box
-/// through userDialogs() and the window goes on.
+/// through userDialogs() and the window goes on. A SilentAbort ends the
+/// command without a box.
 class CommandGuard
 {
 public:

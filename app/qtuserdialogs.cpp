@@ -75,6 +75,15 @@ UserDialogs::Answer QtUserDialogs::askOkIgnore(const QString &text)
         : Answer::Ok;
 }
 
+UserDialogs::Answer QtUserDialogs::askOkCancel(const QString &text)
+{
+    return box(m_parent, m_title, QMessageBox::Question, text, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok,
+               QMessageBox::Cancel)
+            == QMessageBox::Ok
+        ? Answer::Ok
+        : Answer::Cancel;
+}
+
 QString QtUserDialogs::startPath(const FileRequest &request)
 {
     if (request.proposedName.isEmpty())

@@ -26,6 +26,7 @@ public:
     Answer askYesNoCancel(const QString &text) override;
     Answer askYesNo(const QString &text) override;
     Answer askOkIgnore(const QString &text) override;
+    Answer askOkCancel(const QString &text) override;
     std::optional<QString> openFileName(const FileRequest &request) override;
     std::optional<QString> saveFileName(const FileRequest &request) override;
     std::optional<QString> askPassword(const QString &title, const QString &prompt) override;

@@ -126,6 +126,12 @@ UserDialogs::Answer CliDialogs::askOkIgnore(const QString &text)
     return ask(text, Answer::Ok);
 }
 
+UserDialogs::Answer CliDialogs::askOkCancel(const QString &text)
+{
+    // Cancel declines the repair a question offers.
+    return ask(text, Answer::Cancel);
+}
+
 std::optional<QString> CliDialogs::openFileName(const FileRequest &request)
 {
     return m_openFile ? m_openFile(request) : std::nullopt;

@@ -15,6 +15,7 @@ public:
     Answer askYesNoCancel(const QString &) override { fail(); }
     Answer askYesNo(const QString &) override { fail(); }
     Answer askOkIgnore(const QString &) override { fail(); }
+    Answer askOkCancel(const QString &) override { fail(); }
     std::optional<QString> openFileName(const FileRequest &) override { fail(); }
     std::optional<QString> saveFileName(const FileRequest &) override { fail(); }
     std::optional<QString> askPassword(const QString &, const QString &) override { fail(); }

@@ -36,6 +36,8 @@ public:
     virtual Answer askYesNo(const QString &text) = 0;
     /// Ok or Ignore.
     virtual Answer askOkIgnore(const QString &text) = 0;
+    /// Ok or Cancel.
+    virtual Answer askOkCancel(const QString &text) = 0;
 
     /// The chosen file, or nothing when the user cancelled.
     virtual std::optional<QString> openFileName(const FileRequest &request) = 0;

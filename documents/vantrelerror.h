@@ -21,3 +21,11 @@ private:
     QString m_message;
     QByteArray m_utf8;
 };
+
+/// Ends a command without any message: the user declined something the
+/// command needed, and was asked already.
+class SilentAbort : public VantrelError
+{
+public:
+    SilentAbort() : VantrelError(QString()) {}
+};

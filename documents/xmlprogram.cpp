@@ -261,7 +261,7 @@ bool TXMLProgram::FixOutdatedADDS(const QString &fileName)
         return true;
 
     // The outdated tag holds a "$", which no XML parser accepts in a name.
-    if (userDialogs().askOkIgnore(Msg::ProgramOutdatedADDS) != UserDialogs::Answer::Ok)
+    if (userDialogs().askOkCancel(Msg::ProgramOutdatedADDS) != UserDialogs::Answer::Ok)
         return false;
 
     bytes.replace(OutdatedADDS, RepairedADDS);

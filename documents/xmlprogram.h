@@ -28,10 +28,8 @@ public:
 
 /// Raised by TXMLProgram::LoadFromFile when the user declined the repair
 /// that loading needs: the open command ends without any message.
-class ProgramLoadDeclined : public VantrelError
+class ProgramLoadDeclined : public SilentAbort
 {
-public:
-    ProgramLoadDeclined() : VantrelError(QString()) {}
 };
 
 /// The program document (".pml"): one product with 47 numbered fields, the

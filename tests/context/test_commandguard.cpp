@@ -48,6 +48,13 @@ TEST(CommandGuardTest, ACommandThatSucceedsShowsNothing)
     EXPECT_EQ(runs, 1);
 }
 
+TEST(CommandGuardTest, ASilentAbortEndsTheCommandWithoutABox)
+{
+    ScriptedDialogs dialogs; // fails the test on any box
+    EXPECT_FALSE(CommandGuard::run([] { throw SilentAbort(); }));
+    EXPECT_TRUE(dialogs.shown().isEmpty());
+}
+
 TEST(CommandGuardTest, WrappedCommandOnASignalKeepsTheEventLoopAlive)
 {
     ScriptedDialogs dialogs;

@@ -241,7 +241,7 @@ TEST(TXMLProgram, OutdatedADDSIsRepairedAfterOk)
     writeFile(source, programWith("\t\t<English />\r\n", section));
 
     ScriptedDialogs dialogs;
-    dialogs.expectOkIgnore(ScriptedDialogs::exactly(
+    dialogs.expectOkCancel(ScriptedDialogs::exactly(
                                "The file contains the outdated ADDS extension, which causes a compatibility "
                                "problem with XML. The ADDS_BASIC_$FEE tag will be renamed to resolve this."),
                            UserDialogs::Answer::Ok);
@@ -260,7 +260,7 @@ TEST(TXMLProgram, DecliningTheADDSRepairLeavesTheFileAlone)
     writeFile(source, content);
 
     ScriptedDialogs dialogs;
-    dialogs.expectOkIgnore("ADDS_BASIC_$FEE", UserDialogs::Answer::Ignore);
+    dialogs.expectOkCancel("ADDS_BASIC_$FEE", UserDialogs::Answer::Cancel);
     EXPECT_THROW(TXMLFile::CreateFromFile<TXMLProgram>(source), ProgramLoadDeclined);
     EXPECT_EQ(readFile(source), content);
 

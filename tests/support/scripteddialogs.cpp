@@ -45,6 +45,7 @@ QString ScriptedDialogs::kindName(Kind kind)
     case Kind::YesNoCancel: return QStringLiteral("Yes/No/Cancel question");
     case Kind::YesNo: return QStringLiteral("Yes/No question");
     case Kind::OkIgnore: return QStringLiteral("OK/Ignore question");
+    case Kind::OkCancel: return QStringLiteral("OK/Cancel question");
     case Kind::OpenFile: return QStringLiteral("open file dialog");
     case Kind::SaveFile: return QStringLiteral("save file dialog");
     case Kind::Password: return QStringLiteral("password prompt");
@@ -90,6 +91,12 @@ ScriptedDialogs &ScriptedDialogs::expectOkIgnore(const Match &text, Answer answe
 {
     EXPECT_TRUE(answer == Answer::Ok || answer == Answer::Ignore) << "an OK/Ignore question cannot be answered otherwise";
     return expect({Kind::OkIgnore, text, answer, std::nullopt});
+}
+
+ScriptedDialogs &ScriptedDialogs::expectOkCancel(const Match &text, Answer answer)
+{
+    EXPECT_TRUE(answer == Answer::Ok || answer == Answer::Cancel) << "an OK/Cancel question cannot be answered otherwise";
+    return expect({Kind::OkCancel, text, answer, std::nullopt});
 }
 
 ScriptedDialogs &ScriptedDialogs::expectOpenFile(const Match &title, const std::optional<QString> &fileName)
@@ -197,6 +204,12 @@ UserDialogs::Answer ScriptedDialogs::askOkIgnore(const QString &text)
 {
     m_shown.append({Kind::OkIgnore, text, {}});
     return take(Kind::OkIgnore, text).answer;
+}
+
+UserDialogs::Answer ScriptedDialogs::askOkCancel(const QString &text)
+{
+    m_shown.append({Kind::OkCancel, text, {}});
+    return take(Kind::OkCancel, text).answer;
 }
 
 std::optional<QString> ScriptedDialogs::openFileName(const FileRequest &request)

@@ -17,7 +17,7 @@
 class ScriptedDialogs : public UserDialogs
 {
 public:
-    enum class Kind { Information, Warning, Error, YesNoCancel, YesNo, OkIgnore, OpenFile, SaveFile, Password };
+    enum class Kind { Information, Warning, Error, YesNoCancel, YesNo, OkIgnore, OkCancel, OpenFile, SaveFile, Password };
 
     /// What a dialog's text must hold: a substring by default (an empty one
     /// matches any text), or the whole text with exactly().
@@ -54,6 +54,7 @@ public:
     ScriptedDialogs &expectYesNoCancel(const Match &text, Answer answer);
     ScriptedDialogs &expectYesNo(const Match &text, Answer answer);
     ScriptedDialogs &expectOkIgnore(const Match &text, Answer answer);
+    ScriptedDialogs &expectOkCancel(const Match &text, Answer answer);
     /// text matches the dialog's title; nothing as the answer means Cancel.
     ScriptedDialogs &expectOpenFile(const Match &title, const std::optional<QString> &fileName);
     ScriptedDialogs &expectSaveFile(const Match &title, const std::optional<QString> &fileName);
@@ -83,6 +84,7 @@ public:
     Answer askYesNoCancel(const QString &text) override;
     Answer askYesNo(const QString &text) override;
     Answer askOkIgnore(const QString &text) override;
+    Answer askOkCancel(const QString &text) override;
     std::optional<QString> openFileName(const FileRequest &request) override;
     std::optional<QString> saveFileName(const FileRequest &request) override;
     std::optional<QString> askPassword(const QString &title, const QString &prompt) override;
