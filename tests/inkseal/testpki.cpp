@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
@@ -118,7 +119,7 @@ void writeCrl(const std::string &path, X509 *ca, EVP_PKEY *caKey, X509 *revoked)
     X509_CRL_set_version(crl, 1);
     X509_CRL_set_issuer_name(crl, X509_get_subject_name(ca));
     ASN1_TIME *now = X509_gmtime_adj(nullptr, -600);
-    ASN1_TIME *next = X509_gmtime_adj(nullptr, 7L * 24 * 3600);
+    ASN1_TIME *next = X509_gmtime_adj(nullptr, 30L * 24 * 3600);
     X509_CRL_set1_lastUpdate(crl, now);
     X509_CRL_set1_nextUpdate(crl, next);
     X509_REVOKED *entry = X509_REVOKED_new();
@@ -144,11 +145,35 @@ const TestPki &TestPki::instance()
 
 TestPki::TestPki()
 {
-    std::string base = std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp";
-    std::string pattern = base + "/inkseal-pki-XXXXXX";
+    // Key generation is slow and every test case runs in a process of its own
+    // under CTest, so one PKI per week is kept in the build folder. It is
+    // built aside and renamed into place, which also settles parallel runs.
+    namespace fs = std::filesystem;
+    const long week = long(std::time(nullptr) / (7L * 24 * 3600));
+    const fs::path cache = fs::path(INKSEAL_TEST_PKI_DIR) / ("week-" + std::to_string(week));
+    m_dir = cache.string();
+    if (fs::exists(cache / "complete"))
+        return;
+
+    fs::create_directories(cache.parent_path());
+    std::string pattern = (cache.parent_path() / "building-XXXXXX").string();
     check(mkdtemp(pattern.data()) != nullptr, "temporary folder");
     m_dir = pattern;
+    build();
+    { File marker(path("complete")); }
 
+    std::error_code failed;
+    fs::rename(m_dir, cache, failed);
+    if (failed) {
+        // Another run finished first; use its files.
+        fs::remove_all(m_dir, failed);
+        check(fs::exists(cache / "complete"), "PKI folder");
+    }
+    m_dir = cache.string();
+}
+
+void TestPki::build()
+{
     Key caKey = makeKey();
     Cert ca = makeCert("Test Root CA", "Test Trust Services", caKey.get(), nullptr, nullptr, 1, nullptr);
     writeCert(path("ca.pem"), ca.get());
@@ -184,10 +209,4 @@ TestPki::TestPki()
         if (name == "revoked")
             writeCrl(path("crl.pem"), ca.get(), caKey.get(), cert.get());
     }
-}
-
-TestPki::~TestPki()
-{
-    std::error_code ignored;
-    std::filesystem::remove_all(m_dir, ignored);
 }

@@ -2,9 +2,9 @@
 
 #include <string>
 
-// A throw-away PKI made once per test run in a temporary folder: a trusted CA,
-// a CA nobody trusts, leaf certificates for the identity cases, PFX files and
-// a revocation list. Nothing of it is ever committed.
+// A throw-away PKI made at test time in the build folder: a trusted CA, a CA
+// nobody trusts, leaf certificates for the identity cases, PFX files and a
+// revocation list. Nothing of it is ever committed.
 class TestPki
 {
 public:
@@ -27,6 +27,6 @@ public:
 
 private:
     TestPki();
-    ~TestPki();
+    void build();
     std::string m_dir;
 };
