@@ -2,9 +2,8 @@
 
 #include "signing/inksealclient.h"
 #include "scripteddialogs.h"
+#include "signingpki.h"
 
-#include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -13,88 +12,14 @@
 
 namespace {
 
-const QString Password = QStringLiteral("s3cr\u00E9t pw");
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeAll(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
-}
-
-// Runs a tool, failing the test with its output when it does not succeed.
-int run(const QString &program, const QStringList &arguments, const QString &folder,
-        QByteArray *output = nullptr)
-{
-    QProcess process;
-    process.setWorkingDirectory(folder);
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(program, arguments);
-    if (!process.waitForFinished(120000))
-        return -1;
-    if (output)
-        *output = process.readAll();
-    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-}
-
-// A CA and code-signing leaves made with the openssl command, once per run:
-// "company" names the fixture's company, "stranger" another organisation
-// (with non-ASCII letters, to see the library's text decoded).
-class TestPki
-{
-public:
-    QTemporaryDir dir;
-
-    QString path(const QString &name) const { return dir.filePath(name); }
-
-    bool make()
-    {
-        return openssl({"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-sha256", "-days", "30",
-                        "-keyout", "ca.key", "-out", "ca.pem", "-utf8",
-                        "-subj", "/O=Vantrel Test CA/CN=Vantrel Test Root",
-                        "-addext", "basicConstraints=critical,CA:TRUE",
-                        "-addext", "keyUsage=critical,keyCertSign,cRLSign"})
-            && leaf("company", QStringLiteral("Quillon Tools"), 2)
-            && leaf("stranger", QStringLiteral("Br\u00FCcke Software"), 3);
-    }
-
-private:
-    bool openssl(const QStringList &arguments)
-    {
-        QByteArray output;
-        const int status = run(QStringLiteral("openssl"), arguments, dir.path(), &output);
-        if (status != 0)
-            ADD_FAILURE() << "openssl " << arguments.join(' ').toStdString() << ":\n" << output.constData();
-        return status == 0;
-    }
-
-    bool leaf(const QString &name, const QString &organisation, int serial)
-    {
-        writeAll(path(name + ".ext"), "basicConstraints=CA:FALSE\n"
-                                      "keyUsage=critical,digitalSignature\n"
-                                      "extendedKeyUsage=codeSigning\n");
-        return openssl({"req", "-newkey", "rsa:2048", "-nodes", "-keyout", name + ".key", "-out", name + ".csr",
-                        "-utf8", "-subj", "/O=" + organisation + "/CN=" + organisation + " Code Signing"})
-            && openssl({"x509", "-req", "-in", name + ".csr", "-CA", "ca.pem", "-CAkey", "ca.key",
-                        "-set_serial", QString::number(serial), "-days", "30", "-sha256",
-                        "-extfile", name + ".ext", "-out", name + ".pem"})
-            && openssl({"pkcs12", "-export", "-inkey", name + ".key", "-in", name + ".pem",
-                        "-certfile", "ca.pem", "-out", name + ".pfx", "-passout", "pass:" + Password});
-    }
-};
+const QString Password = SigningPki::Password;
 
 class SigningServiceTest : public ::testing::Test
 {
 protected:
     static void SetUpTestSuite()
     {
-        pki = std::make_unique<TestPki>();
+        pki = std::make_unique<SigningPki>();
         if (!pki->make())
             pki.reset();
     }
@@ -104,21 +29,21 @@ protected:
     {
         ASSERT_TRUE(pki) << "the test PKI could not be made";
         kep = work.filePath(QStringLiteral("small.xml"));
-        original = readAll(QStringLiteral(VANTREL_TEST_DATA_DIR "/small_kep.xml"));
+        original = smallKep();
         ASSERT_FALSE(original.isEmpty());
-        writeAll(kep, original);
+        writeFile(kep, original);
     }
 
     static QString pfx(const char *name) { return pki->path(QString::fromLatin1(name) + ".pfx"); }
-    SigningService service() const { return SigningService(pki->path(QStringLiteral("ca.pem"))); }
+    SigningService service() const { return SigningService(pki->caFile()); }
 
-    static std::unique_ptr<TestPki> pki;
+    static std::unique_ptr<SigningPki> pki;
     QTemporaryDir work;
     QString kep;
     QByteArray original;
 };
 
-std::unique_ptr<TestPki> SigningServiceTest::pki;
+std::unique_ptr<SigningPki> SigningServiceTest::pki;
 
 } // namespace
 
@@ -128,7 +53,7 @@ TEST_F(SigningServiceTest, SignsInPlaceAndVerifies)
     EXPECT_TRUE(signedResult.ok);
     EXPECT_EQ(signedResult.box, SigningResult::Box::Information);
     EXPECT_EQ(signedResult.message, QStringLiteral("Signing successful.\r\n\r\nVerification successful."));
-    EXPECT_TRUE(readAll(kep).contains("SignatureValue"));
+    EXPECT_TRUE(readFile(kep).contains("SignatureValue"));
 
     const SigningResult verified = service().verifyFile(kep);
     EXPECT_TRUE(verified.ok);
@@ -139,12 +64,12 @@ TEST_F(SigningServiceTest, SignsInPlaceAndVerifies)
     const SigningResult rebuilt = service().signFile(kep, pfx("company"), Password, true);
     EXPECT_TRUE(rebuilt.ok);
     EXPECT_EQ(rebuilt.box, SigningResult::Box::None);
-    EXPECT_EQ(readAll(kep).count("SignatureValue>"), 2); // one element, opened and closed
+    EXPECT_EQ(readFile(kep).count("SignatureValue>"), 2); // one element, opened and closed
 
     // Another implementation of the standard accepts what we signed.
     QByteArray output;
-    EXPECT_EQ(run(QStringLiteral("xmlsec1"),
-                  {"--verify", "--trusted-pem", pki->path(QStringLiteral("ca.pem")), kep}, work.path(), &output),
+    EXPECT_EQ(runTool(QStringLiteral("xmlsec1"),
+                  {"--verify", "--trusted-pem", pki->caFile(), kep}, work.path(), &output),
               0)
         << output.constData();
 }
@@ -153,7 +78,7 @@ TEST_F(SigningServiceTest, SignsIntoAnotherFileLeavingTheInputAlone)
 {
     const QString out = work.filePath(QStringLiteral("signed.xml"));
     EXPECT_TRUE(service().signFile(kep, pfx("company"), Password, false, out).ok);
-    EXPECT_EQ(readAll(kep), original);
+    EXPECT_EQ(readFile(kep), original);
     EXPECT_TRUE(service().verifyFile(out).ok);
 }
 
@@ -178,7 +103,7 @@ TEST_F(SigningServiceTest, FailedSigningLeavesTheFileUnchanged)
         EXPECT_EQ(result.box, SigningResult::Box::Warning) << c.name;
         EXPECT_EQ(result.message.toStdString(), c.message.toStdString()) << c.name;
         EXPECT_FALSE(result.message.contains(c.password)) << c.name;
-        EXPECT_EQ(readAll(kep), original) << c.name;
+        EXPECT_EQ(readFile(kep), original) << c.name;
     }
 }
 
@@ -197,10 +122,10 @@ TEST_F(SigningServiceTest, SignedButNotVerifiedWithoutTrustedCertificates)
 TEST_F(SigningServiceTest, VerificationFailuresCarryTheLibrarysReason)
 {
     const QString unsignedFile = work.filePath(QStringLiteral("unsigned.xml"));
-    writeAll(unsignedFile, original);
+    writeFile(unsignedFile, original);
     ASSERT_TRUE(service().signFile(kep, pfx("company"), Password, true).ok);
     const QString changed = work.filePath(QStringLiteral("changed.xml"));
-    writeAll(changed, readAll(kep).replace("Widget Pro", "Widget Max"));
+    writeFile(changed, readFile(kep).replace("Widget Pro", "Widget Max"));
 
     struct Case { QString file; QString reason; };
     const Case cases[] = {
@@ -224,7 +149,7 @@ TEST_F(SigningServiceTest, BuildStepFollowsTheBuildOptions)
         const SigningResult result = service().signForBuild({kep, QString(), QStringLiteral("?")});
         EXPECT_TRUE(result.ok);
         EXPECT_EQ(result.box, SigningResult::Box::None);
-        EXPECT_EQ(readAll(kep), original);
+        EXPECT_EQ(readFile(kep), original);
     }
     {
         ScriptedDialogs dialogs;
@@ -241,7 +166,7 @@ TEST_F(SigningServiceTest, BuildStepFollowsTheBuildOptions)
         const SigningResult result = service().signForBuild({kep, pfx("company"), QStringLiteral("?")});
         EXPECT_FALSE(result.ok);
         EXPECT_EQ(result.box, SigningResult::Box::None);
-        EXPECT_EQ(readAll(kep), original);
+        EXPECT_EQ(readFile(kep), original);
     }
     {
         ScriptedDialogs dialogs;
@@ -278,7 +203,7 @@ TEST_F(SigningServiceTest, LongLibraryTextsAreCutAtTheBufferWithoutABrokenCharac
     for (int length : {6000, 6001}) {
         QByteArray text = original;
         text.replace("Quillon Tools", QString(length, QChar(0xE4)).toUtf8());
-        writeAll(kep, text);
+        writeFile(kep, text);
         EXPECT_FALSE(service().signFile(kep, pfx("company"), Password, false).ok);
         const QString error = InkSeal::LastSignError();
         EXPECT_TRUE(error.startsWith(QStringLiteral("Error: Company name '\u00E4\u00E4"))) << length;

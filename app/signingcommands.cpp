@@ -1,0 +1,167 @@
+#include "app/signingcommands.h"
+
+#include "app/busycursor.h"
+#include "app/mainactions.h"
+#include "app/mainwindowpages.h"
+#include "app/tfrmmain.h"
+#include "documents/dmmain.h"
+#include "documents/messages.h"
+#include "documents/userdialogs.h"
+#include "signing/signingservice.h"
+
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QToolButton>
+
+namespace {
+
+const QString LastKEPFileKey = QStringLiteral("_LastKEPFile");
+
+TVantrelIniFile &settings()
+{
+    return dmMain->Settings();
+}
+
+bool hasFileNamePart(const QString &path)
+{
+    return !QFileInfo(path).fileName().isEmpty();
+}
+
+} // namespace
+
+SigningCommands::SigningCommands(TfrmMain &window)
+    : QObject(&window)
+    , m_window(window)
+{
+}
+
+void SigningCommands::install()
+{
+    MainActions &actions = m_window.actions();
+    actions.setHandler(QStringLiteral("actionSignKEP"), [this] { SignKepFile(false); });
+    actions.setHandler(QStringLiteral("actionSignVerify"), [this] { VerifyCommand(); });
+
+    QWidget *page = m_window.pages().tsBuildOptions();
+    const auto wire = [this, page](const QString &name, void (SigningCommands::*browse)()) {
+        auto *button = page->findChild<QToolButton *>(name);
+        if (!button)
+            return;
+        button->setEnabled(true);
+        connect(button, &QToolButton::clicked, this, browse);
+    };
+    wire(QStringLiteral("btnBuildKEP"), &SigningCommands::BrowseBuildKEP);
+    wire(QStringLiteral("btnBuildPFX"), &SigningCommands::BrowseBuildPFX);
+}
+
+SigningService SigningCommands::service()
+{
+    return SigningService(SigningService::shippedTrustedCerts(dmMain->ExeFolder()));
+}
+
+std::optional<QString> SigningCommands::PickKEPFile(const QString &title, int helpTopic)
+{
+    // The help system that would show helpTopic has no place in the dialog
+    // interface; the topic is kept for it.
+    Q_UNUSED(helpTopic);
+    return pickKep(title, KepDialog::Open);
+}
+
+std::optional<QString> SigningCommands::pickKep(const QString &title, KepDialog kind)
+{
+    QString proposed;
+    const QString program = m_window.programName();
+    if (!program.isEmpty())
+        proposed = settings().ReadString(program, LastKEPFileKey);
+    if (proposed.isEmpty())
+        proposed = settings().ReadStringSetting(Setting::LastDIZSave);
+    if (!hasFileNamePart(proposed))
+        proposed = Msg::SignDefaultKEPName;
+
+    UserDialogs::FileRequest request;
+    request.title = title;
+    request.filter = Msg::SignKEPFilter;
+    request.proposedName = proposed;
+    request.folder = dmMain->DataFolder();
+    // A Build target need not exist yet; the file dialog for it accepts a
+    // new name (without asking to replace an existing one).
+    const std::optional<QString> chosen = kind == KepDialog::Target ? userDialogs().saveFileName(request)
+                                                                     : userDialogs().openFileName(request);
+    if (chosen)
+        settings().WriteStringSetting(Setting::LastDIZSave, *chosen);
+    return chosen;
+}
+
+std::optional<QString> SigningCommands::PickPFXFile()
+{
+    QString proposed = settings().ReadStringSetting(Setting::LastPFXFile);
+    if (!hasFileNamePart(proposed))
+        proposed.clear();
+
+    UserDialogs::FileRequest request;
+    request.title = Msg::SignPickPFX;
+    request.filter = Msg::SignPFXFilter;
+    request.proposedName = proposed;
+    request.folder = dmMain->DataFolder();
+    const std::optional<QString> chosen = userDialogs().openFileName(request);
+    if (chosen)
+        settings().WriteStringSetting(Setting::LastPFXFile, *chosen);
+    return chosen;
+}
+
+bool SigningCommands::SignKepFile(bool build)
+{
+    const SigningService signing = service();
+    SigningResult result;
+    if (!build) {
+        const std::optional<QString> kep = PickKEPFile(Msg::SignPickKEPToSign, SigningHelpTopic);
+        if (!kep)
+            return false;
+        const std::optional<QString> pfx = PickPFXFile();
+        if (!pfx)
+            return false;
+        const std::optional<QString> password = SigningService::queryPassword();
+        if (!password)
+            return false;
+        const BusyCursor busy;
+        result = signing.signFile(*kep, *pfx, *password, false);
+    } else {
+        MainWindowPages &pages = m_window.pages();
+        const BuildSigningPlan plan = signing.planBuildSigning(
+            {pages.editBuildKEP()->text(), pages.editBuildPFX()->text(), pages.editBuildPwd()->text()});
+        if (plan.outcome) {
+            result = *plan.outcome;
+        } else {
+            const BusyCursor busy;
+            result = signing.signFile(plan.kepFile, plan.pfxFile, plan.password, true);
+        }
+    }
+    if (result.showBuildOptions)
+        m_window.showPage(m_window.pages().tsBuildOptions());
+    SigningService::report(result);
+    return result.ok;
+}
+
+void SigningCommands::VerifyCommand()
+{
+    const std::optional<QString> kep = PickKEPFile(Msg::SignPickKEPToVerify, SigningHelpTopic);
+    if (!kep)
+        return;
+    SigningResult result;
+    {
+        const BusyCursor busy;
+        result = service().verifyFile(*kep);
+    }
+    SigningService::report(result);
+}
+
+void SigningCommands::BrowseBuildKEP()
+{
+    if (const std::optional<QString> chosen = pickKep(QString(), KepDialog::Target))
+        m_window.pages().editBuildKEP()->setText(*chosen);
+}
+
+void SigningCommands::BrowseBuildPFX()
+{
+    if (const std::optional<QString> chosen = PickPFXFile())
+        m_window.pages().editBuildPFX()->setText(*chosen);
+}

@@ -1,0 +1,209 @@
+#include "app/signingcommands.h"
+
+#include "app/mainwindowpages.h"
+#include "app/tfrmmain.h"
+#include "documents/dmmain.h"
+#include "signing/signingservice.h"
+#include "scripteddialogs.h"
+#include "signingpki.h"
+
+#include <QFile>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+const QString Password = SigningPki::Password;
+
+// The window offscreen on a settings file of its own, with the test CA as
+// the program folder's CAcerts.pem.
+class SigningCommandsTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        pki = std::make_unique<SigningPki>();
+        if (!pki->make() || !QFile::copy(pki->caFile(), pki->path(QStringLiteral("CAcerts.pem"))))
+            pki.reset();
+    }
+    static void TearDownTestSuite() { pki.reset(); }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(pki) << "the test PKI could not be made";
+        const QString ini = work.filePath(QStringLiteral("vantrel.ini"));
+        writeFile(ini, "[Defaults]\nAutoUpdate=0\nSplashDelay=0\n");
+        context = std::make_unique<TdmMain>(ini, pki->path(QString()));
+        window = std::make_unique<TfrmMain>();
+        commands = new SigningCommands(*window);
+        commands->install();
+        kep = work.filePath(QStringLiteral("small.xml"));
+        original = smallKep();
+        writeFile(kep, original);
+    }
+
+    void TearDown() override
+    {
+        window.reset();
+        context.reset();
+    }
+
+    TVantrelIniFile &settings() const { return context->Settings(); }
+    MainWindowPages &pages() const { return window->pages(); }
+    bool verifies(const QString &file) const { return SigningCommands::service().verifyFile(file).ok; }
+
+    static std::unique_ptr<SigningPki> pki;
+    QTemporaryDir work;
+    std::unique_ptr<TdmMain> context;
+    std::unique_ptr<TfrmMain> window;
+    SigningCommands *commands = nullptr; // child of the window
+    QString kep;
+    QByteArray original;
+};
+
+std::unique_ptr<SigningPki> SigningCommandsTest::pki;
+
+} // namespace
+
+TEST_F(SigningCommandsTest, SignCommandAsksForFileCertificateAndPassword)
+{
+    window->programNameField()->setText(QStringLiteral("Widget Pro"));
+    ScriptedDialogs dialogs;
+    dialogs.expectOpenFile(ScriptedDialogs::exactly(QStringLiteral("Select KEP file to sign:")), kep)
+        .expectOpenFile(ScriptedDialogs::exactly(QStringLiteral("Select certificate to sign with:")),
+                        pki->companyPfx())
+        .expectPassword(ScriptedDialogs::exactly(QStringLiteral("Enter PFX password:")), Password)
+        .expectInformation(
+            ScriptedDialogs::exactly(QStringLiteral("Signing successful.\r\n\r\nVerification successful.")));
+    EXPECT_TRUE(commands->SignKepFile(false));
+    dialogs.verify();
+
+    const UserDialogs::FileRequest &first = dialogs.shown().at(0).request;
+    EXPECT_EQ(first.proposedName, QStringLiteral("kep_file.xml"));
+    EXPECT_EQ(first.folder, context->DataFolder());
+    EXPECT_EQ(first.filter, QStringLiteral("XML Files (*.xml);;All Files (*)"));
+    EXPECT_EQ(dialogs.shown().at(1).request.filter, QStringLiteral("PFX Files (*.pfx);;All Files (*)"));
+    EXPECT_TRUE(verifies(kep));
+
+    // The choices are remembered for the next time, the KEP file for any
+    // program only.
+    EXPECT_EQ(settings().ReadStringSetting(Setting::LastDIZSave), kep);
+    EXPECT_EQ(settings().ReadStringSetting(Setting::LastPFXFile), pki->companyPfx());
+    EXPECT_FALSE(settings().ValueExists(QStringLiteral("Widget Pro"), QStringLiteral("_LastKEPFile")));
+}
+
+TEST_F(SigningCommandsTest, CancelledSignCommandEndsQuietly)
+{
+    for (int cancelAt = 0; cancelAt < 3; ++cancelAt) {
+        ScriptedDialogs dialogs;
+        dialogs.expectOpenFile({}, cancelAt == 0 ? std::nullopt : std::optional<QString>(kep));
+        if (cancelAt >= 1)
+            dialogs.expectOpenFile({}, cancelAt == 1 ? std::nullopt : std::optional<QString>(pki->companyPfx()));
+        if (cancelAt >= 2)
+            dialogs.expectPassword({}, std::nullopt);
+        EXPECT_FALSE(commands->SignKepFile(false)) << cancelAt;
+        EXPECT_TRUE(dialogs.messages().isEmpty()) << cancelAt;
+        EXPECT_EQ(readFile(kep), original) << cancelAt;
+    }
+}
+
+TEST_F(SigningCommandsTest, KepFileProposalFollowsTheProgramThenAnyProgram)
+{
+    struct Case { QString program; QString lastForProgram; QString lastAny; QString proposed; };
+    const Case cases[] = {
+        {QStringLiteral("Widget Pro"), QStringLiteral("/k/widget.xml"), QStringLiteral("/k/any.xml"),
+         QStringLiteral("/k/widget.xml")},
+        {QStringLiteral("Widget Pro"), QString(), QStringLiteral("/k/any.xml"), QStringLiteral("/k/any.xml")},
+        {QString(), QStringLiteral("/k/widget.xml"), QStringLiteral("/k/any.xml"), QStringLiteral("/k/any.xml")},
+        {QStringLiteral("Widget Pro"), QString(), QStringLiteral("/k/folder/"), QStringLiteral("kep_file.xml")},
+    };
+    for (const Case &c : cases) {
+        settings().WriteString(QStringLiteral("Widget Pro"), QStringLiteral("_LastKEPFile"), c.lastForProgram);
+        settings().WriteStringSetting(Setting::LastDIZSave, c.lastAny);
+        window->programNameField()->setText(c.program);
+        ScriptedDialogs dialogs;
+        dialogs.expectOpenFile(QStringLiteral("Select KEP file to verify:"), std::nullopt);
+        commands->VerifyCommand();
+        ASSERT_EQ(dialogs.shown().size(), 1);
+        EXPECT_EQ(dialogs.shown().at(0).request.proposedName, c.proposed) << c.program.toStdString();
+        EXPECT_EQ(settings().ReadStringSetting(Setting::LastDIZSave), c.lastAny); // cancelled: unchanged
+    }
+}
+
+TEST_F(SigningCommandsTest, VerifyCommandShowsTheOutcome)
+{
+    ASSERT_TRUE(SigningCommands::service().signFile(kep, pki->companyPfx(), Password, true).ok);
+    const QString unsignedFile = work.filePath(QStringLiteral("unsigned.xml"));
+    writeFile(unsignedFile, original);
+
+    ScriptedDialogs dialogs;
+    dialogs.expectOpenFile({}, kep)
+        .expectInformation(ScriptedDialogs::exactly(QStringLiteral("Verification successful.")))
+        .expectOpenFile({}, unsignedFile)
+        .expectWarning(ScriptedDialogs::exactly(
+            QStringLiteral("Verification failed.\r\n\r\nError: unable to find signature.")));
+    commands->VerifyCommand();
+    commands->VerifyCommand();
+}
+
+TEST_F(SigningCommandsTest, BuildSignsWithTheBuildOptions)
+{
+    pages().editBuildKEP()->setText(kep);
+    pages().editBuildPFX()->setText(pki->strangerPfx());
+    pages().editBuildPwd()->setText(Password);
+    {
+        // A certificate of somebody else: the generated file stays unsigned.
+        ScriptedDialogs dialogs;
+        dialogs.expectWarning(ScriptedDialogs::exactly(
+            QStringLiteral("Signing failed.\r\n\r\nError: Company name 'Quillon Tools' or personal name "
+                           "'Ada Brandt' in KEP file do not match org name '%1' in certificate.\r\n\r\n"
+                           "The generated KEP file %2 is left unsigned.")
+                .arg(SigningPki::StrangerName, kep)));
+        EXPECT_FALSE(commands->SignKepFile(true));
+        EXPECT_EQ(readFile(kep), original);
+    }
+
+    pages().editBuildPFX()->setText(pki->companyPfx());
+    pages().editBuildPwd()->setText(QStringLiteral(" ? "));
+    {
+        ScriptedDialogs dialogs;
+        dialogs.expectPassword(ScriptedDialogs::exactly(QStringLiteral("Enter PFX password:")), Password);
+        EXPECT_TRUE(commands->SignKepFile(true)); // and no message
+        EXPECT_TRUE(verifies(kep));
+    }
+
+    pages().editBuildKEP()->clear();
+    {
+        ScriptedDialogs dialogs;
+        dialogs.expectError(ScriptedDialogs::exactly(QStringLiteral("Please specify target KEP file name.")));
+        EXPECT_FALSE(commands->SignKepFile(true));
+        EXPECT_EQ(pages().PageControl()->currentWidget(), pages().tsBuildOptions());
+    }
+}
+
+TEST_F(SigningCommandsTest, BrowseButtonsFillTheBuildOptions)
+{
+    auto *browseKep = pages().tsBuildOptions()->findChild<QToolButton *>(QStringLiteral("btnBuildKEP"));
+    auto *browsePfx = pages().tsBuildOptions()->findChild<QToolButton *>(QStringLiteral("btnBuildPFX"));
+    ASSERT_TRUE(browseKep && browsePfx);
+    EXPECT_TRUE(browseKep->isEnabled());
+    window->SetProgramModified(false);
+
+    const QString target = work.filePath(QStringLiteral("not yet there.xml"));
+    ScriptedDialogs dialogs;
+    dialogs.expectSaveFile(ScriptedDialogs::exactly(QString()), target)
+        .expectOpenFile(ScriptedDialogs::exactly(QStringLiteral("Select certificate to sign with:")),
+                        pki->companyPfx());
+    browseKep->click();
+    browsePfx->click();
+    EXPECT_EQ(pages().editBuildKEP()->text(), target);
+    EXPECT_EQ(pages().editBuildPFX()->text(), pki->companyPfx());
+    EXPECT_EQ(settings().ReadStringSetting(Setting::LastDIZSave), target);
+    EXPECT_TRUE(window->ProgramModified());
+}
