@@ -8,10 +8,11 @@
 #include <memory>
 
 class TdmMain;
+class TVantrelIniFile;
 
-/// What every vantrel-cli command runs in: the private copy of the settings
-/// file, the application context on it and the dialogs answered from the
-/// command line (installed for the libraries while the context lives).
+/// What the window commands of vantrel-cli run in: the private copy of the
+/// settings file, the application context on it and the dialogs answered
+/// from the command line (installed for the libraries while it lives).
 class CliContext
 {
 public:
@@ -24,15 +25,8 @@ public:
 
     CliDialogs &dialogs() { return m_dialogs; }
     TdmMain &context() { return *m_context; }
-    const PrivateSettings &settings() const { return m_settings; }
-
-    /// An input file as an absolute path. Raises CliError (exit status 2)
-    /// when it does not exist, is a folder or cannot be read.
-    static QString inputFile(const QString &fileName);
-    /// An input folder as an absolute path, likewise.
-    static QString inputFolder(const QString &folderName);
-    /// An output file as an absolute, clean path (relative to the current folder).
-    static QString outputFile(const QString &fileName);
+    /// The settings of the run (the private copy).
+    TVantrelIniFile &settings();
 
 private:
     PrivateSettings m_settings;

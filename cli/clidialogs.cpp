@@ -82,6 +82,7 @@ void CliDialogs::error(const QString &text)
 
 UserDialogs::Answer CliDialogs::ask(const QString &text, Answer safeAnswer)
 {
+    m_questions.append(text);
     for (const Prepared &prepared : std::as_const(m_answers)) {
         if (matchesFormat(prepared.format, text)) {
             if (!prepared.quiet)

@@ -37,6 +37,8 @@ public:
     int errorCount() const { return m_errors; }
     /// Texts of the error boxes and warnings, in order.
     const QStringList &problems() const { return m_problems; }
+    /// Texts of the questions asked so far, in order.
+    const QStringList &questions() const { return m_questions; }
 
     /// The text as printed: line breaks of every kind (CR LF, CR, LF) as one
     /// LF each, and one LF at the end.
@@ -78,4 +80,5 @@ private:
     PasswordAnswer m_password;
     int m_errors = 0;
     QStringList m_problems;
+    QStringList m_questions;
 };

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <exception>
+#include <functional>
 
 /// Exit statuses of vantrel-cli.
 namespace ExitStatus {
@@ -37,3 +38,7 @@ inline CliError usageError(const QString &message)
 {
     return CliError(ExitStatus::BadUsage, message);
 }
+
+/// Runs the body of a vantrel-cli run and turns what it raises into the
+/// exit status and the line on standard error.
+int runGuarded(const std::function<int()> &body);

@@ -1,7 +1,7 @@
 #include "cli/passwordsource.h"
 
-#include "cli/clicontext.h"
 #include "cli/clierror.h"
+#include "cli/clifiles.h"
 #include "documents/messages.h"
 
 #include <QByteArray>
@@ -86,7 +86,7 @@ QString PasswordSource::password()
 
 QString PasswordSource::readPasswordFile(const QString &fileName)
 {
-    QFile file(CliContext::inputFile(fileName));
+    QFile file(CliFiles::inputFile(fileName));
     if (!file.open(QIODevice::ReadOnly))
         throw usageError(Msg::CliCannotRead.arg(file.fileName(), file.errorString()));
     QByteArray bytes = file.readAll();

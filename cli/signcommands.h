@@ -1,17 +1,17 @@
 #pragma once
 
 class CliCommandLine;
-class CliContext;
 
-// The signing commands of vantrel-cli. They need no window and create none:
-// they call the signing service over libinkseal.so directly.
+// The signing commands of vantrel-cli. They need no window and create none,
+// not even an application object: they call the signing service over
+// libinkseal.so directly, with the dialogs answered from the command line.
 
 /// sign KEP.xml --pfx FILE.pfx [--password-file FILE] [--output OUT.xml]
 /// [--ca FILE.pem]: signs (in place without --output), then verifies the
 /// signed file, with the messages of the editor's Sign command. Returns the
 /// exit status.
-int runSign(const CliCommandLine &line, CliContext &context);
+int runSign(const CliCommandLine &line);
 
 /// verify-signature KEP.xml [--ca FILE.pem] [--crl FILE.pem], with the
 /// messages of the editor's Verify command. Returns the exit status.
-int runVerifySignature(const CliCommandLine &line, CliContext &context);
+int runVerifySignature(const CliCommandLine &line);

@@ -1,34 +1,251 @@
 #include "cli/windowcommands.h"
 
+#include "app/buildcommand.h"
+#include "app/commandguard.h"
+#include "app/documentcommands.h"
+#include "app/kepcommands.h"
+#include "app/mainwindowpages.h"
+#include "app/tfrmmain.h"
+#include "app/verifycommands.h"
 #include "cli/clicommandline.h"
+#include "cli/clicontext.h"
 #include "cli/clierror.h"
+#include "cli/clifiles.h"
+#include "cli/passwordsource.h"
+#include "documents/dmmain.h"
 #include "documents/messages.h"
+#include "signing/signingservice.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QSaveFile>
+
+#include <algorithm>
 
 namespace {
 
-int notBuilt(const CliCommandLine &line)
+/// The company and program files a command works on.
+struct Documents
 {
-    throw CliError(ExitStatus::Failed, Msg::CliNotBuilt.arg(CliCommandLine::commandName(line.command())));
+    QString company;
+    QString program;
+    bool example = false; // the shipped example, no file was named
+};
+
+Documents documentFiles(const CliCommandLine &line, const TdmMain &context)
+{
+    if (line.has(QStringLiteral("--company")))
+        return {CliFiles::inputFile(line.value(QStringLiteral("--company"))),
+                CliFiles::inputFile(line.value(QStringLiteral("--program"))), false};
+    const QDir examples(context.ExeFolder() + QStringLiteral("examples"));
+    const QStringList companies = examples.entryList({QStringLiteral("*.cml")}, QDir::Files, QDir::Name);
+    const QStringList programs = examples.entryList({QStringLiteral("*.pml")}, QDir::Files, QDir::Name);
+    if (companies.isEmpty() || programs.isEmpty())
+        throw usageError(Msg::CliNoExample.arg(examples.path()));
+    return {CliFiles::inputFile(examples.filePath(companies.first())),
+            CliFiles::inputFile(examples.filePath(programs.first())), true};
+}
+
+/// Readies the private settings for a window that is never shown: its start
+/// reloads no last files and checks for no update, and the options of the
+/// command line override their settings for this run.
+void prepareSettings(TVantrelIniFile &settings, const CliCommandLine &line)
+{
+    settings.WriteStringSetting(Setting::LastCompany, QString());
+    settings.WriteStringSetting(Setting::LastProgram, QString());
+    settings.WriteBoolSetting(Setting::AutoUpdate, false);
+
+    const QString encoding = line.value(QStringLiteral("--encoding"));
+    if (encoding == QLatin1String("none")) {
+        settings.WriteIntegerSetting(Setting::EncodeMode, 0);
+    } else if (encoding == QLatin1String("auto")) {
+        settings.WriteIntegerSetting(Setting::EncodeMode, 1);
+    } else if (!encoding.isEmpty()) {
+        settings.WriteIntegerSetting(Setting::EncodeMode, 2);
+        settings.WriteStringSetting(Setting::EncodeString, encoding);
+    }
+    if (line.has(QStringLiteral("--bom")))
+        settings.WriteBoolSetting(Setting::WriteBOM, true);
+    if (line.has(QStringLiteral("--no-bom")))
+        settings.WriteBoolSetting(Setting::WriteBOM, false);
+}
+
+/// Runs a step of the editor inside its own command frame: what it raises is
+/// shown as the editor shows it. Without a message of its own a failed step
+/// ends the run with status 1.
+void step(const std::function<void()> &body)
+{
+    if (!CommandGuard::run(body))
+        throw CliError(ExitStatus::Failed, QString());
+}
+
+/// Opens the company and then the program, as the user would. A declined
+/// repair (the question was printed with its answer) and a file the window
+/// did not take end the run with status 1.
+void openDocuments(TfrmMain &window, CliContext &context, const Documents &files, const CliCommandLine &line)
+{
+    CliDialogs &dialogs = context.dialogs();
+    dialogs.answer(Msg::ProgramOutdatedADDS,
+                   line.has(QStringLiteral("--repair")) ? UserDialogs::Answer::Ok : UserDialogs::Answer::Cancel);
+    bool opened = false;
+    step([&] { opened = window.documents().OpenCompany(files.company); });
+    if (!opened)
+        throw CliError(ExitStatus::Failed, Msg::CliNotOpened.arg(files.company));
+    const qsizetype asked = dialogs.questions().size();
+    step([&] { opened = window.documents().OpenProgram(files.program); });
+    if (!opened) {
+        const bool declined = dialogs.questions().mid(asked).contains(Msg::ProgramOutdatedADDS);
+        throw CliError(ExitStatus::Failed,
+                       (declined ? Msg::CliRepairDeclined : Msg::CliNotOpened).arg(files.program));
+    }
+}
+
+/// The report as a page of its own. It holds field values as markup, as the
+/// report window shows them; a browser that opens it may run nothing and
+/// load nothing, like the report window.
+void writeReport(const QString &fileName, const VerificationResult &result)
+{
+    const QString page = QStringLiteral("<!DOCTYPE html>\r\n<html>\r\n<head>\r\n<meta charset=\"utf-8\">\r\n"
+                                        "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'\">\r\n"
+                                        "<title>%1</title>\r\n</head>\r\n<body>\r\n%2\r\n</body>\r\n</html>\r\n")
+                             .arg(Msg::CliReportTitle.toHtmlEscaped(), result.reportHtml());
+    const QByteArray bytes = page.toUtf8();
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        throw CliError(ExitStatus::Failed, Msg::CliCannotWrite.arg(fileName, file.errorString()));
 }
 
 } // namespace
 
-int runGenerate(const CliCommandLine &line, CliContext &)
+int runGenerate(const CliCommandLine &line, CliContext &context)
 {
-    return notBuilt(line);
+    CliDialogs &dialogs = context.dialogs();
+    const Documents files = documentFiles(line, context.context());
+    const QString output = line.has(QStringLiteral("--output"))
+        ? CliFiles::outputFile(line.value(QStringLiteral("--output")))
+        : QString();
+    QString html = line.has(QStringLiteral("--html")) ? CliFiles::outputFile(line.value(QStringLiteral("--html")))
+                                                      : QString();
+    prepareSettings(context.settings(), line);
+
+    TfrmMain window;
+    openDocuments(window, context, files, line);
+
+    // generate does not verify: that is the verify command.
+    dialogs.answer(Msg::KEPVerifyFirst, UserDialogs::Answer::No, true);
+    QString target;
+    dialogs.answerSaveFile([&](const UserDialogs::FileRequest &request) {
+        // Without --output, the name the editor proposes, in the current folder.
+        target = !output.isEmpty() ? output
+                                   : QDir::current().absoluteFilePath(QFileInfo(request.proposedName).fileName());
+        return std::optional<QString>(target);
+    });
+    const int errors = dialogs.errorCount();
+    bool written = false;
+    step([&] { written = KepCommands::of(window).GenerateKEP(false); });
+    if (!written)
+        return ExitStatus::Failed;
+
+    // The example comes with its page, unless the settings wrote it already.
+    if (html.isEmpty() && files.example && !context.settings().ReadBoolSetting(Setting::AutoGenHTMFile))
+        html = KepFiles::pageFileName(target);
+    if (!html.isEmpty()) {
+        dialogs.answerSaveFile([&](const UserDialogs::FileRequest &) { return std::optional<QString>(html); });
+        step([&] { KepCommands::of(window).GenerateHTML(); });
+    }
+    return dialogs.errorCount() == errors ? ExitStatus::Success : ExitStatus::Failed;
 }
 
-int runVerify(const CliCommandLine &line, CliContext &)
+int runVerify(const CliCommandLine &line, CliContext &context)
 {
-    return notBuilt(line);
+    CliDialogs &dialogs = context.dialogs();
+    const Documents files = documentFiles(line, context.context());
+    const QString report = line.has(QStringLiteral("--report"))
+        ? CliFiles::outputFile(line.value(QStringLiteral("--report")))
+        : QString();
+    prepareSettings(context.settings(), line);
+
+    TfrmMain window;
+    openDocuments(window, context, files, line);
+
+    const int errors = dialogs.errorCount();
+    std::optional<VerificationResult> result;
+    step([&] { result = VerifyCommands::of(window).verifyEntriesReport(); });
+    if (!result)
+        return ExitStatus::Failed;
+    for (const QString &error : result->errorLines())
+        dialogs.printOut(error);
+    if (!report.isEmpty())
+        writeReport(report, *result);
+    return result->errorTotal() == 0 && dialogs.errorCount() == errors ? ExitStatus::Success : ExitStatus::Failed;
 }
 
-int runImport(const CliCommandLine &line, CliContext &)
+int runImport(const CliCommandLine &line, CliContext &context)
 {
-    return notBuilt(line);
+    CliDialogs &dialogs = context.dialogs();
+    const QString kep = CliFiles::inputFile(line.fileArgument());
+    const QString companyOut = CliFiles::outputFile(line.value(QStringLiteral("--company-out")));
+    const QString programOut = CliFiles::outputFile(line.value(QStringLiteral("--program-out")));
+    prepareSettings(context.settings(), line);
+
+    TfrmMain window;
+    dialogs.answerOpenFile([&](const UserDialogs::FileRequest &) { return std::optional<QString>(kep); });
+    step([&] { KepCommands::of(window).ImportKEP(); });
+    // A successful import leaves both documents modified; a failed one
+    // showed its message and changed nothing.
+    if (!window.CompanyModified() || !window.ProgramModified())
+        return ExitStatus::Failed;
+
+    // Each document is saved whatever became of the other.
+    SaveResult company = SaveResult::Cancelled;
+    SaveResult program = SaveResult::Cancelled;
+    CommandGuard::run([&] { company = window.documents().SaveCompany(companyOut, false); });
+    CommandGuard::run([&] { program = window.documents().SaveProgram(programOut, false); });
+    return company == SaveResult::Saved && program == SaveResult::Saved ? ExitStatus::Success : ExitStatus::Failed;
 }
 
-int runBuild(const CliCommandLine &line, CliContext &)
+int runBuild(const CliCommandLine &line, CliContext &context)
 {
-    return notBuilt(line);
+    CliDialogs &dialogs = context.dialogs();
+    const Documents files = documentFiles(line, context.context());
+    if (line.has(QStringLiteral("--password-file")))
+        CliFiles::inputFile(line.value(QStringLiteral("--password-file")));
+    PasswordSource source(line.value(QStringLiteral("--password-file")));
+    prepareSettings(context.settings(), line);
+
+    TfrmMain window;
+    openDocuments(window, context, files, line);
+
+    // When the Build Options ask for the password, it is found before the
+    // build starts, so that a missing one stops nothing halfway.
+    const MainWindowPages &pages = window.pages();
+    std::optional<QString> password;
+    if (!pages.editBuildPFX()->text().isEmpty() && SigningService::asksForPassword(pages.editBuildPwd()->text()))
+        password = source.password();
+    dialogs.answerPassword([&] { return password; });
+    const bool ignoreErrors = line.has(QStringLiteral("--ignore-errors"));
+    dialogs.answer(Msg::ReportBuildErrors, ignoreErrors ? UserDialogs::Answer::Ignore : UserDialogs::Answer::Ok);
+
+    const qsizetype asked = dialogs.questions().size();
+    bool built = false;
+    step([&] { built = BuildCommand::of(window).Build(); });
+    if (built)
+        return ExitStatus::Success;
+
+    // Errors stopped the build: where the editor opens the report, show its
+    // errors as verify prints them.
+    const QStringList questions = dialogs.questions().mid(asked);
+    const bool stoppedByErrors = !ignoreErrors && std::any_of(questions.begin(), questions.end(), [](const QString &q) {
+        return CliDialogs::matchesFormat(Msg::ReportBuildErrors, q);
+    });
+    if (stoppedByErrors) {
+        std::optional<VerificationResult> result;
+        CommandGuard::run([&] { result = VerifyCommands::of(window).verifyEntriesReport(); });
+        if (result) {
+            for (const QString &error : result->errorLines())
+                dialogs.printErr(error);
+        }
+    }
+    return ExitStatus::Failed;
 }

@@ -1,0 +1,36 @@
+#include "cli/clierror.h"
+
+#include "cli/clidialogs.h"
+#include "documents/messages.h"
+#include "documents/vantrelerror.h"
+
+#include <cstdio>
+
+namespace {
+
+void printError(const QString &text)
+{
+    std::fputs(CliDialogs::printable(text).toUtf8().constData(), stderr);
+    std::fflush(stderr);
+}
+
+} // namespace
+
+int runGuarded(const std::function<int()> &body)
+{
+    try {
+        return body();
+    } catch (const CliError &error) {
+        if (!error.message().isEmpty())
+            printError(Msg::CliErrorLine.arg(error.message()));
+        return error.status();
+    } catch (const VantrelError &error) {
+        // An error of the editor that no command caught: its text as the
+        // editor would show it.
+        printError(error.message());
+        return ExitStatus::Failed;
+    } catch (const std::exception &error) {
+        printError(Msg::CliErrorLine.arg(QString::fromUtf8(error.what())));
+        return ExitStatus::Failed;
+    }
+}
