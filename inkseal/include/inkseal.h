@@ -59,15 +59,17 @@ INKSEAL_EXTERN(int) inkseal_signfile_pfx(const char *kep_path, const char *out_p
  *
  *   kep_path   the signed KEP file.
  *   ca_path    PEM file of trusted CA certificates; any text between the
- *              certificate blocks is ignored. At least one must load.
+ *              certificate blocks is ignored. At least one must load. Only
+ *              these are trusted, not the system's certificate store.
  *   crl_path   PEM file of certificate revocation lists, or empty/NULL for
  *              none.
  *
  * The signature must cover the whole document (one reference with an empty
  * URI, only the enveloped-signature and exclusive canonicalization
  * transforms), its key must come from an X.509 certificate in the signature
- * that chains to a trusted CA and is not revoked, and that certificate must
- * pass the same identity check as signing.
+ * that chains to a trusted CA and is not revoked by a list of crl_path (or
+ * one the signature carries), and that certificate must pass the same
+ * identity check as signing.
  *
  * Returns 0 when the signature is valid, -1 when it is invalid or the check
  * could not be made.
@@ -85,7 +87,7 @@ INKSEAL_EXTERN(int) inkseal_verifyfile(const char *kep_path, const char *ca_path
  *
  * Returns the number of bytes copied, not counting the NUL (0 when nothing
  * was copied). The text is only meaningful after a call returned -1; a
- * successful call does not clear it. It is empty before the first failure.
+ * successful call does not clear it. It is empty when the library is loaded.
  */
 INKSEAL_EXTERN(int) inkseal_lasterrormsg(char *buffer, int size);
 

@@ -1,13 +1,12 @@
 #include "inkseal/src/identity.h"
 
+#include "inkseal/src/certnodes.h"
 #include "inkseal/src/kepdoc.h"
 #include "inkseal/src/lasterror.h"
 
 #include <openssl/objects.h>
 #include <openssl/x509.h>
 #include <openssl/x509v3.h>
-#include <xmlsec/base64.h>
-#include <xmlsec/buffer.h>
 #include <xmlsec/openssl/x509.h>
 #include <xmlsec/strings.h>
 
@@ -38,42 +37,6 @@ static char *ink_join_names(const xmlChar *a, const xmlChar *b)
         memcpy(joined + a_length + 1, b, b_length + 1);
     }
     return joined;
-}
-
-/* Decodes one X509Certificate element; NULL with the last error set. */
-static X509 *ink_decode_certificate(xmlNodePtr node)
-{
-    xmlSecBufferPtr buffer = NULL;
-    xmlChar *content = NULL;
-    const unsigned char *der;
-    xmlSecSize written = 0;
-    X509 *cert = NULL;
-
-    if ((buffer = xmlSecBufferCreate(0)) == NULL) {
-        ink_set_error("Error: Unable to create certificate buffer.");
-        goto cleanup;
-    }
-    if ((content = xmlNodeGetContent(node)) == NULL) {
-        ink_set_error("Error: Unable to read certificate content.");
-        goto cleanup;
-    }
-    if (xmlSecBufferSetMaxSize(buffer, (xmlSecSize)xmlStrlen(content) + 1) < 0
-        || xmlSecBase64Decode_ex(content, xmlSecBufferGetData(buffer),
-                                 xmlSecBufferGetMaxSize(buffer), &written) < 0
-        || written == 0) {
-        ink_set_error("Error: Unable to get certificate content.");
-        goto cleanup;
-    }
-    der = xmlSecBufferGetData(buffer);
-    if ((cert = d2i_X509(NULL, &der, (long)written)) == NULL)
-        ink_set_error("Error: Unable to convert certificate content.");
-
-cleanup:
-    if (content != NULL)
-        xmlFree(content);
-    if (buffer != NULL)
-        xmlSecBufferDestroy(buffer);
-    return cert;
 }
 
 /* Raw bytes of the subject's organisation name; NULL with the last error set. */

@@ -2,7 +2,6 @@
 
 #include <openssl/bio.h>
 #include <openssl/pem.h>
-#include <xmlsec/openssl/app.h>
 
 #include <stdio.h>
 #include <stdlib.h>
@@ -69,30 +68,33 @@ void ink_scan_pem_blocks(const unsigned char *data, size_t size, const char *beg
 }
 
 typedef struct {
-    xmlSecKeysMngrPtr manager;
+    X509_STORE *store;
     int loaded;
 } ink_trust_load;
 
 static void ink_trust_block(const unsigned char *pem, size_t length, void *context)
 {
     ink_trust_load *load = context;
+    X509 *cert = NULL;
+    BIO *memory;
 
     /* A block that does not load is skipped; the others still count. */
-    if (xmlSecOpenSSLAppKeysMngrCertLoadMemory(load->manager, pem, (xmlSecSize)length,
-                                               xmlSecKeyDataFormatPem,
-                                               xmlSecKeyDataTypeTrusted) == 0)
+    if ((memory = BIO_new_mem_buf(pem, (int)length)) == NULL)
+        return;
+    cert = PEM_read_bio_X509(memory, NULL, NULL, NULL);
+    if (cert != NULL && X509_STORE_add_cert(load->store, cert) == 1)
         ++load->loaded;
+    X509_free(cert);
+    BIO_free(memory);
 }
 
-xmlSecKeysMngrPtr ink_load_trusted_certificates(const char *path)
+X509_STORE *ink_load_trusted_certificates(const char *path)
 {
     ink_trust_load load = { NULL, 0 };
     unsigned char *data = NULL;
     size_t size = 0;
 
-    if ((load.manager = xmlSecKeysMngrCreate()) == NULL)
-        goto cleanup;
-    if (xmlSecOpenSSLAppDefaultKeysMngrInit(load.manager) < 0)
+    if ((load.store = X509_STORE_new()) == NULL)
         goto cleanup;
     if (ink_read_whole_file(path, &data, &size) < 0)
         goto cleanup;
@@ -102,11 +104,11 @@ xmlSecKeysMngrPtr ink_load_trusted_certificates(const char *path)
 
 cleanup:
     free(data);
-    if (load.loaded == 0 && load.manager != NULL) {
-        xmlSecKeysMngrDestroy(load.manager);
-        load.manager = NULL;
+    if (load.loaded == 0 && load.store != NULL) {
+        X509_STORE_free(load.store);
+        load.store = NULL;
     }
-    return load.manager;
+    return load.store;
 }
 
 static void ink_crl_block(const unsigned char *pem, size_t length, void *context)

@@ -3,7 +3,7 @@
 #define INKSEAL_PEMFILES_H
 
 #include <openssl/x509.h>
-#include <xmlsec/keysmngr.h>
+#include <openssl/x509_vfy.h>
 
 #include <stddef.h>
 
@@ -18,10 +18,10 @@ void ink_scan_pem_blocks(const unsigned char *data, size_t size, const char *beg
                          void (*block)(const unsigned char *pem, size_t length, void *context),
                          void *context);
 
-/* A default OpenSSL keys manager trusting every certificate block of the
- * file that loads. NULL when the file cannot be read or none loaded; the
- * caller destroys it with xmlSecKeysMngrDestroy(). */
-xmlSecKeysMngrPtr ink_load_trusted_certificates(const char *path);
+/* A certificate store trusting every certificate block of the file that
+ * loads, and nothing else (not the system's trust store). NULL when the file
+ * cannot be read or none loaded; the caller frees it with X509_STORE_free(). */
+X509_STORE *ink_load_trusted_certificates(const char *path);
 
 /* Every CRL block of the file that parses, in file order; the list may be
  * empty. NULL when the file cannot be read. The caller frees it with

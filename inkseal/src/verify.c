@@ -6,6 +6,7 @@
 #include "inkseal/src/lasterror.h"
 #include "inkseal/src/pemfiles.h"
 #include "inkseal/src/session.h"
+#include "inkseal/src/signer.h"
 
 #include <openssl/bio.h>
 #include <openssl/buffer.h>
@@ -106,10 +107,9 @@ cleanup:
     return whole;
 }
 
-/* Restricts what xmlsec will follow: the empty reference URI only, the
- * format's transforms only, and keys only from X.509 certificates, so that a
- * bare KeyValue cannot stand in for a certificate that chains to a trusted
- * CA. */
+/* Restricts what xmlsec will follow to the empty reference URI and the
+ * format's transforms. The key is never read from KeyInfo by xmlsec: it is
+ * set beforehand from a certificate checked against the trusted ones. */
 static int ink_restrict_context(xmlSecDSigCtxPtr context)
 {
     int error = -1;
@@ -118,9 +118,6 @@ static int ink_restrict_context(xmlSecDSigCtxPtr context)
     if (xmlSecDSigCtxEnableReferenceTransform(context, xmlSecTransformEnvelopedId) < 0
         || xmlSecDSigCtxEnableReferenceTransform(context, xmlSecTransformExclC14NId) < 0
         || xmlSecDSigCtxEnableReferenceTransform(context, xmlSecTransformSha1Id) < 0)
-        goto cleanup;
-    if (xmlSecPtrListAdd(&context->keyInfoReadCtx.enabledKeyData,
-                         (xmlSecPtr)xmlSecKeyDataX509Id) < 0)
         goto cleanup;
     error = 0;
 
@@ -132,7 +129,7 @@ INKSEAL_EXTERN(int) inkseal_verifyfile(const char *kep_path, const char *ca_path
                                        const char *crl_path)
 {
     STACK_OF(X509_CRL) *crls = NULL;
-    xmlSecKeysMngrPtr manager = NULL;
+    X509_STORE *trusted = NULL;
     xmlSecDSigCtxPtr context = NULL;
     xmlNodePtr root, signature, x509_data;
     ink_session session;
@@ -146,7 +143,7 @@ INKSEAL_EXTERN(int) inkseal_verifyfile(const char *kep_path, const char *ca_path
     if (ink_session_open(&session, INK_FOR_VERIFYING) < 0)
         goto cleanup;
 
-    if ((manager = ink_load_trusted_certificates(ca_path)) == NULL) {
+    if ((trusted = ink_load_trusted_certificates(ca_path)) == NULL) {
         ink_set_error("Error: Unable to load trusted certificates.");
         goto cleanup;
     }
@@ -182,11 +179,14 @@ INKSEAL_EXTERN(int) inkseal_verifyfile(const char *kep_path, const char *ca_path
         }
     }
 
-    if ((context = xmlSecDSigCtxCreate(manager)) == NULL || ink_restrict_context(context) < 0) {
+    if ((context = xmlSecDSigCtxCreate(NULL)) == NULL || ink_restrict_context(context) < 0) {
         ink_set_error("Error: Failed to create signature context.");
         goto cleanup;
     }
-    if (!ink_signs_whole_document(signature) || xmlSecDSigCtxVerify(context, signature) < 0) {
+    /* The revocation lists embedded above take part in the chain check. */
+    if (!ink_signs_whole_document(signature)
+        || (context->signKey = ink_trusted_signer_key(signature, trusted)) == NULL
+        || xmlSecDSigCtxVerify(context, signature) < 0) {
         ink_set_error("Error: Signature verify.");
         goto cleanup;
     }
@@ -205,8 +205,7 @@ cleanup:
     if (doc != NULL)
         xmlFreeDoc(doc);
     sk_X509_CRL_pop_free(crls, X509_CRL_free);
-    if (manager != NULL)
-        xmlSecKeysMngrDestroy(manager);
+    X509_STORE_free(trusted);
     ink_session_close(&session);
     return error;
 }

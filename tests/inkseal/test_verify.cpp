@@ -11,14 +11,6 @@ namespace {
 const std::string kDoesNotVerify = "Error: Signature does not verify.";
 const std::string kVerifyFailed = "Error: Signature verify.";
 
-// Without a usable certificate xmlsec finds no key ("verify"), or it falls
-// back to another certificate of the X509Data (the CA the signer put there),
-// whose key then does not match the signature ("does not verify").
-bool refusedKey(const std::string &message)
-{
-    return message == kVerifyFailed || message == kDoesNotVerify;
-}
-
 class InksealVerify : public InksealTest
 {
 protected:
@@ -121,7 +113,7 @@ TEST_F(InksealVerify, TrustAndRevocation)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(verify(c.kep, c.ca, c.crl), c.result) << lastError();
         if (c.result != 0)
-            EXPECT_TRUE(refusedKey(lastError())) << lastError();
+            EXPECT_EQ(lastError(), kVerifyFailed);
     }
 
     // A revocation-list file without any list is no list at all; a missing one fails.
@@ -138,7 +130,7 @@ TEST_F(InksealVerify, RevocationListsAmongOtherText)
     writeFile(file("crls.pem"), "leading words\n-----BEGIN X509 CRL-----\nbroken\n-----END X509 CRL-----\n"
                                 + crl + "trailing words\n");
     EXPECT_EQ(verify(revoked, "ca.pem", file("crls.pem")), -1);
-    EXPECT_TRUE(refusedKey(lastError())) << lastError();
+    EXPECT_EQ(lastError(), kVerifyFailed);
 }
 
 TEST_F(InksealVerify, TrustedCertificateFile)
@@ -167,6 +159,20 @@ TEST_F(InksealVerify, TrustedCertificateFile)
     }
     EXPECT_EQ(verify(good, file("missing.pem")), -1);
     EXPECT_EQ(lastError(), "Error: Unable to load trusted certificates.");
+}
+
+TEST_F(InksealVerify, TheSystemTrustStoreDoesNotCount)
+{
+    // Point OpenSSL's default trust file at the signer's CA: only the file
+    // given may decide, so trusting the other CA alone must still fail.
+    const std::string good = signedKep();
+    ASSERT_EQ(setenv("SSL_CERT_FILE", pki().path("ca.pem").c_str(), 1), 0);
+    ASSERT_EQ(setenv("SSL_CERT_DIR", pki().dir().c_str(), 1), 0);
+    const int result = verify(good, "other-ca.pem");
+    unsetenv("SSL_CERT_FILE");
+    unsetenv("SSL_CERT_DIR");
+    EXPECT_EQ(result, -1);
+    EXPECT_EQ(lastError(), kVerifyFailed);
 }
 
 TEST_F(InksealVerify, IdentityOfFilesSignedElsewhere)
