@@ -17,34 +17,33 @@ static int ink_tolerate_missing_crl(int ok, X509_STORE_CTX *context)
     return ok;
 }
 
-/* Collects X509Certificate and X509CRL children of every X509Data in KeyInfo. */
+/* Collects the X509Certificate and X509CRL children of the signature's
+ * X509Data, the one the identity check and the embedded lists use too. */
 static int ink_read_x509_data(xmlNodePtr signature, STACK_OF(X509) *certs, STACK_OF(X509_CRL) *crls)
 {
-    xmlNodePtr key_info = ink_child_element(signature, "KeyInfo", xmlSecDSigNs);
-    xmlNodePtr data, node;
+    xmlNodePtr data = ink_child_element(ink_child_element(signature, "KeyInfo", xmlSecDSigNs),
+                                        "X509Data", xmlSecDSigNs);
+    xmlNodePtr node;
     X509_CRL *crl;
     X509 *cert;
     int error = -1;
 
-    for (data = ink_child_element(key_info, "X509Data", xmlSecDSigNs); data != NULL;
-         data = ink_next_element(data, "X509Data", xmlSecDSigNs)) {
-        for (node = ink_child_element(data, "X509Certificate", xmlSecDSigNs); node != NULL;
-             node = ink_next_element(node, "X509Certificate", xmlSecDSigNs)) {
-            if ((cert = ink_decode_certificate(node)) == NULL)
-                goto cleanup;
-            if (sk_X509_push(certs, cert) <= 0) {
-                X509_free(cert);
-                goto cleanup;
-            }
+    for (node = ink_child_element(data, "X509Certificate", xmlSecDSigNs); node != NULL;
+         node = ink_next_element(node, "X509Certificate", xmlSecDSigNs)) {
+        if ((cert = ink_decode_certificate(node)) == NULL)
+            goto cleanup;
+        if (sk_X509_push(certs, cert) <= 0) {
+            X509_free(cert);
+            goto cleanup;
         }
-        for (node = ink_child_element(data, "X509CRL", xmlSecDSigNs); node != NULL;
-             node = ink_next_element(node, "X509CRL", xmlSecDSigNs)) {
-            if ((crl = ink_decode_crl(node)) == NULL)
-                goto cleanup;
-            if (sk_X509_CRL_push(crls, crl) <= 0) {
-                X509_CRL_free(crl);
-                goto cleanup;
-            }
+    }
+    for (node = ink_child_element(data, "X509CRL", xmlSecDSigNs); node != NULL;
+         node = ink_next_element(node, "X509CRL", xmlSecDSigNs)) {
+        if ((crl = ink_decode_crl(node)) == NULL)
+            goto cleanup;
+        if (sk_X509_CRL_push(crls, crl) <= 0) {
+            X509_CRL_free(crl);
+            goto cleanup;
         }
     }
     error = 0;

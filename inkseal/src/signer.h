@@ -6,10 +6,11 @@
 #include <openssl/x509.h>
 #include <xmlsec/keys.h>
 
-/* Reads the certificates and revocation lists of the X509Data elements in
- * the signature's KeyInfo and takes, in document order, the first end-entity
- * certificate (one that issued no other certificate there) whose chain leads
- * to a certificate of trusted and is not revoked by any list there.
+/* Reads the certificates and revocation lists of the signature's X509Data
+ * (the first one in its KeyInfo) and takes, in document order, the first
+ * end-entity certificate (one that issued no other certificate there) whose
+ * chain leads to a certificate of trusted and is not revoked by any list
+ * there.
  *
  * Only the trusted certificates given count; the system's own trust store
  * does not. No other kind of key data is ever read, so a bare public key

@@ -12,7 +12,6 @@
 #include <openssl/buffer.h>
 #include <xmlsec/base64.h>
 #include <xmlsec/crypto.h>
-#include <xmlsec/keyinfo.h>
 #include <xmlsec/strings.h>
 #include <xmlsec/transforms.h>
 #include <xmlsec/xmldsig.h>
