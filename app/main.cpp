@@ -1,12 +1,7 @@
-// Placeholder until the main window lands: says plainly what is missing.
-#include <QApplication>
-#include <QMessageBox>
+// The editor: everything happens in the start-up sequence of app/.
+#include "app/startup.h"
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
-    QMessageBox::information(nullptr, QStringLiteral("Vantrel"),
-                             QStringLiteral("The Vantrel editor window is not built yet. "
-                                            "This build holds the document libraries only."));
-    return 0;
+    return Startup::run(argc, argv);
 }

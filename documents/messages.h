@@ -77,6 +77,33 @@ inline const QString SignPFXFilter = QStringLiteral("PFX Files (*.pfx);;All File
 inline const QString SignDefaultKEPName = QStringLiteral("kep_file.xml");
 
 // ---- Editor window ---------------------------------------------------------
+inline const QString AppTitle = QStringLiteral("Vantrel");
+inline const QString WindowCaptionProgram = QStringLiteral("Vantrel - %1 %2");
+inline const QString SplashVersion = QStringLiteral("Version %1");
+inline const QString StatusModified = QStringLiteral("Modified");
+inline const QString FieldCounter = QStringLiteral("%1/%2 Character(s), %3 Word(s)");
+inline const QString SaveChangesBeforeExiting = QStringLiteral("Save changes before exiting?");
+inline const QString CompanyFileChanged = QStringLiteral("\"%1\" company file has changed. Do you want to save changes before closing this file?");
+inline const QString ProgramFileChanged = QStringLiteral("\"%1\" program file has changed. Do you want to save changes before closing this file?");
+inline const QString WordCompany = QStringLiteral("Company");
+inline const QString WordProgram = QStringLiteral("Program");
+inline const QString NameBlankWhenSaving = QStringLiteral(" Name may not be blank when saving.");
+inline const QString NamesBlankForGeneration = QStringLiteral("Company Name and Program Name may not be blank for KEP generation.");
+inline const QString FileNotValid = QStringLiteral("\"%1\" is not a valid %2 file.\r\n%3");
+inline const QString FileReplaceQuestion = QStringLiteral("%1 already exists. Do you want to replace it?");
+inline const QString StatusFileSaved = QStringLiteral("\"%1\" saved.");
+inline const QString StatusFileOpened = QStringLiteral("\"%1\" opened.");
+inline const QString StatusNewCompany = QStringLiteral("New company");
+inline const QString StatusNewProgram = QStringLiteral("New program");
+inline const QString CompanyFileFilter = QStringLiteral("Company Info Files (*.cml);;All Files (*)");
+inline const QString ProgramFileFilter = QStringLiteral("Program Info Files (*.pml);;All Files (*)");
+inline const QString OpenCompanyTitle = QStringLiteral("Open Company Info File");
+inline const QString SaveCompanyTitle = QStringLiteral("Save Company Info File As");
+inline const QString OpenProgramTitle = QStringLiteral("Open Program Info File");
+inline const QString SaveProgramTitle = QStringLiteral("Save Program Info File As");
+inline const QString FreeOfChargeNotice = QStringLiteral("%1 provides this program free of charge.");
+inline const QString KEPInfoLink = QStringLiteral("Learn more about KEP files");
+inline const QString NoRecentFiles = QStringLiteral("(No recent files)");
 
 // ---- Command-line front end ------------------------------------------------
 // Lines of vantrel-cli's own; the editor's messages pass through unchanged.

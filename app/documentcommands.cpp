@@ -1,0 +1,457 @@
+#include "app/documentcommands.h"
+
+#include "app/busycursor.h"
+#include "app/commandguard.h"
+#include "app/mainwindowpages.h"
+#include "app/tfrmmain.h"
+#include "documents/codepage.h"
+#include "documents/dmmain.h"
+#include "documents/messages.h"
+#include "documents/userdialogs.h"
+#include "documents/xmlcompany.h"
+#include "documents/xmlprogram.h"
+#include "kep/xmlkepfile.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMenu>
+
+namespace {
+
+TVantrelIniFile &settings()
+{
+    return dmMain->Settings();
+}
+
+bool samePath(const QString &a, const QString &b)
+{
+    if (a.isEmpty() || b.isEmpty())
+        return false;
+    return QDir::cleanPath(QFileInfo(a).absoluteFilePath()) == QDir::cleanPath(QFileInfo(b).absoluteFilePath());
+}
+
+/// DataFolder, the company's subfolder (none when its stem is empty) and the file.
+QString defaultFileName(const QString &companyStem, const QString &fileStem, const QString &extension)
+{
+    QString folder = dmMain->DataFolder() + companyStem;
+    if (!folder.endsWith(u'/'))
+        folder += u'/';
+    return folder + fileStem + u'.' + extension;
+}
+
+} // namespace
+
+DocumentCommands::DocumentCommands(TfrmMain &window)
+    : QObject(&window)
+    , m_window(window)
+{
+}
+
+// ---- Names --------------------------------------------------------------------
+
+QString DocumentCommands::FileNameStem(const QString &name)
+{
+    QString stem = CodePage::throughWindows1252(name);
+    stem.replace(u'+', u'p');
+    stem.replace(u' ', u'_');
+    static const QString removed = QStringLiteral("-!@#$%^&*()=|\\{}[]\"?/<>,.`:';");
+    QString kept;
+    kept.reserve(stem.size());
+    for (const QChar c : std::as_const(stem))
+        if (!removed.contains(c))
+            kept.append(c);
+    return kept.toLower();
+}
+
+QString DocumentCommands::DefaultCompanyFileName() const
+{
+    const QString stem = FileNameStem(m_window.companyName());
+    return defaultFileName(stem, stem, QStringLiteral("cml"));
+}
+
+QString DocumentCommands::DefaultProgramFileName() const
+{
+    return defaultFileName(FileNameStem(m_window.companyName()), FileNameStem(m_window.programName()),
+                           QStringLiteral("pml"));
+}
+
+// ---- Saving -------------------------------------------------------------------
+
+SaveResult DocumentCommands::askToSave(const QString &question)
+{
+    switch (userDialogs().askYesNoCancel(question)) {
+    case UserDialogs::Answer::Yes:
+        return SaveResult::Saved; // go on and save
+    case UserDialogs::Answer::No:
+        return SaveResult::Declined;
+    default:
+        return SaveResult::Cancelled;
+    }
+}
+
+bool DocumentCommands::confirmReplaceDefault(const QString &defaultName, const QString &currentFile)
+{
+    // Different names can share a default name; never overwrite another
+    // product's file without asking.
+    if (!QFileInfo::exists(defaultName) || samePath(defaultName, currentFile))
+        return true;
+    return userDialogs().askYesNo(Msg::FileReplaceQuestion.arg(QDir::toNativeSeparators(defaultName)))
+           == UserDialogs::Answer::Yes;
+}
+
+void DocumentCommands::refuseBlankName(const QString &word, QWidget *page, QWidget *field)
+{
+    userDialogs().error(word + Msg::NameBlankWhenSaving);
+    m_window.showPage(page);
+    field->setFocus(Qt::OtherFocusReason);
+}
+
+SaveResult DocumentCommands::SaveCompany(const QString &fileName, bool ask)
+{
+    if (ask) {
+        const SaveResult answer = askToSave(Msg::CompanyFileChanged.arg(m_window.companyName()));
+        if (answer != SaveResult::Saved)
+            return answer;
+    }
+    if (m_window.companyName().isEmpty()) {
+        refuseBlankName(Msg::WordCompany, m_window.pages().tsCompanyInfo(), m_window.companyNameField());
+        return SaveResult::Cancelled;
+    }
+    QString target = fileName;
+    if (target.isEmpty()) {
+        target = DefaultCompanyFileName();
+        if (!confirmReplaceDefault(target, settings().ReadStringSetting(Setting::LastCompany)))
+            return SaveResult::Cancelled;
+    }
+    {
+        const BusyCursor busy;
+        const std::unique_ptr<TXMLCompany> company = TXMLFile::Create<TXMLCompany>();
+        m_window.WindowToCompany(*company);
+        company->SaveToFile(target);
+    }
+    m_window.SetCompanyModified(false);
+    settings().WriteStringSetting(Setting::LastCompany, target);
+    RefreshRecallList();
+    m_window.ShowStatus(Msg::StatusFileSaved.arg(target));
+    return SaveResult::Saved;
+}
+
+SaveResult DocumentCommands::SaveProgram(const QString &fileName, bool ask)
+{
+    if (ask) {
+        const SaveResult answer = askToSave(Msg::ProgramFileChanged.arg(m_window.programName()));
+        if (answer != SaveResult::Saved)
+            return answer;
+    }
+    if (m_window.programName().isEmpty()) {
+        refuseBlankName(Msg::WordProgram, m_window.pages().tsProgramInfo(), m_window.programNameField());
+        return SaveResult::Cancelled;
+    }
+    QString target = fileName;
+    if (target.isEmpty()) {
+        target = DefaultProgramFileName();
+        if (!confirmReplaceDefault(target, settings().ReadStringSetting(Setting::LastProgram)))
+            return SaveResult::Cancelled;
+    }
+    {
+        const BusyCursor busy;
+        const std::unique_ptr<TXMLProgram> program = TXMLFile::Create<TXMLProgram>();
+        m_window.WindowToProgram(*program, false);
+        m_window.WriteSetAsideElements(*program);
+        program->SaveToFile(target);
+    }
+    m_window.SetProgramModified(false);
+    settings().WriteStringSetting(Setting::LastProgram, target);
+    RefreshRecallList();
+    m_window.ShowStatus(Msg::StatusFileSaved.arg(target));
+    m_window.StoreBuildOptions(m_window.programName());
+    return SaveResult::Saved;
+}
+
+// ---- Loading ------------------------------------------------------------------
+
+bool DocumentCommands::LoadCompanyFile(const QString &fileName)
+{
+    if (fileName.isEmpty() || !QFileInfo::exists(fileName))
+        return false;
+    std::unique_ptr<TXMLCompany> company;
+    {
+        const BusyCursor busy;
+        try {
+            company = TXMLFile::CreateFromFile<TXMLCompany>(fileName);
+        } catch (const VantrelError &error) {
+            throw VantrelError(Msg::FileNotValid.arg(fileName, Msg::WordCompany, error.message()));
+        }
+    }
+    m_window.CompanyToWindow(*company);
+    return true;
+}
+
+bool DocumentCommands::LoadProgramFile(const QString &fileName)
+{
+    if (fileName.isEmpty() || !QFileInfo::exists(fileName))
+        return false;
+    std::unique_ptr<TXMLProgram> program;
+    {
+        const BusyCursor busy;
+        try {
+            program = TXMLFile::CreateFromFile<TXMLProgram>(fileName);
+        } catch (const ProgramLoadDeclined &) {
+            return false; // the user declined the repair: nothing more to say
+        } catch (const VantrelError &error) {
+            throw VantrelError(Msg::FileNotValid.arg(fileName, Msg::WordProgram, error.message()));
+        }
+    }
+    const int osField = program->FieldIndex(QStringLiteral("Program_OS_Support"));
+    QString systems = program->GetFieldValue(osField);
+    if (TXMLKEPFile::AdjustOSList(systems)) {
+        program->SetFieldValue(osField, systems);
+        userDialogs().warning(Msg::KEPOSListAdjusted);
+    }
+    m_window.ProgramToWindow(*program);
+    return true;
+}
+
+// ---- Opening ------------------------------------------------------------------
+
+bool DocumentCommands::OpenCompany(const QString &fileName)
+{
+    if (m_window.ProgramModified()
+        && SaveProgram(settings().ReadStringSetting(Setting::LastProgram), true) == SaveResult::Cancelled)
+        return false;
+    if (m_window.CompanyModified()
+        && SaveCompany(settings().ReadStringSetting(Setting::LastCompany), true) == SaveResult::Cancelled)
+        return false;
+    QString name = fileName;
+    if (name.isEmpty()) {
+        const UserDialogs::FileRequest request{Msg::OpenCompanyTitle, Msg::CompanyFileFilter, QStringLiteral("cml"),
+                                               settings().ReadStringSetting(Setting::LastCompany),
+                                               dmMain->DataFolder()};
+        const std::optional<QString> chosen = userDialogs().openFileName(request);
+        if (!chosen)
+            return false;
+        name = *chosen;
+    }
+    LoadCompanyFile(name);
+    settings().WriteStringSetting(Setting::LastCompany, name);
+    m_companyRecent.add(name);
+    StoreRecentList(TVantrelIniFile::CompanyMRUSection, m_companyRecent);
+    m_window.ClearProgramFields(); // a company starts a new, empty program
+    RefreshRecallList();
+    m_window.showPage(m_window.pages().tsCompanyInfo());
+    m_window.ShowStatus(Msg::StatusFileOpened.arg(settings().ReadStringSetting(Setting::LastCompany)));
+    return true;
+}
+
+bool DocumentCommands::OpenProgram(const QString &fileName)
+{
+    if (m_window.ProgramModified()
+        && SaveProgram(settings().ReadStringSetting(Setting::LastProgram), true) == SaveResult::Cancelled)
+        return false;
+    QString name = fileName;
+    if (name.isEmpty()) {
+        const UserDialogs::FileRequest request{Msg::OpenProgramTitle, Msg::ProgramFileFilter, QStringLiteral("pml"),
+                                               settings().ReadStringSetting(Setting::LastProgram),
+                                               dmMain->DataFolder()};
+        const std::optional<QString> chosen = userDialogs().openFileName(request);
+        if (!chosen)
+            return false;
+        name = *chosen;
+    }
+    if (QFileInfo::exists(name) && !LoadProgramFile(name))
+        return false; // repair declined: window, current file and list stay
+    settings().WriteStringSetting(Setting::LastProgram, name);
+    m_programRecent.add(name);
+    StoreRecentList(TVantrelIniFile::ProgramMRUSection, m_programRecent);
+    RefreshRecallList();
+    m_window.showPage(m_window.pages().tsProgramInfo());
+    m_window.ShowStatus(Msg::StatusFileOpened.arg(settings().ReadStringSetting(Setting::LastProgram)));
+    return true;
+}
+
+// ---- Commands -----------------------------------------------------------------
+
+void DocumentCommands::NewCompany()
+{
+    if (m_window.ProgramModified()
+        && SaveProgram(settings().ReadStringSetting(Setting::LastProgram), true) == SaveResult::Cancelled)
+        return;
+    if (m_window.CompanyModified()
+        && SaveCompany(settings().ReadStringSetting(Setting::LastCompany), true) == SaveResult::Cancelled)
+        return;
+    m_window.ClearCompanyFields();
+    m_window.ClearProgramFields();
+    RefreshRecallList();
+    m_window.showPage(m_window.pages().tsCompanyInfo());
+    m_window.ShowStatus(Msg::StatusNewCompany);
+}
+
+void DocumentCommands::NewProgram()
+{
+    if (m_window.ProgramModified()
+        && SaveProgram(settings().ReadStringSetting(Setting::LastProgram), true) == SaveResult::Cancelled)
+        return;
+    m_window.ClearProgramFields();
+    m_window.showPage(m_window.pages().tsProgramInfo());
+    m_window.ShowStatus(Msg::StatusNewProgram);
+}
+
+void DocumentCommands::SaveCompanyCommand()
+{
+    SaveCompany(settings().ReadStringSetting(Setting::LastCompany), false);
+}
+
+void DocumentCommands::SaveProgramCommand()
+{
+    SaveProgram(settings().ReadStringSetting(Setting::LastProgram), false);
+}
+
+void DocumentCommands::SaveCompanyAs()
+{
+    const QString current = settings().ReadStringSetting(Setting::LastCompany);
+    const QString proposed = current.isEmpty() ? FileNameStem(m_window.companyName()) + QStringLiteral(".cml") : current;
+    const UserDialogs::FileRequest request{Msg::SaveCompanyTitle, Msg::CompanyFileFilter, QStringLiteral("cml"),
+                                           proposed, dmMain->DataFolder()};
+    if (const std::optional<QString> chosen = userDialogs().saveFileName(request))
+        SaveCompany(*chosen, false);
+}
+
+void DocumentCommands::SaveProgramAs()
+{
+    const QString current = settings().ReadStringSetting(Setting::LastProgram);
+    const QString proposed = current.isEmpty() ? FileNameStem(m_window.programName()) + QStringLiteral(".pml") : current;
+    const UserDialogs::FileRequest request{Msg::SaveProgramTitle, Msg::ProgramFileFilter, QStringLiteral("pml"),
+                                           proposed, dmMain->DataFolder()};
+    if (const std::optional<QString> chosen = userDialogs().saveFileName(request))
+        SaveProgram(*chosen, false);
+}
+
+SaveResult DocumentCommands::SaveAll()
+{
+    SaveResult result = SaveResult::Saved;
+    if (m_window.CompanyModified()
+        && SaveCompany(settings().ReadStringSetting(Setting::LastCompany), false) == SaveResult::Cancelled)
+        result = SaveResult::Cancelled;
+    if (m_window.ProgramModified()
+        && SaveProgram(settings().ReadStringSetting(Setting::LastProgram), false) == SaveResult::Cancelled)
+        result = SaveResult::Cancelled;
+    return result;
+}
+
+void DocumentCommands::OpenRecentCompany(const QString &path)
+{
+    bool opened = false;
+    try {
+        opened = OpenCompany(path);
+    } catch (...) {
+        m_companyRecent.remove(path); // the stored list follows at the next open
+        throw;
+    }
+    if (!opened)
+        m_companyRecent.remove(path);
+    StoreRecentList(TVantrelIniFile::CompanyMRUSection, m_companyRecent);
+}
+
+void DocumentCommands::OpenRecentProgram(const QString &path)
+{
+    bool opened = false;
+    try {
+        opened = OpenProgram(path);
+    } catch (...) {
+        m_programRecent.remove(path);
+        throw;
+    }
+    if (!opened)
+        m_programRecent.remove(path);
+    StoreRecentList(TVantrelIniFile::ProgramMRUSection, m_programRecent);
+}
+
+void DocumentCommands::OpenRecall(const QString &fileName)
+{
+    const QString folder = QFileInfo(settings().ReadStringSetting(Setting::LastCompany)).absolutePath();
+    OpenProgram(QDir(folder).filePath(fileName));
+}
+
+// ---- Lists --------------------------------------------------------------------
+
+void DocumentCommands::StoreRecentList(const QString &section, const RecentFileList &list)
+{
+    settings().EraseSection(section);
+    for (const QString &path : list.entries())
+        settings().WriteString(section, path, QString());
+}
+
+void DocumentCommands::ReadRecentLists()
+{
+    m_companyRecent.assign(settings().ReadSection(TVantrelIniFile::CompanyMRUSection));
+    m_programRecent.assign(settings().ReadSection(TVantrelIniFile::ProgramMRUSection));
+}
+
+void DocumentCommands::RefreshRecallList()
+{
+    m_recall.clear();
+    const QString company = settings().ReadStringSetting(Setting::LastCompany);
+    if (company.isEmpty())
+        return;
+    // Sorted by name, as a folder listing shows them here.
+    const QDir folder = QFileInfo(company).absoluteDir();
+    m_recall = folder.entryList({QStringLiteral("*.pml")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+}
+
+void DocumentCommands::fillCompanyOpenMenu(QMenu *menu)
+{
+    menu->clear();
+    const QFontMetrics metrics(menu->font());
+    const QStringList entries = m_companyRecent.entries();
+    for (int i = 0; i < entries.size(); ++i) {
+        const QString path = entries.at(i);
+        QAction *entry = menu->addAction(RecentFileList::menuCaption(i, QDir::toNativeSeparators(path), metrics));
+        entry->setStatusTip(path);
+        connect(entry, &QAction::triggered, this, CommandGuard::wrap([this, path] { OpenRecentCompany(path); }));
+    }
+    if (entries.isEmpty())
+        menu->addAction(Msg::NoRecentFiles)->setEnabled(false);
+}
+
+void DocumentCommands::fillProgramOpenMenu(QMenu *menu)
+{
+    menu->clear();
+    const QFontMetrics metrics(menu->font());
+    for (int i = 0; i < m_recall.size(); ++i) {
+        const QString name = m_recall.at(i);
+        QAction *entry = menu->addAction(RecentFileList::menuCaption(i, name, metrics));
+        connect(entry, &QAction::triggered, this, CommandGuard::wrap([this, name] { OpenRecall(name); }));
+    }
+    const QStringList entries = m_programRecent.entries();
+    if (!m_recall.isEmpty() && !entries.isEmpty())
+        menu->addSeparator();
+    for (int i = 0; i < entries.size(); ++i) {
+        const QString path = entries.at(i);
+        QAction *entry = menu->addAction(RecentFileList::menuCaption(i, QDir::toNativeSeparators(path), metrics));
+        entry->setStatusTip(path);
+        connect(entry, &QAction::triggered, this, CommandGuard::wrap([this, path] { OpenRecentProgram(path); }));
+    }
+    if (m_recall.isEmpty() && entries.isEmpty())
+        menu->addAction(Msg::NoRecentFiles)->setEnabled(false);
+}
+
+void DocumentCommands::LoadLastFiles()
+{
+    const QString company = settings().ReadStringSetting(Setting::LastCompany);
+    try {
+        LoadCompanyFile(company);
+    } catch (const VantrelError &error) {
+        settings().WriteStringSetting(Setting::LastCompany, QString());
+        userDialogs().error(error.message());
+    }
+    const QString program = settings().ReadStringSetting(Setting::LastProgram);
+    try {
+        if (!LoadProgramFile(program) && QFileInfo::exists(program))
+            settings().WriteStringSetting(Setting::LastProgram, QString()); // repair declined
+    } catch (const VantrelError &error) {
+        settings().WriteStringSetting(Setting::LastProgram, QString());
+        userDialogs().error(error.message());
+    }
+}

@@ -1,0 +1,110 @@
+#include "app/languagelist.h"
+
+#include "documents/codepage.h"
+#include "documents/messages.h"
+
+#include <QFile>
+
+#include <algorithm>
+
+namespace LanguageList {
+
+QString english()
+{
+    return QStringLiteral("English");
+}
+
+QStringList builtInLanguages()
+{
+    return {QStringLiteral("English"),           QStringLiteral("Spanish"),
+            QStringLiteral("French"),            QStringLiteral("German"),
+            QStringLiteral("Italian"),           QStringLiteral("Japanese"),
+            QStringLiteral("ChineseSimplified"), QStringLiteral("ChineseTraditional"),
+            QStringLiteral("Russian"),           QStringLiteral("Korean"),
+            QStringLiteral("Portuguese")};
+}
+
+QStringList fromBytes(const QByteArray &bytes)
+{
+    const QString text = CodePage::decodeTextFile(bytes);
+    QStringList lines;
+    QString line;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == u'\r' || c == u'\n') {
+            lines.append(line);
+            line.clear();
+            if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n')
+                ++i;
+        } else {
+            line.append(c);
+        }
+    }
+    // The last line needs no line end; a final line end opens no entry.
+    if (!line.isEmpty())
+        lines.append(line);
+
+    std::stable_sort(lines.begin(), lines.end(), [](const QString &a, const QString &b) {
+        return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+    });
+    lines.prepend(english());
+    return lines;
+}
+
+std::optional<QStringList> read(const QString &fileName)
+{
+    QFile file(fileName);
+    if (!file.exists() || !file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return fromBytes(file.readAll());
+}
+
+QString languageKey(const QString &entry)
+{
+    QString key = entry;
+    for (QChar &c : key) {
+        const char16_t u = c.unicode();
+        const bool keep = (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9')
+                          || u == '_';
+        if (!keep)
+            c = u'_';
+    }
+    return key + QStringLiteral("_Menu");
+}
+
+QString tabName(const QString &key)
+{
+    const qsizetype underscore = key.indexOf(u'_');
+    return underscore < 0 ? key : key.left(underscore);
+}
+
+bool isValidKey(const QString &key)
+{
+    return !key.isEmpty() && !key.at(0).isDigit();
+}
+
+int countedLength(const QString &text)
+{
+    return int(text.size() + text.count(u'\n'));
+}
+
+int wordCount(const QString &text)
+{
+    const QByteArray bytes = CodePage::toWindows1252(text);
+    int words = 0;
+    bool inWord = false;
+    for (const char c : bytes) {
+        const bool blank = c == ' ';
+        if (!blank && !inWord)
+            ++words;
+        inWord = !blank;
+    }
+    return words;
+}
+
+QString counterText(const QString &text, int maxLength)
+{
+    return Msg::FieldCounter.arg(countedLength(text)).arg(maxLength).arg(wordCount(text));
+}
+
+} // namespace LanguageList

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+/// The rules behind the description languages that need no window: reading
+/// "language.dsc", the language key of an entry, its tab name, and the
+/// character counter text of a limited field.
+namespace LanguageList {
+
+/// "English": always the first language and the one tab that never goes.
+QString english();
+
+/// The built-in languages used when "language.dsc" is missing.
+QStringList builtInLanguages();
+
+/// The lines of the file (CR, LF or CR LF end a line; lines kept as they
+/// are, an empty line is an entry), sorted without regard to case, with
+/// "English" in front. Nothing when the file does not exist.
+std::optional<QStringList> read(const QString &fileName);
+
+/// The same from the file's bytes (no BOM: UTF-8 when valid, else the
+/// single-byte code page).
+QStringList fromBytes(const QByteArray &bytes);
+
+/// Every character other than an ASCII letter, digit or "_" becomes "_",
+/// then "_Menu" follows: "Chinese Simplified" gives "Chinese_Simplified_Menu".
+QString languageKey(const QString &entry);
+
+/// The part of the key before its first "_"; empty when the entry starts
+/// with a character other than a letter or digit.
+QString tabName(const QString &key);
+
+/// A key that can name a menu entry: it does not start with a digit.
+bool isValidKey(const QString &key);
+
+/// The counter "%d/%d Character(s), %d Word(s)" for a field's text as the
+/// window holds it (line breaks as LF, each counted as CR LF) and its limit.
+QString counterText(const QString &text, int maxLength);
+
+/// The characters of text as a field limit counts them: UTF-16 code units,
+/// a line break counting 2 (CR LF).
+int countedLength(const QString &text);
+
+/// Maximal runs of characters other than the blank, after conversion to the
+/// single-byte code page; tabs and line breaks do not separate words.
+int wordCount(const QString &text);
+
+} // namespace LanguageList

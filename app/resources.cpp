@@ -1,0 +1,12 @@
+#include "app/resources.h"
+
+#include <QtGlobal>
+
+void initVantrelResources()
+{
+    static const bool done = [] {
+        Q_INIT_RESOURCE(vantrel);
+        return true;
+    }();
+    Q_UNUSED(done);
+}

@@ -1,0 +1,5 @@
+#pragma once
+
+/// Registers the editor's pictures (":/icons/..."), which live in a static
+/// library and would otherwise not be linked in. Safe to call repeatedly.
+void initVantrelResources();

@@ -1,0 +1,74 @@
+#include "app/startup.h"
+
+#include "app/instancelock.h"
+#include "app/qtuserdialogs.h"
+#include "app/resources.h"
+#include "app/splashwindow.h"
+#include "app/tfrmmain.h"
+#include "documents/dmmain.h"
+#include "documents/messages.h"
+#include "documents/userdialogs.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QIcon>
+#include <QTimer>
+
+namespace Startup {
+
+std::unique_ptr<TfrmMain> createAndShowMainWindow()
+{
+    // 4. The splash window, shown and painted at once for a positive delay.
+    const int delay = dmMain->Settings().ReadIntegerSetting(Setting::SplashDelay);
+    auto splash = std::make_unique<TSplashForm>(dmMain->VersionString(VersionKey::ProductVersion),
+                                                dmMain->VersionString(VersionKey::LegalCopyright));
+    if (delay > 0)
+        splash->showAndPaint();
+    // 5. The deadline.
+    QElapsedTimer clock;
+    clock.start();
+    // 6. The main window, hidden; the time it takes counts against the delay.
+    auto window = std::make_unique<TfrmMain>();
+    // 7. The rest of the delay, with window events processed meanwhile.
+    const qint64 left = delay - clock.elapsed();
+    if (delay > 0 && left > 0) {
+        QEventLoop wait;
+        QTimer::singleShot(int(left), &wait, &QEventLoop::quit);
+        wait.exec(QEventLoop::ExcludeUserInputEvents);
+    }
+    // 8. Splash away, window up.
+    splash.reset();
+    window->show();
+    return window;
+}
+
+int run(int argc, char **argv)
+{
+    // 1. The system-wide object, held for the life of the process.
+    const InstanceLock lock(InstanceLock::defaultFolder(TdmMain::DefaultSettingsFolder()), QStringLiteral("VANTREL"));
+
+    // 2. The application with its title.
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(Msg::AppTitle);
+    QApplication::setApplicationDisplayName(QString());
+    initVantrelResources();
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/vantrel.svg")));
+
+    // 3. The application context, and the dialogs everything asks through.
+    TdmMain context;
+    QtUserDialogs dialogs;
+    UserDialogs *previous = setUserDialogs(&dialogs);
+    installDesktopShellOpen();
+
+    int status = 0;
+    {
+        const std::unique_ptr<TfrmMain> window = createAndShowMainWindow();
+        dialogs.setParentWidget(window.get());
+        status = QApplication::exec();
+    }
+    setUserDialogs(previous);
+    return status;
+}
+
+} // namespace Startup

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <memory>
+
+class TfrmMain;
+
+/// The editor's start, in its order: the "VANTREL" lock, the application,
+/// the application context, the splash window for SplashDelay, the main
+/// window, the rest of the splash wait, then the event loop until the
+/// window's close query lets it close.
+namespace Startup {
+
+/// Runs the editor; returns the process exit status.
+int run(int argc, char **argv);
+
+/// Steps 4 to 8 without the event loop, for an application object and a
+/// context that exist: shows the splash window for SplashDelay (none for 0
+/// or less), creates the main window, waits out the rest of the delay while
+/// processing events, closes the splash and shows the window.
+std::unique_ptr<TfrmMain> createAndShowMainWindow();
+
+} // namespace Startup

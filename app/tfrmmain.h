@@ -1,0 +1,162 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QPointer>
+
+#include <memory>
+
+class DescriptionLanguages;
+class DocumentCommands;
+class MainActions;
+class MainWindowPages;
+class QLabel;
+class QLineEdit;
+class QTabWidget;
+class SetAsideElements;
+class TXMLCompany;
+class TXMLProgram;
+
+/// The editor's main window: the working copy of one company and one
+/// program in its pages, the binding between those pages and fresh
+/// documents, change tracking, caption, status bar, hints, the close query
+/// and the window placement. The commands live in DocumentCommands,
+/// DescriptionLanguages and MainActions, all owned here. The window also
+/// runs without being shown: the command-line front end drives the same
+/// operations offscreen.
+class TfrmMain : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    /// Creates the window hidden (the steps of window creation run here).
+    /// Needs dmMain and userDialogs().
+    explicit TfrmMain(QWidget *parent = nullptr);
+    ~TfrmMain() override;
+
+    // ---- State -------------------------------------------------------------
+    bool CompanyModified() const { return m_companyModified; }
+    bool ProgramModified() const { return m_programModified; }
+    bool EntriesVerified() const { return m_entriesVerified; }
+    /// Verify Entries sets it after a run on the current values.
+    void SetEntriesVerified(bool verified) { m_entriesVerified = verified; }
+    /// True while a document is poured into the controls.
+    bool Loading() const { return m_loading; }
+    void SetCompanyModified(bool modified);
+    void SetProgramModified(bool modified);
+
+    // ---- Status bar and caption ----------------------------------------------
+    void ShowStatus(const QString &text);
+    /// Status panel 1 and panel 0 as shown.
+    QString statusText() const;
+    QString modifiedIndicator() const;
+    void UpdateCaption();
+
+    /// True when Company_Name and Program_Name are both filled; otherwise
+    /// shows the error and returns false.
+    bool CheckNamesForGeneration();
+
+    // ---- Binding -------------------------------------------------------------
+    void WindowToCompany(TXMLCompany &company);
+    void WindowToProgram(TXMLProgram &program, bool generating);
+    void CompanyToWindow(TXMLCompany &company);
+    void ProgramToWindow(TXMLProgram &program);
+    void ClearCompanyFields();
+    void ClearProgramFields();
+    /// Writes the set-aside descriptions and sections of the opened program
+    /// into a program document about to be saved.
+    void WriteSetAsideElements(TXMLProgram &program) const;
+
+    /// The build options of the program named programName, kept in the
+    /// settings section of that name (the password enciphered).
+    void StoreBuildOptions(const QString &programName);
+    void RestoreBuildOptions(const QString &programName);
+
+    /// The display-font rule; the Options dialog calls it after OK.
+    void ApplyDisplayFont();
+
+    // ---- Change notifications --------------------------------------------------
+    void CompanyInfoChanged(QWidget *field);
+    void ProgramInfoChanged(QWidget *field);
+    /// "%d/%d Character(s), %d Word(s)" for a limited text field.
+    void ShowFieldCounter(QWidget *field);
+
+    // ---- Pages ---------------------------------------------------------------
+    MainWindowPages &pages() const { return *m_pages; }
+    QTabWidget *PageControl() const;
+    QString companyName() const;
+    QString programName() const;
+    QLineEdit *companyNameField() const;
+    QLineEdit *programNameField() const;
+    /// Selects a main page.
+    void showPage(QWidget *page);
+
+    /// New description fields (a language tab) join change tracking, the
+    /// display font and the hints like the fields made at start.
+    void prepareAddedFields(QWidget *container);
+    /// A language that just got its tab shows the descriptions an opened
+    /// file held for it.
+    void restoreSetAsideLanguage(const QString &tabName, QWidget *tab);
+    SetAsideElements &setAside() const { return *m_setAside; }
+
+    DocumentCommands &documents() const { return *m_documents; }
+    DescriptionLanguages &languages() const { return *m_languages; }
+    MainActions &actions() const { return *m_actions; }
+
+    // ---- Hints and idle work -------------------------------------------------
+    bool popupHints() const { return m_popupHints; }
+    /// Turns pop-up hints on or off (the status bar shows hints always).
+    void setPopupHints(bool on);
+    /// The idle refresh: the "Modified" indicator and every command state.
+    void updateActions();
+
+    /// The close query: true when the window may close (nothing modified,
+    /// No, or Yes and every save went through).
+    bool FormCloseQuery();
+
+protected:
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    /// The toolbars are fixed: no menu to hide them.
+    QMenu *createPopupMenu() override { return nullptr; }
+
+private:
+    void FormCreate();
+    void setupStatusBar();
+    void setupCommands();
+    void setupCompanyNotice();
+    void applyMinimumSize();
+    void setHintDuration(QWidget *root);
+    void updateLinkStyle();
+    void PageControlChange();
+
+    // Steps that the extension pages, the update check and the tools fill
+    // in; today they have nothing to do.
+    void LoadExtensions();
+    void StoreIncludeFlags();
+    void AddExtensionSections(TXMLProgram &program, bool generating);
+    void LoadExtensionSections(TXMLProgram &program);
+    void RestoreIncludeFlags();
+    void ResetExtensionPages();
+    QStringList installedSectionNames() const;
+    void RunAutomaticUpdateCheck();
+
+    void restorePlacement();
+    void savePlacement();
+
+    std::unique_ptr<MainWindowPages> m_pages;
+    std::unique_ptr<SetAsideElements> m_setAside;
+    MainActions *m_actions = nullptr;
+    DescriptionLanguages *m_languages = nullptr;
+    DocumentCommands *m_documents = nullptr;
+    QLabel *m_statusModified = nullptr;
+    QLabel *m_statusText = nullptr;
+
+    bool m_companyModified = false;
+    bool m_programModified = false;
+    bool m_entriesVerified = false;
+    bool m_loading = false;
+    bool m_popupHints = true;
+    bool m_placementRestored = false;
+};

@@ -1,0 +1,390 @@
+// The document commands on the real window: saving to the default names,
+// the questions and their order, blank names, the recent and recall lists,
+// opening with its adjustments, and what a save keeps of an opened file.
+#include "windowfixture.h"
+
+#include "app/languages.h"
+#include "app/mainactions.h"
+#include "app/setasideelements.h"
+#include "app/widgets/datepicker.h"
+#include "app/widgets/radiogroup.h"
+#include "documents/messages.h"
+#include "documents/vantrelerror.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+
+#include <functional>
+
+namespace {
+
+using Answer = UserDialogs::Answer;
+
+QByteArray companyXml(const QString &name)
+{
+    return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\r\n<VANTREL_CML>\r\n\t<AppVerInfo>Vantrel 3.1.1.50</AppVerInfo>\r\n"
+                          "\t<Company_Info>\r\n\t\t<Company_Name>%1</Company_Name>\r\n\t</Company_Info>\r\n</VANTREL_CML>\r\n")
+        .arg(name)
+        .toUtf8();
+}
+
+QByteArray programXml(const QString &name, const QString &systems = QString(), const QString &extra = QString())
+{
+    return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\r\n<VANTREL_PML>\r\n\t<AppVerInfo>Vantrel 3.1.1.50</AppVerInfo>\r\n"
+                          "\t<Program_Info>\r\n\t\t<Program_Name>%1</Program_Name>\r\n"
+                          "\t\t<Program_OS_Support>%2</Program_OS_Support>\r\n\t</Program_Info>\r\n"
+                          "\t<Program_Descriptions>\r\n\t\t<English>\r\n\t\t\t<Keywords>english words</Keywords>\r\n\t\t</English>\r\n%3"
+                          "\t</Program_Descriptions>\r\n</VANTREL_PML>\r\n")
+        .arg(name, systems, extra)
+        .toUtf8();
+}
+
+void check(QListWidget *list, const QStringList &texts)
+{
+    for (int i = 0; i < list->count(); ++i)
+        list->item(i)->setCheckState(texts.contains(list->item(i)->text()) ? Qt::Checked : Qt::Unchecked);
+}
+
+QStringList checkedItems(QListWidget *list)
+{
+    QStringList texts;
+    for (int i = 0; i < list->count(); ++i)
+        if (list->item(i)->checkState() == Qt::Checked)
+            texts.append(list->item(i)->text());
+    return texts;
+}
+
+class DocumentCommandsTest : public WindowTest
+{
+public:
+    void fillCompany()
+    {
+        field<QLineEdit>("Company_Name")->setText(QStringLiteral("Acme Tools, Inc."));
+        field<QLineEdit>("Address_1")->setText(QStringLiteral("1 Main St & <Annex>"));
+        field<QLineEdit>("City_Town")->setText(QStringLiteral("Springfield"));
+        field<QLineEdit>("State_Province")->setText(QStringLiteral("IL"));
+        field<QLineEdit>("Author_Email")->setText(QStringLiteral("ann@acme.example"));
+        field<QLineEdit>("Fax_Phone")->setText(QStringLiteral("+1 555 0100"));
+    }
+
+    void fillProgram()
+    {
+        field<QLineEdit>("Program_Name")->setText(QStringLiteral("Super Edit+ 2"));
+        field<QLineEdit>("Program_Version")->setText(QStringLiteral("2.0"));
+        field<DatePicker>("Program_Release_Date")->setDate(QDate(2024, 3, 5));
+        field<QComboBox>("Program_Type")->setCurrentText(QStringLiteral("Freeware"));
+        field<QComboBox>("Program_Main_Category")->setCurrentText(QStringLiteral("Web Development::HTML Tools"));
+        check(field<QListWidget>("Program_OS_Support"), {"Linux", "WinXP"});
+        check(field<QListWidget>("Program_Language"), {"English", "German"});
+        field<QLineEdit>("File_Size_Bytes")->setText(QStringLiteral("1,234,567"));
+        field<QCheckBox>("Has_Expire_Info")->setChecked(true);
+        field<RadioGroup>("Expire_Based_On")->setItemIndex(1);
+        field<QLineEdit>("Char_Desc_45")->setText(QStringLiteral("An editor"));
+        field<QPlainTextEdit>("Char_Desc_250")->setPlainText(QStringLiteral("Line one\nLine two"));
+        field<QPlainTextEdit>("EULA")->setPlainText(QStringLiteral("Use it\tfreely."));
+        field<QLineEdit>("Primary_Download_URL")->setText(QStringLiteral("https://acme.example/se2.zip"));
+        pages().editBuildKEP()->setText(QStringLiteral("/tmp/se2.xml"));
+        pages().editBuildPwd()->setText(QStringLiteral("secret"));
+    }
+
+    QString companyFile(const QString &stem) const { return dataFolder() + stem + u'/' + stem + QStringLiteral(".cml"); }
+    QTabWidget *tabs() const { return window->PageControl(); }
+};
+
+} // namespace
+
+TEST_F(DocumentCommandsTest, SaveAllWritesBothDocumentsToTheirDefaultNames)
+{
+    startWindow();
+    fillCompany();
+    fillProgram();
+    ASSERT_TRUE(window->CompanyModified() && window->ProgramModified());
+
+    EXPECT_EQ(docs().SaveAll(), SaveResult::Saved);
+
+    const QString company = companyFile(QStringLiteral("acme_tools_inc"));
+    const QString program = dataFolder() + QStringLiteral("acme_tools_inc/super_editp_2.pml");
+    EXPECT_EQ(readFile(company), fixture(QStringLiteral("acme_tools_inc.cml")));
+    EXPECT_EQ(readFile(program), fixture(QStringLiteral("super_editp_2.pml")));
+    EXPECT_EQ(settings().ReadStringSetting(Setting::LastCompany), company);
+    EXPECT_EQ(settings().ReadStringSetting(Setting::LastProgram), program);
+    EXPECT_FALSE(window->CompanyModified() || window->ProgramModified());
+    EXPECT_EQ(window->statusText(), Msg::StatusFileSaved.arg(program));
+    // The build options go to the program's own section, the password enciphered.
+    EXPECT_EQ(settings().ReadString(QStringLiteral("Super Edit+ 2"), QStringLiteral("_BuildKEPFile")), QStringLiteral("/tmp/se2.xml"));
+    const QString stored = settings().ReadString(QStringLiteral("Super Edit+ 2"), QStringLiteral("_BuildPFXPwd"));
+    EXPECT_FALSE(stored.isEmpty());
+    EXPECT_NE(stored, QStringLiteral("secret"));
+    // The saved company is now the recall list's folder.
+    EXPECT_EQ(docs().recallList(), QStringList{QStringLiteral("super_editp_2.pml")});
+
+    // Opened again, the window shows what was saved, unmodified.
+    docs().NewCompany();
+    ASSERT_TRUE(docs().OpenCompany(company));
+    ASSERT_TRUE(docs().OpenProgram(program));
+    EXPECT_EQ(window->companyName(), QStringLiteral("Acme Tools, Inc."));
+    EXPECT_EQ(field<QPlainTextEdit>("Char_Desc_250")->toPlainText(), QStringLiteral("Line one\nLine two"));
+    EXPECT_EQ(pages().editBuildPwd()->text(), QStringLiteral("secret"));
+    EXPECT_FALSE(window->CompanyModified() || window->ProgramModified());
+}
+
+TEST_F(DocumentCommandsTest, ProgramWithoutCompanyNameGoesIntoTheDataFolder)
+{
+    startWindow();
+    field<QLineEdit>("Program_Name")->setText(QStringLiteral("Solo"));
+    EXPECT_EQ(docs().DefaultProgramFileName(), dataFolder() + QStringLiteral("solo.pml"));
+    field<QLineEdit>("Company_Name")->setText(QStringLiteral("???"));
+    EXPECT_EQ(docs().DefaultCompanyFileName(), dataFolder() + QStringLiteral(".cml"));
+}
+
+TEST_F(DocumentCommandsTest, BlankNameRefusesTheSaveWithItsPageAndFocus)
+{
+    startWindow();
+    field<QLineEdit>("Address_1")->setText(QStringLiteral("somewhere")); // company modified, no name
+    field<QLineEdit>("Program_Name")->setText(QStringLiteral("Solo"));
+    window->showPage(pages().tsWebInfo());
+
+    dialogs.expectError(ScriptedDialogs::exactly(QStringLiteral("Company Name may not be blank when saving.")));
+    EXPECT_EQ(docs().SaveAll(), SaveResult::Cancelled);
+    EXPECT_EQ(tabs()->currentWidget(), pages().tsCompanyInfo());
+    EXPECT_EQ(window->focusWidget(), window->companyNameField());
+    EXPECT_TRUE(window->CompanyModified());
+    // Save All went on with the program.
+    EXPECT_FALSE(window->ProgramModified());
+    EXPECT_TRUE(QFile::exists(dataFolder() + QStringLiteral("solo.pml")));
+
+    field<QLineEdit>("Program_Name")->clear();
+    window->showPage(pages().tsPermissions());
+    dialogs.expectError(ScriptedDialogs::exactly(QStringLiteral("Program Name may not be blank when saving.")));
+    EXPECT_EQ(docs().SaveProgram(QString(), false), SaveResult::Cancelled);
+    EXPECT_EQ(tabs()->currentWidget(), pages().tsProgramInfo());
+    EXPECT_EQ(window->focusWidget(), window->programNameField());
+}
+
+TEST_F(DocumentCommandsTest, QuestionsComeInTheOrderOfEachCommand)
+{
+    const QString company = QStringLiteral("\"Acme\" company file has changed. Do you want to save changes before closing this file?");
+    const QString program = QStringLiteral("\"Edit\" program file has changed. Do you want to save changes before closing this file?");
+    struct Row
+    {
+        const char *command;
+        QStringList questions;
+        std::function<void(DocumentCommandsTest &)> run;
+    };
+    const QList<Row> rows{
+        {"New Company", {program, company}, [](DocumentCommandsTest &t) { t.docs().NewCompany(); }},
+        {"Open Company", {program, company}, [](DocumentCommandsTest &t) {
+             t.dialogs.expectOpenFile(ScriptedDialogs::Match(), std::nullopt);
+             t.docs().OpenCompany();
+         }},
+        {"recent company", {program, company}, [](DocumentCommandsTest &t) { t.docs().OpenRecentCompany(t.path("other.cml")); }},
+        {"New Program", {program}, [](DocumentCommandsTest &t) { t.docs().NewProgram(); }},
+        {"Open Program", {program}, [](DocumentCommandsTest &t) {
+             t.dialogs.expectOpenFile(ScriptedDialogs::Match(), std::nullopt);
+             t.docs().OpenProgram();
+         }},
+        {"recent program", {program}, [](DocumentCommandsTest &t) { t.docs().OpenRecentProgram(t.path("other.pml")); }},
+        {"recall", {program}, [](DocumentCommandsTest &t) { t.docs().OpenRecall(QStringLiteral("other.pml")); }},
+    };
+    writeFile(path("other.cml"), companyXml(QStringLiteral("Other")));
+    writeFile(path("other.pml"), programXml(QStringLiteral("Other")));
+    startWindow();
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.command);
+        window->SetCompanyModified(false);
+        window->SetProgramModified(false);
+        docs().NewCompany();
+        field<QLineEdit>("Company_Name")->setText(QStringLiteral("Acme"));
+        field<QLineEdit>("Program_Name")->setText(QStringLiteral("Edit"));
+        for (const QString &question : row.questions)
+            dialogs.expectYesNoCancel(ScriptedDialogs::exactly(question), Answer::No);
+        row.run(*this);
+        dialogs.verify();
+    }
+
+    // Cancel at the first question ends the command there.
+    field<QLineEdit>("Company_Name")->setText(QStringLiteral("Acme"));
+    field<QLineEdit>("Program_Name")->setText(QStringLiteral("Edit"));
+    dialogs.expectYesNoCancel(ScriptedDialogs::exactly(program), Answer::Cancel);
+    docs().NewCompany();
+    EXPECT_EQ(window->companyName(), QStringLiteral("Acme"));
+    EXPECT_EQ(window->programName(), QStringLiteral("Edit"));
+}
+
+TEST_F(DocumentCommandsTest, ReplacingAnotherFileAtTheDefaultNameIsAskedFirst)
+{
+    startWindow();
+    field<QLineEdit>("Program_Name")->setText(QStringLiteral("C++ Tool"));
+    ASSERT_EQ(docs().SaveProgram(QString(), false), SaveResult::Saved);
+    const QString target = dataFolder() + QStringLiteral("cpp_tool.pml");
+    const QByteArray first = readFile(target);
+
+    // Another product whose name maps to the same file.
+    docs().NewProgram();
+    field<QLineEdit>("Program_Name")->setText(QStringLiteral("Cpp Tool"));
+    const QString question = Msg::FileReplaceQuestion.arg(target);
+    dialogs.expectYesNo(ScriptedDialogs::exactly(question), Answer::No);
+    EXPECT_EQ(docs().SaveProgram(QString(), false), SaveResult::Cancelled);
+    EXPECT_EQ(readFile(target), first);
+    EXPECT_TRUE(window->ProgramModified());
+
+    dialogs.expectYesNo(ScriptedDialogs::exactly(question), Answer::Yes);
+    EXPECT_EQ(docs().SaveProgram(QString(), false), SaveResult::Saved);
+    EXPECT_TRUE(readFile(target).contains("Cpp Tool"));
+
+    // The current file itself is saved without a question.
+    field<QLineEdit>("Program_Version")->setText(QStringLiteral("2"));
+    EXPECT_EQ(docs().SaveProgram(settings().ReadStringSetting(Setting::LastProgram), false), SaveResult::Saved);
+}
+
+TEST_F(DocumentCommandsTest, RecentCompanyList)
+{
+    QStringList files;
+    for (int i = 1; i <= 6; ++i) {
+        files.append(path(QStringLiteral("c%1.cml").arg(i)));
+        writeFile(files.last(), companyXml(QStringLiteral("Company %1").arg(i)));
+    }
+    startWindow();
+    for (const QString &file : files)
+        ASSERT_TRUE(docs().OpenCompany(file));
+    const QStringList newestFirst{files[5], files[4], files[3], files[2], files[1]};
+    EXPECT_EQ(docs().companyRecent().entries(), newestFirst);
+    EXPECT_EQ(settings().ReadSection(TVantrelIniFile::CompanyMRUSection), newestFirst);
+
+    // The same file written in other case moves its entry; no new one.
+    const QString otherCase = files[2].toUpper();
+    docs().OpenCompany(otherCase);
+    EXPECT_EQ(docs().companyRecent().entries(), QStringList({files[2], files[5], files[4], files[3], files[1]}));
+    EXPECT_EQ(settings().ReadStringSetting(Setting::LastCompany), otherCase);
+
+    // Cancel at the question removes the entry that was clicked.
+    field<QLineEdit>("Address_1")->setText(QStringLiteral("changed"));
+    dialogs.expectYesNoCancel(ScriptedDialogs::Match("company file has changed"), Answer::Cancel);
+    docs().OpenRecentCompany(files[4]);
+    EXPECT_FALSE(docs().companyRecent().entries().contains(files[4]));
+    EXPECT_FALSE(settings().ReadSection(TVantrelIniFile::CompanyMRUSection).contains(files[4]));
+
+    // A missing file: the fields stay, the path becomes current and goes on
+    // top, the program is cleared.
+    ASSERT_TRUE(QFile::remove(files[3]));
+    field<QLineEdit>("Program_Name")->setText(QStringLiteral("Edit"));
+    dialogs.expectYesNoCancel(ScriptedDialogs::Match("program file has changed"), Answer::No)
+        .expectYesNoCancel(ScriptedDialogs::Match("company file has changed"), Answer::No);
+    const QString shown = window->companyName();
+    docs().OpenRecentCompany(files[3]);
+    EXPECT_EQ(window->companyName(), shown);
+    EXPECT_EQ(settings().ReadStringSetting(Setting::LastCompany), files[3]);
+    EXPECT_EQ(docs().companyRecent().entries().first(), files[3]);
+    EXPECT_TRUE(window->programName().isEmpty());
+}
+
+TEST_F(DocumentCommandsTest, RecentListsAreReadInFileOrderAtStart)
+{
+    writeFile(iniFile, "[Defaults]\nAutoUpdate=0\n[ProgramMRU]\n/z/last.pml=\n/a/first.pml=\n/m/middle.pml=\n");
+    startWindow();
+    EXPECT_EQ(docs().programRecent().entries(), QStringList({"/z/last.pml", "/a/first.pml", "/m/middle.pml"}));
+}
+
+TEST_F(DocumentCommandsTest, AFileThatIsNotADocumentChangesNothing)
+{
+    writeFile(path("good.cml"), companyXml(QStringLiteral("Good")));
+    writeFile(path("bad.cml"), "<?xml version=\"1.0\"?><VANTREL_CML><Other/></VANTREL_CML>");
+    startWindow();
+    ASSERT_TRUE(docs().OpenCompany(path("good.cml")));
+    try {
+        docs().OpenCompany(path("bad.cml"));
+        FAIL() << "no error";
+    } catch (const VantrelError &error) {
+        EXPECT_TRUE(error.message().startsWith(QStringLiteral("\"%1\" is not a valid Company file.\r\n").arg(path("bad.cml"))))
+            << qPrintable(error.message());
+    }
+    EXPECT_EQ(window->companyName(), QStringLiteral("Good"));
+    EXPECT_EQ(settings().ReadStringSetting(Setting::LastCompany), path("good.cml"));
+    EXPECT_EQ(docs().companyRecent().entries(), QStringList{path("good.cml")});
+}
+
+TEST_F(DocumentCommandsTest, RecallListHoldsTheCompanyFoldersProgramFiles)
+{
+    const QString folder = path("acme/");
+    writeFile(folder + QStringLiteral("acme.cml"), companyXml(QStringLiteral("Acme")));
+    writeFile(folder + QStringLiteral("b.pml"), programXml(QStringLiteral("B")));
+    writeFile(folder + QStringLiteral("a.pml"), programXml(QStringLiteral("A")));
+    writeFile(folder + QStringLiteral("notes.txt"), "x");
+    writeFile(path("elsewhere.pml"), programXml(QStringLiteral("Elsewhere")));
+    startWindow();
+    ASSERT_TRUE(docs().OpenProgram(path("elsewhere.pml")));
+    ASSERT_TRUE(docs().OpenCompany(folder + QStringLiteral("acme.cml"))); // clears the program
+    EXPECT_EQ(docs().recallList(), QStringList({"a.pml", "b.pml"}));
+
+    // The Program Open button's menu: recall list, a line, the recent list.
+    QMenu *menu = window->actions().menu(MainActions::ProgramOpenMenu);
+    docs().fillProgramOpenMenu(menu);
+    QStringList captions;
+    for (QAction *entry : menu->actions())
+        captions.append(entry->isSeparator() ? QStringLiteral("|") : entry->text());
+    EXPECT_EQ(captions, QStringList({"&1 a.pml", "&2 b.pml", "|", "&1 " + path("elsewhere.pml")}));
+
+    menu->actions().at(1)->trigger();
+    EXPECT_EQ(window->programName(), QStringLiteral("B"));
+    EXPECT_EQ(settings().ReadStringSetting(Setting::LastProgram), folder + QStringLiteral("b.pml"));
+
+    docs().NewCompany();
+    EXPECT_TRUE(docs().recallList().isEmpty());
+}
+
+TEST_F(DocumentCommandsTest, AdjustedSystemsAreShownWithAWarningButNotModified)
+{
+    writeFile(path("old.pml"), programXml(QStringLiteral("Old"), QStringLiteral("Windows2000,WinXP")));
+    startWindow();
+    dialogs.expectWarning(ScriptedDialogs::exactly(Msg::KEPOSListAdjusted));
+    ASSERT_TRUE(docs().OpenProgram(path("old.pml")));
+    EXPECT_EQ(checkedItems(field<QListWidget>("Program_OS_Support")), QStringList({"Win2000", "WinXP"}));
+    EXPECT_FALSE(window->ProgramModified());
+    window->updateActions();
+    EXPECT_TRUE(window->modifiedIndicator().isEmpty());
+    EXPECT_FALSE(window->actions().action(QStringLiteral("actionSaveProgram"))->isEnabled());
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Vantrel - Old "));
+    EXPECT_EQ(window->statusText(), Msg::StatusFileOpened.arg(path("old.pml")));
+}
+
+TEST_F(DocumentCommandsTest, SaveKeepsDescriptionsAndSectionsTheWindowDoesNotShow)
+{
+    writeFile(exeFolder() + QStringLiteral("language.dsc"), "German\nFrench\n");
+    const QString extra = QStringLiteral(
+        "\t\t<German>\r\n\t\t\t<Keywords>deutsche Wörter</Keywords>\r\n\t\t\t<Char_Desc_45>Ein Editor</Char_Desc_45>\r\n\t\t</German>\r\n"
+        "\t\t<Klingon>\r\n\t\t\t<Keywords>tlhIngan</Keywords>\r\n\t\t</Klingon>\r\n");
+    QByteArray file = programXml(QStringLiteral("Kept"), QString(), extra);
+    file.replace("</VANTREL_PML>", "\t<MY_EXTENSION>\r\n\t\t<Field_One>1 &amp; 2</Field_One>\r\n\t</MY_EXTENSION>\r\n</VANTREL_PML>");
+    writeFile(path("kept.pml"), file);
+    startWindow();
+    ASSERT_TRUE(docs().OpenProgram(path("kept.pml")));
+    EXPECT_EQ(window->setAside().languageNames(), QStringList({"German", "Klingon"}));
+
+    ASSERT_EQ(docs().SaveProgram(path("saved.pml"), false), SaveResult::Saved);
+    const QByteArray saved = readFile(path("saved.pml"));
+    const qsizetype english = saved.indexOf("<English>");
+    const qsizetype german = saved.indexOf("<German>");
+    const qsizetype klingon = saved.indexOf("<Klingon>");
+    const qsizetype permissions = saved.indexOf("<Permissions>");
+    const qsizetype extension = saved.indexOf("<MY_EXTENSION>");
+    EXPECT_TRUE(english > 0 && english < german && german < klingon && klingon < saved.indexOf("</Program_Descriptions>"));
+    EXPECT_TRUE(permissions > 0 && permissions < extension);
+    EXPECT_TRUE(saved.contains("\t\t<Field_One>1 &amp; 2</Field_One>\r\n"));
+    EXPECT_TRUE(saved.contains("\t\t\t<Keywords>deutsche W\xc3\xb6rter</Keywords>\r\n"));
+
+    // Switching German on shows its kept texts; the next save writes them once, from the tab.
+    window->languages().EnableLanguage(QStringLiteral("German_Menu"), true);
+    EXPECT_EQ(field<QLineEdit>("GermanxKeywords")->text(), QStringLiteral("deutsche Wörter"));
+    ASSERT_EQ(docs().SaveProgram(path("saved.pml"), false), SaveResult::Saved);
+    EXPECT_EQ(readFile(path("saved.pml")).count("<German>"), 1);
+
+    // A new program forgets them.
+    docs().NewProgram();
+    EXPECT_TRUE(window->setAside().isEmpty());
+}
