@@ -52,6 +52,16 @@ bool storableValue(const QString &value)
     return !hasLineBreak(value) && !hasOuterBlanks(value);
 }
 
+// Opening for appending changes nothing and asks the file system itself
+// (with the rights the process has now) whether the file takes a write.
+bool targetWritable(const QString &fileName)
+{
+    if (!QFileInfo::exists(fileName))
+        return true;
+    QFile file(fileName);
+    return file.open(QIODevice::Append);
+}
+
 } // namespace
 
 TIniFile::TIniFile(const QString &fileName)
@@ -414,6 +424,10 @@ void TIniFile::commit()
         if (!resolved.isEmpty())
             target = resolved;
     }
+    // The rename below would replace a file the user made read-only; such a
+    // file refuses the write as the file system would.
+    if (!targetWritable(target))
+        failWrite();
 
     // QTemporaryFile creates its file with mode 0600 in the target's folder,
     // so the rename below is atomic and the file never shows other modes.

@@ -264,7 +264,7 @@ void TXMLFile::SaveToFile(const QString &fileName, const QString &encoding, bool
         throw VantrelError(Msg::XmlFileSaveFolderFailed.arg(folder));
 
     // The bytes go to a temporary file beside the target, which replaces the
-    // target only once everything is written.
+    // target only once everything is written; a read-only target is refused.
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly))
         throw VantrelError(Msg::XmlFileSaveFailed.arg(fileName, file.errorString()));

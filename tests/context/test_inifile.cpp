@@ -4,6 +4,8 @@
 #include "documents/vantrelerror.h"
 #include "documents/vantrelinifile.h"
 
+#include "asnobody.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -273,26 +275,6 @@ TEST_F(IniFileTest, TextsTheFormatCannotHoldAreRefused)
     EXPECT_EQ(bytes(), before);
 }
 
-// Drops root's power to write anywhere for the guard's lifetime.
-class AsNobody
-{
-public:
-    AsNobody()
-    {
-        if (::geteuid() == 0)
-            m_dropped = ::seteuid(65534) == 0;
-    }
-    ~AsNobody()
-    {
-        if (m_dropped)
-            (void)::seteuid(0);
-    }
-    bool ok() const { return ::geteuid() != 0; }
-
-private:
-    bool m_dropped = false;
-};
-
 TEST_F(IniFileTest, ReadOnlyFolderGivesAClearErrorAndKeepsTheOldFile)
 {
     TVantrelIniFile ini(path());
@@ -313,6 +295,30 @@ TEST_F(IniFileTest, ReadOnlyFolderGivesAClearErrorAndKeepsTheOldFile)
         }
         EXPECT_EQ(ini.ReadStringSetting(Setting::LastCompany), QStringLiteral("/old.cml"))
             << "the object goes on with what the file holds";
+    }
+    ::chmod(QFile::encodeName(dir.path()).constData(), 0700);
+    EXPECT_EQ(bytes(), before);
+    EXPECT_EQ(folderEntries(), QStringList{QStringLiteral("vantrel.ini")});
+}
+
+TEST_F(IniFileTest, ReadOnlyFileIsNotReplacedByTheRename)
+{
+    TVantrelIniFile ini(path());
+    ini.WriteStringSetting(Setting::LastCompany, QStringLiteral("/old.cml"));
+    const QByteArray before = bytes();
+    // The folder takes new files; only the file itself is read-only.
+    ASSERT_EQ(::chmod(QFile::encodeName(path()).constData(), 0444), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0777), 0);
+
+    {
+        AsNobody nobody;
+        ASSERT_TRUE(nobody.ok()) << "cannot give up root's rights";
+        try {
+            ini.WriteStringSetting(Setting::LastCompany, QStringLiteral("/new.cml"));
+            ADD_FAILURE() << "the write replaced a read-only file";
+        } catch (const VantrelError &e) {
+            EXPECT_EQ(e.message(), Msg::SettingsWriteFailed.arg(path()));
+        }
     }
     ::chmod(QFile::encodeName(dir.path()).constData(), 0700);
     EXPECT_EQ(bytes(), before);

@@ -2,14 +2,13 @@
 // path access, and the serializer's exact bytes.
 #include "documents/codepage.h"
 
+#include "asnobody.h"
 #include "testdocument.h"
 
 #include <QDir>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
-
-#include <unistd.h>
 
 namespace {
 
@@ -185,19 +184,34 @@ TEST_F(XmlFileTest, SaveErrors)
 
 TEST_F(XmlFileTest, FailedSaveLeavesTheOldFileIntact)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "file permissions do not bind the super-user";
     auto doc = TXMLFile::Create<TestDocument>();
     const QString target = write(QStringLiteral("old.xml"), "old content");
+    const auto setMode = [](const QString &name, QFileDevice::Permissions mode) {
+        ASSERT_TRUE(QFile::setPermissions(name, mode)) << qPrintable(name);
+    };
+    const auto all = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+        | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
 
-    QFile::setPermissions(target, QFileDevice::ReadOwner);
-    EXPECT_NE(errorOf([&] { doc->SaveToFile(target); }), QStringLiteral("<no error>"));
+    // A read-only file in a folder that takes new files, then a folder that
+    // takes none.
+    setMode(target, QFileDevice::ReadOwner | QFileDevice::ReadOther);
+    setMode(dir.path(), all);
+    {
+        AsNobody nobody;
+        ASSERT_TRUE(nobody.ok()) << "cannot give up root's rights";
+        const QString error = errorOf([&] { doc->SaveToFile(target); });
+        EXPECT_TRUE(error.startsWith(Msg::XmlFileSaveFailed.arg(target, QString()))) << qPrintable(error);
+    }
     EXPECT_EQ(readBytes(target), QByteArray("old content"));
 
-    QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    EXPECT_NE(errorOf([&] { doc->SaveToFile(target); }), QStringLiteral("<no error>"));
-    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    setMode(target, all);
+    setMode(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther
+                            | QFileDevice::ExeOther);
+    {
+        AsNobody nobody;
+        EXPECT_NE(errorOf([&] { doc->SaveToFile(target); }), QStringLiteral("<no error>"));
+    }
+    setMode(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     EXPECT_EQ(readBytes(target), QByteArray("old content"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("old.xml")});
 }
