@@ -76,10 +76,6 @@ QString buildTemplate(const QString &rootName, const QString &appVerInfo,
     return lines.join(QStringLiteral("\r\n"));
 }
 
-} // namespace FieldTable
-
-namespace FieldTable {
-
 QString appVerInfoText()
 {
     if (!dmMain)

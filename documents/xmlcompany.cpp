@@ -95,12 +95,11 @@ void TXMLCompany::SetFieldValue(int index, const QString &value)
 
 void TXMLCompany::Validate(FieldValidator &validator, ValidationErrors &errors) const
 {
-    static const QString section = QStringLiteral("Company_Info");
     for (int index = 1; index <= FieldCount; ++index) {
         const QString name = QLatin1String(FieldTable::byIndex(kFields, index)->element);
         const QString value = m_nodes[index] ? m_nodes[index].text() : QString();
         QString documentation;
-        if (!validator.ValidateField(section, name, value, documentation))
+        if (!validator.ValidateField(CompanyInfo, name, value, documentation))
             errors.Add(name, documentation);
     }
 }

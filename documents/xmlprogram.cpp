@@ -288,13 +288,10 @@ void TXMLProgram::NormalizeDescriptionNames()
                 continue;
             const QString name = old.name().mid(prefix.size());
             if (!XmlDom::isValidElementName(name))
-                continue;
-            QString text;
-            try {
-                text = old.text();
-            } catch (const VantrelError &) {
-                continue; // not a plain text element: leave it as it is
-            }
+                continue; // "German_" alone, say: no name to give it
+            // Like every text access, an old element with child elements
+            // fails the load with the DOM's message.
+            const QString text = old.text();
             XmlNode renamed = language.insertChildElementBefore(old, name);
             renamed.setText(text);
             language.removeChild(old);
@@ -328,12 +325,11 @@ void TXMLProgram::LoadExtension(ProgramExtensionPage &page) const
 
 void TXMLProgram::Validate(FieldValidator &validator, ValidationErrors &errors) const
 {
-    static const QString section = QStringLiteral("Program_Info");
     for (int index = 2; index <= FieldCount; ++index) {
         const QString name = QLatin1String(FieldTable::byIndex(kFields, index)->name);
         const QString value = m_nodes[index] ? m_nodes[index].text() : QString();
         QString documentation;
-        if (!validator.ValidateField(section, name, value, documentation))
+        if (!validator.ValidateField(ProgramInfo, name, value, documentation))
             errors.Add(name, documentation);
     }
 
@@ -348,7 +344,7 @@ void TXMLProgram::Validate(FieldValidator &validator, ValidationErrors &errors) 
             const XmlNode element = language.firstChildElement(name);
             const QString value = element ? element.text() : QString();
             QString documentation;
-            if (!validator.ValidateField(section, name, value, documentation))
+            if (!validator.ValidateField(ProgramInfo, name, value, documentation))
                 errors.Add(language.name() + QLatin1Char('/') + name, documentation);
         }
     }

@@ -88,7 +88,7 @@ TEST(TXMLProgram, CompatibilityFieldsAreReadFromOlderFiles)
     EXPECT_EQ(program->GetFieldValue(36), ""); // no Application_URLs group
 }
 
-TEST(TXMLProgram, FilesWithoutRequiredSectionsDoNotLoad)
+TEST(TXMLProgram, FilesThatCannotBeBoundDoNotLoad)
 {
     QTemporaryDir dir;
     struct Case
@@ -103,6 +103,10 @@ TEST(TXMLProgram, FilesWithoutRequiredSectionsDoNotLoad)
              + "\r\nError: TXMLProgram.AssignNodes: Program_Info node not found."},
         {"<VANTREL_PML><Program_Info/></VANTREL_PML>",
          "TXMLProgram.NormalizeDescriptionNames: Program_Descriptions node not found."},
+        // An old-style description whose text is not a single text node.
+        {"<VANTREL_PML><Program_Info/><Program_Descriptions><German>"
+         "<German_Keywords>a<b/></German_Keywords></German></Program_Descriptions></VANTREL_PML>",
+         "Element does not contain a single text node"},
     };
     for (const Case &c : cases) {
         writeFile(source, c.content);
@@ -281,6 +285,7 @@ TEST(TXMLProgram, OldDescriptionNamesAreRenamedInPlace)
                                   "\t\t\t<Note>bleibt</Note>\r\n"
                                   "\t\t\t<German_Char_Desc_45>kurz</German_Char_Desc_45>\r\n"
                                   "\t\t\t<English_Keywords>other prefix</English_Keywords>\r\n"
+                                  "\t\t\t<German_>no name left</German_>\r\n"
                                   "\t\t</German>\r\n"));
     auto program = TXMLFile::CreateFromFile<TXMLProgram>(source);
     const XmlNode german = program->NodeFromPath("Program_Descriptions/German");
@@ -290,7 +295,7 @@ TEST(TXMLProgram, OldDescriptionNamesAreRenamedInPlace)
             names << c.name() + "=" + c.text();
     }
     EXPECT_EQ(names, QStringList({"Keywords=werkzeug", "Note=bleibt", "Char_Desc_45=kurz",
-                                  "English_Keywords=other prefix"}));
+                                  "English_Keywords=other prefix", "German_=no name left"}));
 
     const QString target = dir.filePath("saved.pml");
     program->SaveToFile(target);
