@@ -91,8 +91,6 @@ void WriteHtmlPage(const QString &fileName, const QStringList &lines)
         throw VantrelError(Msg::KEPHtmlPageWriteFailed.arg(fileName, file.errorString()));
 }
 
-} // namespace HtmlPage
-
 QString FillTemplateLine(const TXMLFile &kep, const QString &line)
 {
     QString result = line;
@@ -107,7 +105,7 @@ QString FillTemplateLine(const TXMLFile &kep, const QString &line)
             break; // an unclosed marker: the rest of the line stays as it is
         QString path = result.mid(pathStart, end - pathStart);
         path.replace(QLatin1Char('.'), QLatin1Char('/'));
-        const QString value = HtmlPage::EscapeValue(kep.GetNodeText(path));
+        const QString value = EscapeValue(kep.GetNodeText(path));
         result.replace(start, end + kMarkerClose.size() - start, value);
         // Go on behind the value, so text next to it can never form a marker.
         from = start + value.size();
@@ -124,12 +122,12 @@ void FillTemplateLines(const TXMLFile &kep, QStringList &lines)
 
 bool LoadAndFillTemplate(const TXMLFile &kep, QStringList &lines, const QString &folder)
 {
-    const QString fileName = QDir(folder).filePath(HtmlPage::TemplateFileName);
+    const QString fileName = QDir(folder).filePath(TemplateFileName);
     if (!QFileInfo::exists(fileName)) {
-        userDialogs().error(Msg::KEPTemplateMissing.arg(HtmlPage::TemplateFileName));
+        userDialogs().error(Msg::KEPTemplateMissing.arg(TemplateFileName));
         return false;
     }
-    QStringList filled = HtmlPage::LoadTextLines(fileName);
+    QStringList filled = LoadTextLines(fileName);
     FillTemplateLines(kep, filled);
     lines = std::move(filled);
     return true;
@@ -142,3 +140,5 @@ void BuildSummaryTable(const TXMLFile &kep, QStringList &lines, const QString &e
         appendRows(root, lines, emptyMarker);
     lines.append(QStringLiteral("</table>"));
 }
+
+} // namespace HtmlPage

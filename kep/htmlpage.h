@@ -29,7 +29,7 @@ QStringList LoadTextLines(const QString &fileName);
 /// when the whole page was written; raises an error otherwise.
 void WriteHtmlPage(const QString &fileName, const QStringList &lines);
 
-} // namespace HtmlPage
+// The filling itself; TXMLKEPFile offers these as its own operations.
 
 /// Replaces every marker of the line, left to right, by the escaped text of
 /// the element its dot-separated path names below the KEP document's root
@@ -50,3 +50,5 @@ bool LoadAndFillTemplate(const TXMLFile &kep, QStringList &lines, const QString 
 /// only child is a text node, in document order, with its name and its text
 /// (LF as "<br>", otherwise unchanged), or emptyMarker for an empty text.
 void BuildSummaryTable(const TXMLFile &kep, QStringList &lines, const QString &emptyMarker);
+
+} // namespace HtmlPage

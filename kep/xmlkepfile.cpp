@@ -265,22 +265,22 @@ QString TXMLKEPFile::GetPrimaryDownloadURL() const
 
 QString TXMLKEPFile::FillTemplateLine(const QString &line) const
 {
-    return ::FillTemplateLine(*this, line);
+    return HtmlPage::FillTemplateLine(*this, line);
 }
 
 void TXMLKEPFile::FillTemplateLines(QStringList &lines) const
 {
-    ::FillTemplateLines(*this, lines);
+    HtmlPage::FillTemplateLines(*this, lines);
 }
 
 bool TXMLKEPFile::LoadAndFillTemplate(QStringList &lines, const QString &folder) const
 {
-    return ::LoadAndFillTemplate(*this, lines, folder);
+    return HtmlPage::LoadAndFillTemplate(*this, lines, folder);
 }
 
 void TXMLKEPFile::BuildSummaryTable(QStringList &lines, const QString &emptyMarker) const
 {
-    ::BuildSummaryTable(*this, lines, emptyMarker);
+    HtmlPage::BuildSummaryTable(*this, lines, emptyMarker);
 }
 
 bool TXMLKEPFile::AdjustOSList(QString &value)

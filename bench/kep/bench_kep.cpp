@@ -70,7 +70,7 @@ void BM_VerifyComposeWriteWithPage(benchmark::State &state)
         kep->Compose(*examples.company, *examples.program);
         kep->SaveToFile(target, QStringLiteral("UTF-8"), false);
         QStringList lines;
-        LoadAndFillTemplate(*kep, lines, kData);
+        kep->LoadAndFillTemplate(lines, kData);
         HtmlPage::WriteHtmlPage(page, lines);
     }
 }

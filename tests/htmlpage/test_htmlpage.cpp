@@ -89,14 +89,14 @@ TEST(FillTemplateLine, ReplacesEveryMarkerLeftToRightWithTheEscapedValue)
          "2.1 and <!-- never closed <!--Program_Info.Program_Version"},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(FillTemplateLine(*kep, QString::fromUtf8(c.line)), QString::fromUtf8(c.filled)) << c.line;
+        EXPECT_EQ(kep->FillTemplateLine(QString::fromUtf8(c.line)), QString::fromUtf8(c.filled)) << c.line;
 }
 
 TEST(FillTemplateLine, PathsThatCannotGiveOneTextStopTheFilling)
 {
     const auto kep = fixture();
-    EXPECT_EQ(errorOf([&] { FillTemplateLine(*kep, QStringLiteral("<!--Company_Info-->")); }), Msg::XmlNotSingleTextNode);
-    EXPECT_EQ(errorOf([&] { FillTemplateLine(*kep, QStringLiteral("x <!--Company_Info.Address_1.Street--> y")); }),
+    EXPECT_EQ(errorOf([&] { kep->FillTemplateLine(QStringLiteral("<!--Company_Info-->")); }), Msg::XmlNotSingleTextNode);
+    EXPECT_EQ(errorOf([&] { kep->FillTemplateLine(QStringLiteral("x <!--Company_Info.Address_1.Street--> y")); }),
               QStringLiteral("TXMLFile.NodeFromPath: Node (Street) has no children in path (Company_Info/Address_1/Street)."));
 }
 
@@ -105,7 +105,7 @@ TEST(FillTemplateLines, FillsOnlyLinesWithAMarker)
     const auto kep = fixture();
     QStringList lines{QStringLiteral("<h1><!--Program_Info.Program_Name--></h1>"), QStringLiteral("plain & <b>raw</b>"),
                       QString(), QStringLiteral("<!--Program_Info.Program_Version-->")};
-    FillTemplateLines(*kep, lines);
+    kep->FillTemplateLines(lines);
     EXPECT_EQ(lines, (QStringList{QStringLiteral("<h1>Tool &quot;X&quot; &lt;b&gt;</h1>"), QStringLiteral("plain & <b>raw</b>"),
                                   QString(), QStringLiteral("2.1")}));
 }
@@ -146,7 +146,7 @@ TEST(LoadAndFillTemplate, ReadsTheTemplateInItsEncoding)
         writeBytes(QDir(folder.path()).filePath(QStringLiteral("vantrel.tml")), c.bytes);
         QStringList lines{QStringLiteral("replaced")};
         ScriptedDialogs dialogs;
-        EXPECT_TRUE(LoadAndFillTemplate(*kep, lines, folder.path())) << c.what;
+        EXPECT_TRUE(kep->LoadAndFillTemplate(lines, folder.path())) << c.what;
         EXPECT_EQ(lines, c.lines) << c.what;
     }
 }
@@ -159,18 +159,18 @@ TEST(LoadAndFillTemplate, MissingOrBrokenTemplateLeavesTheLinesAlone)
     {
         ScriptedDialogs dialogs;
         dialogs.expectError(ScriptedDialogs::exactly(QStringLiteral("KEP template file vantrel.tml is missing from application directory.")));
-        EXPECT_FALSE(LoadAndFillTemplate(*kep, lines, folder.path()));
+        EXPECT_FALSE(kep->LoadAndFillTemplate(lines, folder.path()));
     }
     EXPECT_EQ(lines, QStringList{QStringLiteral("kept")});
 
     writeBytes(QDir(folder.path()).filePath(QStringLiteral("vantrel.tml")), "<p><!--Company_Info--></p>\n");
-    EXPECT_EQ(errorOf([&] { LoadAndFillTemplate(*kep, lines, folder.path()); }), Msg::XmlNotSingleTextNode);
+    EXPECT_EQ(errorOf([&] { kep->LoadAndFillTemplate(lines, folder.path()); }), Msg::XmlNotSingleTextNode);
     EXPECT_EQ(lines, QStringList{QStringLiteral("kept")});
 
     // A template that exists but cannot be read.
     QTemporaryDir other;
     ASSERT_TRUE(QDir(other.path()).mkdir(QStringLiteral("vantrel.tml")));
-    EXPECT_TRUE(errorOf([&] { LoadAndFillTemplate(*kep, lines, other.path()); }).startsWith(QStringLiteral("Cannot read")));
+    EXPECT_TRUE(errorOf([&] { kep->LoadAndFillTemplate(lines, other.path()); }).startsWith(QStringLiteral("Cannot read")));
 }
 
 // ---- Writing the page --------------------------------------------------------
@@ -202,7 +202,7 @@ TEST(BuildSummaryTable, OneRowPerTextElementInDocumentOrder)
 {
     const auto kep = fixture();
     QStringList lines{QStringLiteral("before")};
-    BuildSummaryTable(*kep, lines, QStringLiteral("<b>EMPTY</b>"));
+    kep->BuildSummaryTable(lines, QStringLiteral("<b>EMPTY</b>"));
     const QString row = QStringLiteral("<tr><td valign=\"top\"><b>%1</b></td><td>%2</td></tr>");
     EXPECT_EQ(lines, (QStringList{
                          QStringLiteral("before"),
@@ -241,7 +241,7 @@ TEST(ShippedTemplate, EveryMarkerNamesAFieldOfAComposedFile)
     QTemporaryDir folder;
     ASSERT_TRUE(QFile::copy(kSourceDir + QStringLiteral("/data/vantrel.tml"), QDir(folder.path()).filePath(QStringLiteral("vantrel.tml"))));
     QStringList filled;
-    ASSERT_TRUE(LoadAndFillTemplate(*kep, filled, folder.path()));
+    ASSERT_TRUE(kep->LoadAndFillTemplate(filled, folder.path()));
     const QString page = filled.join(QLatin1Char('\n'));
     EXPECT_FALSE(page.contains(QLatin1String("<!--")));
     EXPECT_TRUE(page.contains(QLatin1String("Orbit &amp; &lt;Notes&gt;")));
