@@ -5,6 +5,7 @@
 #include "inkseal/include/inkseal.h"
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <string>
 #include <sys/stat.h>

@@ -4,6 +4,10 @@
 
 #include "inkseal/include/inkseal.h"
 
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+
 using namespace inksealtest;
 
 namespace {
