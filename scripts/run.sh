@@ -1,6 +1,17 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and starts the editor.
+# Installs what is missing, builds, and generates a KEP file and its HTML
+# page from the shipped example with vantrel-cli (into build/out/); then says
+# how to start the editor.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/build.sh"
-exec "$root/build/bin/vantrel" "$@"
+out="$root/build/out"
+mkdir -p "$out"
+cd "$out"
+# Without arguments, generate takes the example of build/bin/examples/ and
+# writes the KEP file under the name the editor proposes, with its page.
+"$root/build/bin/vantrel-cli" generate
+echo
+echo "The example's KEP file and HTML page are in $out/."
+echo "Start the editor with: $root/build/bin/vantrel"
+echo "The same commands for scripts: $root/build/bin/vantrel-cli --help"

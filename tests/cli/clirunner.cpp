@@ -53,7 +53,7 @@ CliResult CliRunner::run(const QStringList &arguments, const QProcessEnvironment
     process.setProcessEnvironment(env);
     process.setWorkingDirectory(work());
     process.setStandardInputFile(QProcess::nullDevice());
-    process.start(program(), arguments);
+    process.start(m_program, arguments);
     CliResult result;
     if (!process.waitForFinished(120000)) {
         process.kill();
@@ -65,6 +65,19 @@ CliResult CliRunner::run(const QStringList &arguments, const QProcessEnvironment
     if (process.exitStatus() == QProcess::NormalExit)
         result.status = process.exitCode();
     return result;
+}
+
+bool copyFolder(const QString &from, const QString &to)
+{
+    const QDir source(from);
+    if (!QDir().mkpath(to))
+        return false;
+    for (const QFileInfo &entry : source.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QString target = to + QLatin1Char('/') + entry.fileName();
+        if (entry.isDir() ? !copyFolder(entry.filePath(), target) : !QFile::copy(entry.filePath(), target))
+            return false;
+    }
+    return true;
 }
 
 QByteArray readFile(const QString &path)

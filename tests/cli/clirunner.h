@@ -26,8 +26,9 @@ class CliRunner
 public:
     CliRunner();
 
-    /// The path of the vantrel-cli binary under test.
+    /// The path of the vantrel-cli binary under test (the built one unless set).
     static QString program();
+    void setProgram(const QString &program) { m_program = program; }
 
     CliResult run(const QStringList &arguments) const;
     /// With an environment made from environment() and changed by the test.
@@ -43,9 +44,12 @@ public:
 
 private:
     QTemporaryDir m_home;
+    QString m_program = program();
 };
 
 QByteArray readFile(const QString &path);
+/// Copies a folder with everything in it; false when a file could not be copied.
+bool copyFolder(const QString &from, const QString &to);
 bool writeFile(const QString &path, const QByteArray &bytes);
 
 /// The shipped example beside the binary (build/bin/examples): the file

@@ -3,6 +3,10 @@
 #include "clirunner.h"
 #include "testpki.h"
 
+#include "signing/buildpasswordcipher.h"
+
+#include <QDir>
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -16,18 +20,27 @@ protected:
     {
         pki = std::make_unique<TestPki>();
         company = exampleCompanyName();
-        if (company.isEmpty() || !pki->make(company)) {
-            pkiError = company.isEmpty() ? QStringLiteral("the example has no company name") : pki->error();
-            pki.reset();
+        if (company.isEmpty()) {
+            pkiError = QStringLiteral("the example has no company name");
+        } else if (!pki->make(company)) {
+            pkiError = pki->error();
+        } else {
+            // The KEP file of the shipped example, as vantrel-cli generates it.
+            const CliRunner generator;
+            const CliResult result = generator.run({"generate", "--output", pki->path(QStringLiteral("example.xml"))});
+            example = readFile(pki->path(QStringLiteral("example.xml")));
+            if (result.status == 0 && !example.isEmpty())
+                return;
+            pkiError = QStringLiteral("generate: ") + result.errText();
         }
+        pki.reset();
     }
     static void TearDownTestSuite() { pki.reset(); }
 
     void SetUp() override
     {
         ASSERT_TRUE(pki) << pkiError.toStdString();
-        original = readFile(QStringLiteral(VANTREL_TEST_DATA_DIR "/orbit_notes_kep.xml"));
-        ASSERT_TRUE(original.contains(company.toHtmlEscaped().toUtf8()));
+        original = example;
         kep = cli.workFile(QStringLiteral("orbit.xml"));
         passwordFile = cli.workFile(QStringLiteral("password.txt"));
         ASSERT_TRUE(writeFile(kep, original));
@@ -42,6 +55,7 @@ protected:
     static std::unique_ptr<TestPki> pki;
     static QString pkiError;
     static QString company;
+    static QByteArray example;
     CliRunner cli;
     QString kep;
     QString passwordFile;
@@ -51,6 +65,7 @@ protected:
 std::unique_ptr<TestPki> CliSigning::pki;
 QString CliSigning::pkiError;
 QString CliSigning::company;
+QByteArray CliSigning::example;
 
 } // namespace
 
@@ -139,7 +154,7 @@ TEST_F(CliSigning, RefusedSignaturesEndWithStatusOne)
     ASSERT_EQ(cli.run(signArguments({"--password-file", passwordFile, "--ca", pki->caFile()})).status, 0);
     const QByteArray signedBytes = readFile(kep);
     const QString tampered = cli.workFile(QStringLiteral("tampered.xml"));
-    writeFile(tampered, QByteArray(signedBytes).replace("<Program_Version>2.4<", "<Program_Version>2.5<"));
+    writeFile(tampered, QByteArray(signedBytes).replace("<Program_Version>1.2.0<", "<Program_Version>1.2.1<"));
     const QString unsignedFile = cli.workFile(QStringLiteral("unsigned.xml"));
     writeFile(unsignedFile, original);
 
@@ -170,4 +185,31 @@ TEST_F(CliSigning, RefusedSignaturesEndWithStatusOne)
     EXPECT_TRUE(untrusted.err.contains("Signing successful.\n\nVerification failed.\n\nError: "))
         << untrusted.err.constData();
     EXPECT_EQ(cli.run({"verify-signature", kep, "--ca", pki->caFile()}).status, 0);
+}
+
+TEST_F(CliSigning, BuildSignsWithTheCertificatesOfItsProgramFolder)
+{
+    // The program folder is relocatable: a copy whose CAcerts.pem trusts the test CA.
+    const QString folder = cli.home() + QStringLiteral("/relocated");
+    ASSERT_TRUE(copyFolder(QStringLiteral(VANTREL_BIN_DIR), folder));
+    ASSERT_TRUE(QFile::remove(folder + QStringLiteral("/CAcerts.pem")));
+    ASSERT_TRUE(QFile::copy(pki->caFile(), folder + QStringLiteral("/CAcerts.pem")));
+    cli.setProgram(folder + QStringLiteral("/vantrel-cli"));
+
+    const QString built = cli.workFile(QStringLiteral("built.xml"));
+    const QString settings = cli.workFile(QStringLiteral("release.ini"));
+    writeFile(settings, QStringLiteral("[Orbit Notes]\n_BuildKEPFile=%1\n_BuildPFXFile=%2\n_BuildPFXPwd=%3\n")
+                            .arg(built, pki->pfxFile(), EncipherBuildPassword(QStringLiteral("?"), DefaultBuildPasswordKey))
+                            .toUtf8());
+    QProcessEnvironment env = cli.environment();
+    env.insert(QStringLiteral("VANTREL_PFX_PASSWORD"), TestPki::Password);
+    const CliResult result = cli.run({"--settings", settings, "build", "--company", exampleFile(QStringLiteral(".cml")),
+                                      "--program", exampleFile(QStringLiteral(".pml"))},
+                                     env);
+    ASSERT_EQ(result.status, 0) << result.err.constData();
+    EXPECT_EQ(result.out, "KEP file successfully built.\n");
+
+    QByteArray output;
+    EXPECT_EQ(runTool(QStringLiteral("xmlsec1"), {"--verify", "--trusted-pem", pki->caFile(), built}, cli.work(), &output), 0)
+        << output.constData();
 }

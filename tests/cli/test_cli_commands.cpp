@@ -1,0 +1,270 @@
+// generate, verify, import and build as a release script runs them: the
+// editor's window commands in a process without a display.
+#include "clirunner.h"
+
+#include "signing/buildpasswordcipher.h"
+
+#include <QDir>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString ShippedBin = QStringLiteral(VANTREL_BIN_DIR);
+
+class CliCommands : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        company = exampleFile(QStringLiteral(".cml"));
+        program = exampleFile(QStringLiteral(".pml"));
+        ASSERT_FALSE(company.isEmpty() || program.isEmpty()) << "the example is missing from " << VANTREL_BIN_DIR;
+    }
+
+    /// A copy of an example file in the work folder with one text replaced.
+    QString variant(const QString &example, const QString &name, const QByteArray &from, const QByteArray &to) const
+    {
+        QByteArray bytes = readFile(example);
+        EXPECT_TRUE(bytes.contains(from)) << from.constData();
+        bytes.replace(from, to);
+        const QString path = cli.workFile(name);
+        writeFile(path, bytes);
+        return path;
+    }
+
+    QString settingsFile(const QByteArray &text) const
+    {
+        const QString path = cli.workFile(QStringLiteral("release.ini"));
+        writeFile(path, text);
+        return path;
+    }
+
+    QStringList generate(const QStringList &more) const
+    {
+        return QStringList{"generate", "--company", company, "--program", program} + more;
+    }
+
+    CliRunner cli;
+    QString company;
+    QString program;
+};
+
+} // namespace
+
+TEST_F(CliCommands, GeneratesTheShippedExampleWithoutArguments)
+{
+    const CliResult result = cli.run({"generate"});
+    ASSERT_EQ(result.status, 0) << result.err.constData();
+    EXPECT_TRUE(result.err.isEmpty()) << result.err.constData();
+    // The name the editor proposes (the example's KEP file address) in the
+    // current folder, and the page beside it.
+    const QRegularExpression said(QStringLiteral("^KEP file was generated successfully at \"(.+)\"\\.\n"
+                                                 "HTML file was generated successfully at \"(.+)\"\\.\n$"));
+    const QRegularExpressionMatch match = said.match(result.outText());
+    ASSERT_TRUE(match.hasMatch()) << result.out.constData();
+    const QString kep = match.captured(1);
+    const QString page = match.captured(2);
+    EXPECT_EQ(QFileInfo(kep).absolutePath(), cli.work());
+    EXPECT_EQ(page, kep.left(kep.lastIndexOf(QLatin1Char('.'))) + QStringLiteral(".htm"));
+    EXPECT_TRUE(readFile(kep).startsWith("<?xml version=\"1.0\""));
+    EXPECT_TRUE(readFile(page).startsWith("\xFF\xFE")); // the page is UTF-16 with its mark
+    // Nothing of the run reached the user's settings.
+    EXPECT_FALSE(QFileInfo::exists(cli.userSettingsFile()));
+}
+
+TEST_F(CliCommands, OptionsOverrideTheSettingsForOneRunOnly)
+{
+    // German descriptions are shown, so the text is not plain ASCII.
+    const QByteArray settingsText = "[Languages]\nGerman_Menu=1\n[Defaults]\nEncodeMode=2\nEncodeString=Windows-1252\n"
+                                    "WriteBOM=1\nLastCompany=/nowhere/gone.cml\n";
+    const QString settings = settingsFile(settingsText);
+    struct Case
+    {
+        const char *name;
+        QStringList options;
+        QByteArray start;
+    };
+    const Case cases[] = {
+        {"the settings as they are", {}, "<?xml version=\"1.0\" encoding=\"Windows-1252\" ?>\r\n"},
+        {"no declaration", {"--encoding", "none"}, "<?xml version=\"1.0\" ?>\r\n"},
+        {"automatic, with the mark", {"--encoding", "auto"}, "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\r\n"},
+        {"UTF-8 without the mark", {"--encoding", "utf-8", "--no-bom"}, "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\r\n"},
+        {"Windows-1252 takes no mark", {"--encoding", "Windows-1252", "--bom"},
+         "<?xml version=\"1.0\" encoding=\"Windows-1252\" ?>\r\n"},
+    };
+    for (const Case &c : cases) {
+        const QString out = cli.workFile(QStringLiteral("out.xml"));
+        QFile::remove(out);
+        const CliResult result = cli.run(QStringList{"--settings", settings} + generate(c.options + QStringList{"--output", out}));
+        ASSERT_EQ(result.status, 0) << c.name << ": " << result.err.constData();
+        const QByteArray bytes = readFile(out);
+        EXPECT_TRUE(bytes.startsWith(c.start)) << c.name << ": " << bytes.left(60).constData();
+        const bool utf8 = c.start.contains("UTF-8");
+        EXPECT_EQ(bytes.contains("Notizb\xC3\xBC" "cher"), utf8) << c.name;
+        EXPECT_EQ(bytes.contains("Notizb\xFC" "cher"), !utf8) << c.name;
+    }
+    EXPECT_EQ(readFile(settings), settingsText);
+}
+
+TEST_F(CliCommands, ReadsTheUsersSettingsFileAndLeavesItAlone)
+{
+    const QByteArray settingsText = "[Defaults]\nEncodeMode=2\nEncodeString=Windows-1252\nConfirmVerify=0\n";
+    QDir().mkpath(QFileInfo(cli.userSettingsFile()).absolutePath());
+    writeFile(cli.userSettingsFile(), settingsText);
+    const QString out = cli.workFile(QStringLiteral("plain.xml"));
+    const CliResult result = cli.run(generate({"--output", out}));
+    ASSERT_EQ(result.status, 0) << result.err.constData();
+    EXPECT_TRUE(readFile(out).startsWith("<?xml version=\"1.0\" encoding=\"Windows-1252\" ?>\r\n"));
+    EXPECT_EQ(readFile(cli.userSettingsFile()), settingsText);
+}
+
+TEST_F(CliCommands, RefusedGenerationsWriteNothing)
+{
+    const QString blankName = variant(program, QStringLiteral("blank.pml"), "<Program_Name>Orbit Notes</Program_Name>",
+                                      "<Program_Name />");
+    const QString notXml = cli.workFile(QStringLiteral("notes.cml"));
+    writeFile(notXml, "just some notes\n");
+    struct Case
+    {
+        const char *name;
+        QStringList arguments;
+        QString err;
+        QString unwritten;
+    };
+    const Case cases[] = {
+        {"blank program name",
+         {"generate", "--company", company, "--program", blankName, "--output", "a.xml"},
+         QStringLiteral("Company Name and Program Name may not be blank for KEP generation.\n"),
+         cli.workFile(QStringLiteral("a.xml"))},
+        {"the program folder",
+         {"generate", "--company", company, "--program", program, "--output", ShippedBin + "/../bin/b.xml"},
+         QStringLiteral("Saving your files into the Vantrel installation directory could cause conflicts with Vantrel "
+                        "and is therefore forbidden.\n"),
+         ShippedBin + QStringLiteral("/b.xml")},
+        {"not a company file",
+         {"generate", "--company", notXml, "--program", program, "--output", "c.xml"},
+         QStringLiteral("\"%1\" is not a valid Company file.\n").arg(notXml), cli.workFile(QStringLiteral("c.xml"))},
+    };
+    for (const Case &c : cases) {
+        const CliResult result = cli.run(c.arguments);
+        EXPECT_EQ(result.status, 1) << c.name;
+        EXPECT_TRUE(result.errText().startsWith(c.err)) << c.name << ": " << result.err.constData();
+        EXPECT_TRUE(result.out.isEmpty()) << c.name << ": " << result.out.constData();
+        EXPECT_FALSE(QFileInfo::exists(c.unwritten)) << c.name;
+    }
+}
+
+TEST_F(CliCommands, VerifyPrintsOneLinePerErrorAndWritesTheReport)
+{
+    const CliResult clean = cli.run({"verify", "--company", company, "--program", program, "--report", "clean.html"});
+    EXPECT_EQ(clean.status, 0) << clean.err.constData();
+    EXPECT_TRUE(clean.out.isEmpty()) << clean.out.constData();
+    const QByteArray report = readFile(cli.workFile(QStringLiteral("clean.html")));
+    EXPECT_TRUE(report.contains("<h2><b>Validation Report for Orbit Notes</b></h2>"));
+    EXPECT_TRUE(report.contains("<b>No pattern-matching errors found.</b>"));
+    // Field values are markup in the report; a browser opening it may run
+    // and load nothing.
+    EXPECT_TRUE(report.contains("<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'\">"));
+
+    const QString badCompany =
+        variant(company, QStringLiteral("bad.cml"), "<Company_WebSite_URL>https://larkspur-labs.example.com/<",
+                "<Company_WebSite_URL>ftp://larkspur<");
+    const QString badProgram = variant(program, QStringLiteral("bad.pml"),
+                                       "<Program_Cost_Dollars>24.95</Program_Cost_Dollars>", "<Program_Cost_Dollars />");
+    const CliResult broken = cli.run({"verify", "--company", badCompany, "--program", badProgram});
+    EXPECT_EQ(broken.status, 1);
+    EXPECT_EQ(broken.outText(),
+              QStringLiteral("Company_WebSite_URL: Enter a web address starting with http:// or https://, up to 70 "
+                             "characters, such as https://www.example.com/, or leave it empty.\n"
+                             "For the Program Type selected you should also have a Cost entered in the US Dollars "
+                             "field.\n"));
+}
+
+TEST_F(CliCommands, ImportSavesBothDocumentsTheEditorsWay)
+{
+    const QString kep = cli.workFile(QStringLiteral("orbit.xml"));
+    ASSERT_EQ(cli.run(generate({"--output", kep})).status, 0);
+
+    const CliResult imported =
+        cli.run({"import", kep, "--company-out", "in/company.cml", "--program-out", "in/program.pml"});
+    ASSERT_EQ(imported.status, 0) << imported.err.constData();
+    EXPECT_TRUE(imported.out.isEmpty() && imported.err.isEmpty());
+    // What was imported generates the same KEP file again.
+    const QString again = cli.workFile(QStringLiteral("again.xml"));
+    ASSERT_EQ(cli.run({"generate", "--company", "in/company.cml", "--program", "in/program.pml", "--output", again})
+                  .status,
+              0);
+    EXPECT_EQ(readFile(again), readFile(kep));
+
+    // Without Company_Info the company's save is refused; the program is
+    // written all the same.
+    QByteArray bytes = readFile(kep);
+    bytes.remove(bytes.indexOf("\t<Company_Info>"), bytes.indexOf("</Company_Info>\r\n") + 17 - bytes.indexOf("\t<Company_Info>"));
+    ASSERT_FALSE(bytes.contains("Company_Info"));
+    const QString noCompany = cli.workFile(QStringLiteral("nocompany.xml"));
+    writeFile(noCompany, bytes);
+    const CliResult refused =
+        cli.run({"import", noCompany, "--company-out", "c2.cml", "--program-out", "p2.pml"});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.errText(), QStringLiteral("Company Name may not be blank when saving.\n"));
+    EXPECT_FALSE(QFileInfo::exists(cli.workFile(QStringLiteral("c2.cml"))));
+    EXPECT_TRUE(readFile(cli.workFile(QStringLiteral("p2.pml"))).contains("<Program_Name>Orbit Notes</Program_Name>"));
+
+    // A file that is no KEP file imports nothing.
+    const CliResult notKep = cli.run({"import", company, "--company-out", "c3.cml", "--program-out", "p3.pml"});
+    EXPECT_EQ(notKep.status, 1);
+    EXPECT_FALSE(notKep.err.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(cli.workFile(QStringLiteral("c3.cml"))));
+    EXPECT_FALSE(QFileInfo::exists(cli.workFile(QStringLiteral("p3.pml"))));
+}
+
+TEST_F(CliCommands, BuildFollowsTheBuildOptionsOfTheSettings)
+{
+    const QString built = cli.workFile(QStringLiteral("built.xml"));
+    const QString ask = EncipherBuildPassword(QStringLiteral(" ? "), DefaultBuildPasswordKey);
+    const QString badProgram = variant(program, QStringLiteral("bad.pml"),
+                                       "<Program_Cost_Dollars>24.95</Program_Cost_Dollars>", "<Program_Cost_Dollars />");
+    const QString pfx = cli.workFile(QStringLiteral("absent.pfx"));
+    const QString unsignedOptions = QStringLiteral("[Orbit Notes]\n_BuildKEPFile=%1\n").arg(built);
+    const QString askingOptions =
+        QStringLiteral("[Orbit Notes]\n_BuildKEPFile=%1\n_BuildPFXFile=%2\n_BuildPFXPwd=%3\n").arg(built, pfx, ask);
+    const QString consistency =
+        QStringLiteral("For the Program Type selected you should also have a Cost entered in the US Dollars field.\n");
+    struct Case
+    {
+        const char *name;
+        QString settings;
+        QString program;
+        QStringList options;
+        int status;
+        bool written;
+        QString out;
+        QString errEnd;
+    };
+    const Case cases[] = {
+        {"no PFX file: no signing", unsignedOptions, program, {}, 0, true,
+         QStringLiteral("KEP file successfully built.\n"), {}},
+        {"errors stop the build", unsignedOptions, badProgram, {}, 1, false, {},
+         QStringLiteral("(answered OK)\n") + consistency},
+        {"errors ignored", unsignedOptions, badProgram, {"--ignore-errors"}, 0, true,
+         QStringLiteral("KEP file successfully built.\n"), QStringLiteral("(answered Ignore)\n")},
+        {"no target", QStringLiteral("[Orbit Notes]\n_BuildPFXFile=%1\n").arg(pfx), program, {}, 1, false, {},
+         QStringLiteral("Please specify target KEP file name.\n")},
+        {"asked password without a source", askingOptions, program, {}, 2, false, {},
+         QStringLiteral("vantrel-cli: no PFX password: give --password-file FILE, set VANTREL_PFX_PASSWORD or run "
+                        "on a terminal\n")},
+    };
+    for (const Case &c : cases) {
+        QFile::remove(built);
+        const QString settings = settingsFile(c.settings.toUtf8());
+        const CliResult result = cli.run(QStringList{"--settings", settings, "build", "--company", company,
+                                                     "--program", c.program} + c.options);
+        EXPECT_EQ(result.status, c.status) << c.name << ": " << result.err.constData();
+        EXPECT_EQ(QFileInfo::exists(built), c.written) << c.name;
+        EXPECT_EQ(result.outText(), c.out) << c.name;
+        EXPECT_TRUE(result.errText().endsWith(c.errEnd)) << c.name << ": " << result.err.constData();
+        EXPECT_EQ(readFile(settings), c.settings.toUtf8()) << c.name;
+    }
+}
