@@ -9,7 +9,7 @@ set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
-build=${1:-$root/build-inkseal}
+build=$(cd "${1:-$root/build-inkseal}" && pwd)
 runs=${2:-41}
 driver=$build/bench/inkseal_bench
 
