@@ -14,6 +14,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QTextDocument>
 #include <QTextEdit>
 
 namespace WidgetBinding {
@@ -94,11 +95,14 @@ public:
 
     QString text() const override
     {
-        QString plain;
-        if (auto *plainEdit = qobject_cast<QPlainTextEdit *>(m_widget))
-            plain = plainEdit->toPlainText();
-        else if (auto *richEdit = qobject_cast<QTextEdit *>(m_widget))
-            plain = richEdit->toPlainText();
+        // The raw text: toPlainText() would also turn a no-break space into
+        // a plain one. Separators of paragraphs, lines and frames are breaks.
+        QString plain = document() ? document()->toRawText() : QString();
+        for (QChar &ch : plain) {
+            const char16_t c = ch.unicode();
+            if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator || c == 0xFDD0 || c == 0xFDD1)
+                ch = QLatin1Char('\n');
+        }
         plain.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
         return plain;
     }
@@ -112,6 +116,16 @@ public:
             plainEdit->setPlainText(plain);
         else if (auto *richEdit = qobject_cast<QTextEdit *>(m_widget))
             richEdit->setPlainText(plain);
+    }
+
+private:
+    QTextDocument *document() const
+    {
+        if (auto *plainEdit = qobject_cast<QPlainTextEdit *>(m_widget))
+            return plainEdit->document();
+        if (auto *richEdit = qobject_cast<QTextEdit *>(m_widget))
+            return richEdit->document();
+        return nullptr;
     }
 };
 

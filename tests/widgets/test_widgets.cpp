@@ -18,6 +18,7 @@
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTextCursor>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
@@ -257,6 +258,21 @@ TEST(WidgetBinding, MemoLineBreaksAreCrLfOutside)
         EXPECT_EQ(control->text(), QStringLiteral("a\r\n\r\nb\r\nc"));
     }
     EXPECT_EQ(plain.toPlainText(), QStringLiteral("a\n\nb\nc"));
+}
+
+TEST(WidgetBinding, MemoGivesBackTheCharactersAsTyped)
+{
+    // A no-break space stays one; a soft line break (Shift+Enter) is a break.
+    QPlainTextEdit plain;
+    QTextEdit rich;
+    for (QWidget *widget : {static_cast<QWidget *>(&plain), static_cast<QWidget *>(&rich)}) {
+        auto control = WidgetBinding::fieldControl(widget);
+        control->setText(QStringLiteral("10\u00A0\u20AC\r\nnext"));
+        QTextCursor cursor(widget == &plain ? plain.document() : rich.document());
+        cursor.movePosition(QTextCursor::End);
+        cursor.insertText(QString(QChar::LineSeparator) + QStringLiteral("soft"));
+        EXPECT_EQ(control->text(), QStringLiteral("10\u00A0\u20AC\r\nnext\r\nsoft"));
+    }
 }
 
 TEST(DatePicker, CheckBoxIsOptionalAndGatesTheDate)
