@@ -126,10 +126,16 @@ xmlDocPtr parseMemory(const QByteArray &bytes, const QString &baseName, const ch
     return doc;
 }
 
-void checkElementName(const QString &name)
+// A new, unlinked element of doc; the name is checked first.
+xmlNodePtr newElement(xmlDocPtr doc, const QString &name)
 {
     if (!XmlDom::isValidElementName(name))
         throw VantrelError(Msg::XmlInvalidElementName.arg(name));
+    const QByteArray utf8 = name.toUtf8();
+    xmlNodePtr element = xmlNewDocNode(doc, nullptr, xc(utf8), nullptr);
+    if (!element)
+        throw std::bad_alloc();
+    return element;
 }
 
 bool isTextLike(xmlNodePtr node)
@@ -295,12 +301,7 @@ XmlNode XmlNode::appendChildElement(const QString &name)
 {
     if (!m_node)
         return {};
-    checkElementName(name);
-    const QByteArray utf8 = name.toUtf8();
-    xmlNodePtr element = xmlNewDocNode(m_node->doc, nullptr, xc(utf8), nullptr);
-    if (!element)
-        throw std::bad_alloc();
-    return XmlNode(xmlAddChild(m_node, element));
+    return XmlNode(xmlAddChild(m_node, newElement(m_node->doc, name)));
 }
 
 XmlNode XmlNode::insertChildElementBefore(const XmlNode &before, const QString &name)
@@ -309,12 +310,7 @@ XmlNode XmlNode::insertChildElementBefore(const XmlNode &before, const QString &
         return {};
     if (!before || before.m_node->parent != m_node)
         return appendChildElement(name);
-    checkElementName(name);
-    const QByteArray utf8 = name.toUtf8();
-    xmlNodePtr element = xmlNewDocNode(m_node->doc, nullptr, xc(utf8), nullptr);
-    if (!element)
-        throw std::bad_alloc();
-    return XmlNode(xmlAddPrevSibling(before.m_node, element));
+    return XmlNode(xmlAddPrevSibling(before.m_node, newElement(m_node->doc, name)));
 }
 
 XmlNode XmlNode::appendDeepCopy(const XmlNode &source)
@@ -393,13 +389,11 @@ XmlNode XmlDocument::documentElement() const
 
 XmlNode XmlDocument::createDocumentElement(const QString &name)
 {
-    checkElementName(name);
+    if (!XmlDom::isValidElementName(name))
+        throw VantrelError(Msg::XmlInvalidElementName.arg(name));
     if (!m_doc)
         *this = createEmpty();
-    const QByteArray utf8 = name.toUtf8();
-    xmlNodePtr element = xmlNewDocNode(m_doc.get(), nullptr, xc(utf8), nullptr);
-    if (!element)
-        throw std::bad_alloc();
+    xmlNodePtr element = newElement(m_doc.get(), name);
     if (xmlNodePtr old = xmlDocSetRootElement(m_doc.get(), element))
         xmlFreeNode(old);
     return XmlNode(element);

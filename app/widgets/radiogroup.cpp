@@ -26,10 +26,9 @@ void RadioGroup::setItems(const QStringList &items)
 {
     const bool hadSelection = itemIndex() >= 0;
     const auto old = m_buttons->buttons();
-    for (QAbstractButton *button : old) {
+    for (QAbstractButton *button : old)
         m_buttons->removeButton(button);
-        delete button;
-    }
+    qDeleteAll(old);
     m_items = items;
     for (int i = 0; i < items.size(); ++i) {
         // Captions are data, not mnemonics: a "&" in one is shown as it is.
