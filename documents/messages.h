@@ -46,6 +46,20 @@ inline const QString KEPOSListAdjusted = QStringLiteral("List of supported opera
 inline const QString KEPTemplateMissing = QStringLiteral("KEP template file %1 is missing from application directory.");
 inline const QString KEPTemplateReadFailed = QStringLiteral("Cannot read the HTML template %1: %2");
 inline const QString KEPHtmlPageWriteFailed = QStringLiteral("Cannot write the HTML page %1: %2");
+inline const QString KEPVerifyFirst = QStringLiteral("Information has not been verified. Do you want to verify now? Click 'Yes' to verify, 'No' to generate KEP file now, or 'Cancel' to abort.");
+inline const QString KEPInstallFolderForbidden = QStringLiteral("Saving your files into the Vantrel installation directory could cause conflicts with Vantrel and is therefore forbidden.");
+inline const QString KEPGenerated = QStringLiteral("KEP file was generated successfully at \"%1\".");
+inline const QString KEPHtmlGenerated = QStringLiteral("HTML file was generated successfully at \"%1\".");
+// Between the KEP file's and the page's line of the success message.
+inline const QString KEPGeneratedSeparator = QStringLiteral("\r\r");
+inline const QString KEPImportNoProgramInfo = QStringLiteral("\"%1\" cannot be imported: it holds no Program_Info section.");
+inline const QString KEPSaveTitle = QStringLiteral("Generate KEP File");
+inline const QString KEPHtmlSaveTitle = QStringLiteral("Generate HTML File");
+inline const QString KEPImportTitle = QStringLiteral("Import KEP File");
+inline const QString KEPFileFilter = QStringLiteral("XML Files (*.xml);;All Files (*)");
+inline const QString KEPHtmlFileFilter = QStringLiteral("HTML Files (*.htm *.html);;All Files (*)");
+inline const QString KEPDefaultFileName = QStringLiteral("kep_file.xml");
+inline const QString KEPDefaultHtmlName = QStringLiteral("kep_file.htm");
 
 // ---- Validation ------------------------------------------------------------
 inline const QString KepSpecLoadFailed = QStringLiteral("Cannot load KEP Specification.\r\nError: %1");
@@ -57,6 +71,17 @@ inline const QString RegExErrorAtOffset = QStringLiteral("%1 at offset %2");
 inline const QString ConsistencyCostDollars = QStringLiteral("For the Program Type selected you should also have a Cost entered in the US Dollars field.");
 inline const QString ConsistencyCostOtherCode = QStringLiteral("As you have entered a Program Cost (Other), you need to enter a Cost Other Code, too.");
 inline const QString ConsistencyExpireCount = QStringLiteral("Your program Has Expire Info checked but have no days or uses specified.");
+inline const QString ReportTitle = QStringLiteral("Validation Report for ");
+inline const QString ReportErrorsHeading = QStringLiteral("Validation Errors");
+inline const QString ReportPreviewHeading = QStringLiteral("Preview");
+inline const QString ReportSummaryHeading = QStringLiteral("Summary");
+inline const QString ReportNoPatternErrors = QStringLiteral("No pattern-matching errors found.");
+inline const QString ReportPatternErrorsIntro = QStringLiteral("The following fields failed to match specification");
+inline const QString ReportDoesNotMatch = QStringLiteral(" does not match pattern:");
+inline const QString ReportFieldEmpty = QStringLiteral("Field EMPTY");
+inline const QString ReportSummaryIntro = QStringLiteral("This section lists out all of the fields that will be saved into the XML file. Empty fields will appear in red bold text. It is recommended to leave as few fields as possible empty.");
+inline const QString ReportBuildErrors = QStringLiteral("%1 error(s) found in KEP data.\r\n\r\nWould you like to see the validation report?\r\n(To continue to build, click Ignore.)");
+inline const QString ReportWindowCaption = QStringLiteral("Vantrel Validation Report");
 
 // ---- Signing ---------------------------------------------------------------
 inline const QString SignFailed = QStringLiteral("Signing failed.\r\n\r\n%1");

@@ -1,0 +1,129 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class TfrmMain;
+class TValidateErrList;
+class TXMLKEPFile;
+struct ConsistencyValues;
+
+/// Fills a fresh KEP document from the main window: a new company and a new
+/// program document are read from the window (the program as for
+/// generation, with the included extensions only) and composed into kep.
+/// With errors, both documents are first checked against the field
+/// specification of the program folder ("kep_spec.xml"; a missing file is
+/// reported and the checks are skipped, one that cannot be read raises).
+/// With values, the program values the consistency rules look at are
+/// taken from the same program document. Nothing outlives the call but kep.
+void ComposeFromWindow(TfrmMain &window, TXMLKEPFile &kep, TValidateErrList *errors,
+                       ConsistencyValues *values = nullptr);
+
+/// Stores the include box of every extension page under the current
+/// program name, as verification and generation do before they compose.
+void StoreIncludeFlags(TfrmMain &window);
+
+/// The rules behind the KEP file commands that need no window.
+namespace KepFiles {
+
+/// True when a file written to fileName would land in the program folder
+/// exeFolder. Both are made absolute (relative names against the current
+/// folder) and canonical: "." and "..", symbolic links of the folders and a
+/// symbolic link at fileName itself are resolved, parts that do not exist
+/// yet are taken as they stand. Lexical and physical resolution of ".."
+/// are both tried, and any of them matching refuses. Letter case is
+/// ignored. A subfolder of the program folder is not the program folder.
+bool isInstallationFolder(const QString &fileName, const QString &exeFolder);
+
+/// The encoding name of a generated KEP file, by the setting EncodeMode: 1
+/// "UTF-8" when the text needs more than ASCII, else none; 2 the setting
+/// EncodeString; any other mode none.
+QString encodingFor(int encodeMode, const QString &encodeString, bool hasNonASCIIText);
+
+/// The text after the last "/", "\" or ":" of an address.
+QString lastUrlSegment(const QString &url);
+
+/// The name the KEP save dialog proposes: the program's last KEP file,
+/// else lastDIZSave; without a file-name part the last segment of the
+/// KEP XML file address; without one either "kep_file.xml".
+QString proposedKepFileName(const QString &programLastKepFile, const QString &lastDIZSave,
+                            const QString &xmlFileUrl);
+
+/// The name the HTML save dialog proposes: the program's last page, else
+/// lastHTMSave, else "kep_file.htm" when that has no file-name part.
+QString proposedHtmlFileName(const QString &programLastHtmFile, const QString &lastHTMSave);
+
+/// The name of the page written beside a KEP file: its last extension
+/// replaced by ".htm" (added when it has none).
+QString pageFileName(const QString &kepFileName);
+
+/// Keys of the program's own settings section.
+inline const QString LastKEPFileKey = QStringLiteral("_LastKEPFile");
+inline const QString LastHTMFileKey = QStringLiteral("_LastHTMFile");
+
+} // namespace KepFiles
+
+/// The main window's KEP file commands: "&Generate KEP File..." (and the
+/// generation step of Build), "Generate &HTML File..." and "&Import KEP
+/// file...". Every question and message goes through userDialogs(), so the
+/// commands run the same on a window that is never shown.
+///
+/// Entry points for a front end without a window (vantrel-cli):
+/// generateKepTo() and generateHtmlTo() write to a given name instead of
+/// asking for one, importKepFile() imports a given file; they ask nothing
+/// else and remember no name.
+class KepCommands : public QObject
+{
+    Q_OBJECT
+
+public:
+    /// The commands of window, made on first use and owned by it.
+    static KepCommands &of(TfrmMain &window);
+
+    explicit KepCommands(TfrmMain &window);
+
+    /// fromBuild: the target is the Build Options' KEP file, nothing is
+    /// asked and no success message is shown. Interactive: asks to verify
+    /// first (while not verified and ConfirmVerify is on), then for the file
+    /// name. True when the KEP file was written.
+    bool GenerateKEP(bool fromBuild);
+
+    /// The save dialog for the KEP file with its proposal; the choice is
+    /// remembered (LastDIZSave and the program's "_LastKEPFile") before any
+    /// other test. False when the user cancelled.
+    bool ChooseKEPFileName(QString &fileName);
+
+    /// "Generate &HTML File...".
+    void GenerateHTML();
+
+    /// "&Import KEP file...": protects unsaved changes, asks for the file
+    /// and imports it.
+    void ImportKEP();
+
+    /// Checks the names, refuses the program folder, composes and writes the
+    /// KEP file (and, with AutoGenHTMFile, its page) to target with the
+    /// encoding settings; shows the success message unless fromBuild. True
+    /// when the KEP file was written. No dialog asks for a name.
+    bool generateKepTo(const QString &target, bool fromBuild = false);
+
+    /// Checks the names, refuses the program folder, composes and writes
+    /// the HTML information page to target and says so. True when written;
+    /// false also when the template is missing (it was reported).
+    bool generateHtmlTo(const QString &target);
+
+    /// Loads the KEP file into the window, as the import command does after
+    /// its dialogs: the window, its settings LastImported, LastCompany and
+    /// LastProgram, and both modified flags change only when the file could
+    /// be split into a company and a program. Raises with the reason otherwise.
+    void importKepFile(const QString &path);
+
+private:
+    /// Asks whether to verify first; true when generation may go on.
+    bool confirmUnverified();
+    /// Composes and writes target; the page beside it with AutoGenHTMFile.
+    void writeKepFile(const QString &target, bool fromBuild);
+    bool refuseInstallationFolder(const QString &fileName);
+    QString programSection() const;
+
+    TfrmMain &m_window;
+};

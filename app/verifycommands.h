@@ -1,0 +1,82 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+class TfrmMain;
+class TValidateErrList;
+
+/// The outcome of one verification: the fields that failed their pattern,
+/// the messages of the broken consistency rules and the report.
+struct VerificationResult
+{
+    struct PatternError
+    {
+        QString fieldName;
+        QString documentation;
+    };
+
+    std::vector<PatternError> patternErrors;
+    QStringList consistencyMessages;
+    /// The report as a list of lines (see ValidationReport::build).
+    QStringList reportLines;
+
+    /// Pattern errors plus broken rules.
+    int errorTotal() const { return int(patternErrors.size()) + int(consistencyMessages.size()); }
+    /// The report as the report window gets it: the lines joined with CR LF.
+    QString reportHtml() const;
+    /// One line per error: "FieldName: Documentation" for each pattern
+    /// error in order, then each broken rule's message.
+    QStringList errorLines() const;
+};
+
+/// The HTML of the validation report, line by line. A fragment (no html,
+/// head or body); the texts come from the message table.
+namespace ValidationReport {
+
+/// The marker the summary shows for an empty field.
+QString emptyMarker();
+
+/// The report lines: the head with its three in-page links, the errors
+/// section (pattern errors, then one line per broken rule, each ending in
+/// "<p>" CR LF), the preview (the filled page as one line, left out when
+/// there is none) and the summary (its introduction and summaryLines).
+QStringList build(const QString &programName, const TValidateErrList &errors,
+                  const QStringList &consistencyMessages, const std::optional<QString> &preview,
+                  const QStringList &summaryLines);
+
+} // namespace ValidationReport
+
+/// The main window's "&Verify Entries..." and the verification step of
+/// Build. verifyEntriesReport() is the whole verification without showing
+/// anything, for a front end without a window (vantrel-cli).
+class VerifyCommands : public QObject
+{
+    Q_OBJECT
+
+public:
+    /// The commands of window, made on first use and owned by it.
+    static VerifyCommands &of(TfrmMain &window);
+
+    explicit VerifyCommands(TfrmMain &window);
+
+    /// Interactive: shows the report in a new report window and marks the
+    /// entries verified; true when no error was found. fromBuild: shows
+    /// nothing when there is no error (true); otherwise asks whether to see
+    /// the report (OK: shows it, false) or to go on (Ignore: true).
+    bool VerifyEntries(bool fromBuild);
+
+    /// Checks the names (nothing when they are blank; the message was
+    /// shown), composes the KEP document from the window with the pattern
+    /// checks, applies the consistency rules to the window's program values
+    /// and builds the report with its preview and summary. Shows no report
+    /// and changes no window state.
+    std::optional<VerificationResult> verifyEntriesReport();
+
+private:
+    TfrmMain &m_window;
+};

@@ -1,0 +1,227 @@
+// Build: verify, generate and sign by the Build Options, over the real
+// signing library with a PKI made at test time.
+#include "kepwindowtest.h"
+
+#include "app/buildcommand.h"
+#include "app/documentcommands.h"
+#include "app/mainwindowpages.h"
+#include "app/tfrmmain.h"
+#include "documents/messages.h"
+#include "documents/vantrelinifile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QProcess>
+#include <QTabWidget>
+
+namespace {
+
+using Answer = UserDialogs::Answer;
+
+ScriptedDialogs::Match exactly(const QString &text)
+{
+    return ScriptedDialogs::exactly(text);
+}
+
+const QString Password = QStringLiteral("tide p\u00E4ss");
+
+/// A CA and two code-signing leaves with their PFX files: "company.pfx"
+/// names the window's company, "stranger.pfx" another organisation.
+class Pki
+{
+public:
+    bool make()
+    {
+        return m_dir.isValid()
+            && openssl({"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-sha256", "-days", "30", "-keyout",
+                        "ca.key", "-out", "ca.pem", "-subj", "/O=Build Test CA/CN=Build Test Root", "-addext",
+                        "basicConstraints=critical,CA:TRUE", "-addext", "keyUsage=critical,keyCertSign,cRLSign"})
+            && leaf("company", "Quillon Tools", 2) && leaf("stranger", "Harbour Works", 3);
+    }
+    QString path(const QString &name) const { return m_dir.filePath(name); }
+
+private:
+    bool openssl(const QStringList &arguments)
+    {
+        QProcess process;
+        process.setWorkingDirectory(m_dir.path());
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        process.start("openssl", arguments);
+        const bool ok = process.waitForFinished(120000) && process.exitStatus() == QProcess::NormalExit
+            && process.exitCode() == 0;
+        if (!ok)
+            ADD_FAILURE() << "openssl " << arguments.join(' ').toStdString() << ":\n"
+                          << process.readAll().constData();
+        return ok;
+    }
+    bool leaf(const QString &name, const QString &organisation, int serial)
+    {
+        writeBytes(path(name + ".ext"),
+                   "basicConstraints=CA:FALSE\nkeyUsage=critical,digitalSignature\nextendedKeyUsage=codeSigning\n");
+        return openssl({"req", "-newkey", "rsa:2048", "-nodes", "-keyout", name + ".key", "-out", name + ".csr",
+                        "-subj", "/O=" + organisation + "/CN=" + organisation + " Code Signing"})
+            && openssl({"x509", "-req", "-in", name + ".csr", "-CA", "ca.pem", "-CAkey", "ca.key", "-set_serial",
+                        QString::number(serial), "-days", "30", "-sha256", "-extfile", name + ".ext", "-out",
+                        name + ".pem"})
+            && openssl({"pkcs12", "-export", "-inkey", name + ".key", "-in", name + ".pem", "-certfile", "ca.pem",
+                        "-out", name + ".pfx", "-passout", "pass:" + Password});
+    }
+
+    QTemporaryDir m_dir;
+};
+
+class BuildTest : public KepWindowTest
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        pki = std::make_unique<Pki>();
+        if (!pki->make())
+            pki.reset();
+    }
+    static void TearDownTestSuite() { pki.reset(); }
+
+    void SetUp() override
+    {
+        KepWindowTest::SetUp();
+        ASSERT_TRUE(pki) << "the test PKI could not be made";
+        ASSERT_TRUE(QFile::copy(pki->path("ca.pem"), exeFolder() + "CAcerts.pem"));
+        writeSpec({{"Program_Version", "^\\d+(\\.\\d+)*$", "Digits and dots only."}});
+        fillNames();
+        target = work("build/tide.xml");
+        setOptions(target, pki->path("company.pfx"), Password);
+    }
+
+    void setOptions(const QString &kep, const QString &pfx, const QString &password)
+    {
+        window().pages().editBuildKEP()->setText(kep);
+        window().pages().editBuildPFX()->setText(pfx);
+        window().pages().editBuildPwd()->setText(password);
+    }
+    bool build() { return BuildCommand::of(window()).Build(); }
+    bool isSigned() const { return readBytes(target).contains("SignatureValue"); }
+
+    static std::unique_ptr<Pki> pki;
+    QString target;
+};
+
+std::unique_ptr<Pki> BuildTest::pki;
+
+} // namespace
+
+TEST_F(BuildTest, VerifiesGeneratesAndSigns)
+{
+    dialogs().expectInformation(exactly(Msg::SignBuildFinished));
+    EXPECT_TRUE(build());
+    dialogs().verify();
+    EXPECT_TRUE(isSigned());
+    EXPECT_TRUE(reportWindows().isEmpty());
+    EXPECT_FALSE(window().EntriesVerified());
+}
+
+TEST_F(BuildTest, ErrorsAskWhetherToGoOn)
+{
+    setField("Program_Version", "v2");
+    dialogs().expectOkIgnore(exactly(Msg::ReportBuildErrors.arg(1)), Answer::Ok);
+    EXPECT_FALSE(build());
+    dialogs().verify();
+    EXPECT_EQ(reportWindows().size(), 1);
+    EXPECT_FALSE(QFileInfo::exists(target));
+
+    dialogs()
+        .expectOkIgnore(exactly(Msg::ReportBuildErrors.arg(1)), Answer::Ignore)
+        .expectInformation(exactly(Msg::SignBuildFinished));
+    EXPECT_TRUE(build());
+    EXPECT_TRUE(isSigned());
+    EXPECT_EQ(reportWindows().size(), 1);
+}
+
+TEST_F(BuildTest, WithoutPfxFileTheBuildDoesNotSign)
+{
+    setOptions(target, QString(), QString());
+    dialogs().expectInformation(exactly(Msg::SignBuildFinished));
+    EXPECT_TRUE(build());
+    EXPECT_TRUE(QFileInfo::exists(target));
+    EXPECT_FALSE(isSigned());
+}
+
+TEST_F(BuildTest, AnEmptyTargetBringsTheBuildOptionsToFront)
+{
+    setOptions(QString(), pki->path("company.pfx"), Password);
+    window().showPage(window().pages().tsCompanyInfo());
+    dialogs().expectError(exactly(Msg::SignBuildTargetMissing));
+    EXPECT_FALSE(build());
+    EXPECT_EQ(window().PageControl()->currentWidget(), window().pages().tsBuildOptions());
+}
+
+TEST_F(BuildTest, PasswordFieldOfAQuestionMarkAsks)
+{
+    struct Case { QString field; bool asks; };
+    const Case cases[] = {{"?", true}, {"  ?\t ", true}, {"??", false}, {"? x", false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE("\"" + c.field.toStdString() + "\"");
+        QFile::remove(target);
+        setOptions(target, pki->path("company.pfx"), c.field);
+        if (c.asks) {
+            dialogs()
+                .expectPassword(exactly(Msg::SignPasswordPrompt), Password)
+                .expectInformation(exactly(Msg::SignBuildFinished));
+        } else {
+            // Taken as the password as it stands, which is the wrong one.
+            dialogs().expectWarning(Msg::SignBuildLeftUnsigned.arg(target));
+        }
+        EXPECT_EQ(build(), c.asks);
+        dialogs().verify();
+        EXPECT_EQ(isSigned(), c.asks);
+        EXPECT_TRUE(QFileInfo::exists(target));
+    }
+}
+
+TEST_F(BuildTest, CancelledPasswordPromptEndsTheBuildSilentlyAfterGenerating)
+{
+    setOptions(target, pki->path("company.pfx"), " ? ");
+    dialogs().expectPassword(Msg::SignPasswordPrompt, std::nullopt);
+    EXPECT_FALSE(build());
+    dialogs().verify();
+    EXPECT_TRUE(QFileInfo::exists(target));
+    EXPECT_FALSE(isSigned());
+}
+
+TEST_F(BuildTest, ACertificateOfAnotherCompanyLeavesTheFileUnsigned)
+{
+    setOptions(target, pki->path("stranger.pfx"), Password);
+    dialogs().expectWarning(exactly(
+        "Signing failed.\r\n\r\nError: Company name 'Quillon Tools' or personal name ' ' in KEP file do not match "
+        "org name 'Harbour Works' in certificate.\r\n\r\n"
+        + Msg::SignBuildLeftUnsigned.arg(target)));
+    EXPECT_FALSE(build());
+    const QByteArray generated = readBytes(target);
+    EXPECT_TRUE(generated.contains("<Company_Name>Quillon Tools</Company_Name>"));
+    EXPECT_FALSE(generated.contains("SignatureValue"));
+}
+
+TEST_F(BuildTest, ARenamedProgramBuildsWithTheOptionsSavedUnderItsNewName)
+{
+    DocumentCommands &documents = window().documents();
+    const QString pml = work("tide.pml");
+    ASSERT_EQ(documents.SaveProgram(pml, false), SaveResult::Saved);
+
+    setField("Program_Name", "Tide Clock Pro");
+    const QString renamedTarget = work("build/tide_pro.xml");
+    setOptions(renamedTarget, QString(), QString());
+    ASSERT_EQ(documents.SaveProgram(pml, false), SaveResult::Saved);
+
+    window().ClearProgramFields();
+    EXPECT_EQ(window().pages().editBuildKEP()->text(), "");
+    ASSERT_TRUE(documents.LoadProgramFile(pml));
+    EXPECT_EQ(window().pages().editBuildKEP()->text(), renamedTarget);
+    EXPECT_EQ(window().pages().editBuildPFX()->text(), "");
+    // The old name's section stays as it was.
+    EXPECT_EQ(settings().ReadString("Tide Clock", "_BuildKEPFile"), target);
+
+    dialogs().expectInformation(exactly(Msg::SignBuildFinished));
+    EXPECT_TRUE(build());
+    EXPECT_TRUE(readBytes(renamedTarget).contains("<Program_Name>Tide Clock Pro</Program_Name>"));
+    EXPECT_FALSE(QFileInfo::exists(target));
+}
