@@ -1,96 +1,79 @@
-// Load and save of a document filled to its limits: the fields of a product
-// file at full length plus the six description texts in many languages.
-#include "documents/xmlfile.h"
+// Load and save of a program document filled to its limits: every field at
+// its input limit and the six description texts in one or in thirty
+// languages, written and read by the editor's own serializer and loader.
+#include "documents/dmmain.h"
+#include "documents/xmlprogram.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
+
 namespace {
 
-/// A product-like document: 47 fields in five groups and one element of six
-/// description texts per language.
-class FullDocument : public TXMLFile
+/// The application context the document template needs, with its folders
+/// and settings file in a temporary folder.
+struct BenchContext
 {
-public:
-    explicit FullDocument(int languages) : m_languages(languages) {}
-
-    QString GetRootName() const override { return QStringLiteral("BENCH_DOC"); }
-    QString GetTemplate() const override
+    BenchContext()
     {
-        QStringList lines{QStringLiteral("<BENCH_DOC>")};
-        for (int g = 0; g < 5; ++g) {
-            lines << QStringLiteral("<Group_%1>").arg(g);
-            for (int f = 0; f < 10; ++f)
-                lines << QStringLiteral("<Field_%1 />").arg(f);
-            lines << QStringLiteral("</Group_%1>").arg(g);
-        }
-        lines << QStringLiteral("<Descriptions>");
-        for (int l = 0; l < m_languages; ++l) {
-            lines << QStringLiteral("<Language%1>").arg(l);
-            for (const char *name : kDescriptions)
-                lines << QStringLiteral("<%1 />").arg(QLatin1String(name));
-            lines << QStringLiteral("</Language%1>").arg(l);
-        }
-        lines << QStringLiteral("</Descriptions>") << QStringLiteral("</BENCH_DOC>");
-        return lines.join(QStringLiteral("\r\n"));
+        qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral(".config")).toUtf8());
+        qputenv("XDG_DOCUMENTS_DIR", home.filePath(QStringLiteral("Documents")).toUtf8());
+        context = std::make_unique<TdmMain>(home.filePath(QStringLiteral("vantrel.ini")), home.path());
     }
-
-    void fill()
-    {
-        const QString unit = QStringLiteral("Caf\u00E9 & <b>Ol\u00E9</b> \u20AC 1 > 0; ");
-        auto text = [&](int length) {
-            QString t;
-            while (t.size() < length)
-                t += unit;
-            t.truncate(length);
-            return t;
-        };
-        for (int g = 0; g < 5; ++g)
-            for (int f = 0; f < 10; ++f)
-                SetNodeText(QStringLiteral("Group_%1/Field_%2").arg(g).arg(f), text(100));
-        const int lengths[] = {250, 45, 80, 250, 450, 2000};
-        for (int l = 0; l < m_languages; ++l)
-            for (int d = 0; d < 6; ++d) {
-                QString value = text(lengths[d]);
-                if (d >= 3)
-                    value.replace(QStringLiteral("; "), QStringLiteral(";\r\n"));
-                SetNodeText(QStringLiteral("Descriptions/Language%1/%2").arg(l).arg(QLatin1String(kDescriptions[d])),
-                            value);
-            }
-    }
-
-private:
-    static constexpr const char *kDescriptions[] = {"Keywords", "Char_Desc_45", "Char_Desc_80",
-                                                    "Char_Desc_250", "Char_Desc_450", "Char_Desc_2000"};
-    int m_languages;
+    QTemporaryDir home;
+    std::unique_ptr<TdmMain> context;
 };
 
-void BM_SaveFullDocument(benchmark::State &state)
+QString textOf(int length)
 {
-    QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("full.xml"));
-    auto doc = TXMLFile::Create<FullDocument>(int(state.range(0)));
-    doc->fill();
+    static const QString unit = QStringLiteral("Caf\u00E9 & <b>Ol\u00E9</b> \u20AC 1 > 0; ");
+    QString text;
+    while (text.size() < length)
+        text += unit;
+    text.truncate(length);
+    return text;
+}
+
+std::unique_ptr<TXMLProgram> filledProgram(int languages)
+{
+    auto program = TXMLFile::Create<TXMLProgram>();
+    for (const FieldDef &field : TXMLProgram::Fields())
+        program->SetFieldValue(field.index, textOf(field.maxLength > 0 ? field.maxLength : 100));
+    for (int l = 0; l < languages; ++l) {
+        const QString language = l == 0 ? QStringLiteral("English") : QStringLiteral("Language%1").arg(l);
+        for (const QString &name : TXMLProgram::DescriptionNames()) {
+            QString value = textOf(TXMLProgram::DescriptionMaxLength(name));
+            // The longer texts hold line breaks as typed in a memo.
+            if (TXMLProgram::DescriptionMaxLength(name) >= 250)
+                value.replace(QStringLiteral("; "), QStringLiteral(";\r\n"));
+            program->SetNodeText(QStringLiteral("Program_Descriptions/%1/%2").arg(language, name), value);
+        }
+    }
+    return program;
+}
+
+void BM_SaveFullProgram(benchmark::State &state)
+{
+    BenchContext bench;
+    const QString file = bench.home.filePath(QStringLiteral("full.pml"));
+    const auto program = filledProgram(int(state.range(0)));
     for (auto _ : state)
-        doc->SaveToFile(file, QStringLiteral("UTF-8"));
+        program->SaveToFile(file);
     state.counters["bytes"] = double(QFileInfo(file).size());
     state.SetBytesProcessed(int64_t(state.iterations()) * QFileInfo(file).size());
 }
 
-void BM_LoadFullDocument(benchmark::State &state)
+void BM_LoadFullProgram(benchmark::State &state)
 {
-    QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("full.xml"));
-    {
-        auto doc = TXMLFile::Create<FullDocument>(int(state.range(0)));
-        doc->fill();
-        doc->SaveToFile(file, QStringLiteral("UTF-8"));
-    }
+    BenchContext bench;
+    const QString file = bench.home.filePath(QStringLiteral("full.pml"));
+    filledProgram(int(state.range(0)))->SaveToFile(file);
     for (auto _ : state) {
-        auto doc = TXMLFile::CreateFromFile<FullDocument>(file, int(state.range(0)));
-        benchmark::DoNotOptimize(doc->XMLDocument().raw());
+        auto program = TXMLFile::CreateFromFile<TXMLProgram>(file);
+        benchmark::DoNotOptimize(program->XMLDocument().raw());
     }
     state.counters["bytes"] = double(QFileInfo(file).size());
     state.SetBytesProcessed(int64_t(state.iterations()) * QFileInfo(file).size());
@@ -98,8 +81,8 @@ void BM_LoadFullDocument(benchmark::State &state)
 
 } // namespace
 
-// One language is an ordinary product file; twenty is a large one.
-BENCHMARK(BM_SaveFullDocument)->Arg(1)->Arg(20)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_LoadFullDocument)->Arg(1)->Arg(20)->Unit(benchmark::kMicrosecond);
+// One language is an ordinary program file; thirty, every language offered.
+BENCHMARK(BM_SaveFullProgram)->Arg(1)->Arg(30)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LoadFullProgram)->Arg(1)->Arg(30)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();
