@@ -1,5 +1,7 @@
 #include "app/qtuserdialogs.h"
 
+#include "app/passworddialog.h"
+
 #include "documents/dmmain.h"
 #include "documents/messages.h"
 
@@ -7,8 +9,6 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QInputDialog>
-#include <QLineEdit>
 #include <QMessageBox>
 #include <QWidget>
 
@@ -105,10 +105,27 @@ QString QtUserDialogs::withDefaultExtension(const QString &fileName, const QStri
 
 std::optional<QString> QtUserDialogs::openFileName(const FileRequest &request)
 {
-    const QString chosen = QFileDialog::getOpenFileName(m_parent, request.title, startPath(request), request.filter);
-    if (chosen.isEmpty())
+    if (request.mustExist) {
+        const QString chosen = QFileDialog::getOpenFileName(m_parent, request.title, startPath(request), request.filter);
+        if (chosen.isEmpty())
+            return std::nullopt;
+        return chosen;
+    }
+    // A file to be written later: an open dialog that takes a new name too.
+    QFileDialog dialog(m_parent, request.title, QString(), request.filter);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    const QString start = startPath(request);
+    const QFileInfo startInfo(start);
+    if (startInfo.isDir()) {
+        dialog.setDirectory(start);
+    } else if (!start.isEmpty()) {
+        dialog.setDirectory(startInfo.absolutePath());
+        dialog.selectFile(startInfo.fileName());
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
-    return chosen;
+    return dialog.selectedFiles().constFirst();
 }
 
 std::optional<QString> QtUserDialogs::saveFileName(const FileRequest &request)
@@ -138,14 +155,10 @@ std::optional<QString> QtUserDialogs::saveFileName(const FileRequest &request)
 
 std::optional<QString> QtUserDialogs::askPassword(const QString &title, const QString &prompt)
 {
-    QInputDialog dialog(m_parent);
-    dialog.setWindowTitle(title.isEmpty() ? m_title : title);
-    dialog.setLabelText(prompt);
-    dialog.setInputMode(QInputDialog::TextInput);
-    dialog.setTextEchoMode(QLineEdit::Password);
-    if (dialog.exec() != QDialog::Accepted)
+    QString password;
+    if (!QueryPassword(title.isEmpty() ? m_title : title, prompt, password, m_parent))
         return std::nullopt;
-    return dialog.textValue();
+    return password;
 }
 
 void installDesktopShellOpen()

@@ -22,6 +22,7 @@ public:
         QString defaultExtension; // without the dot, added when the user typed none
         QString proposedName;     // a full path or a bare name
         QString folder;           // where the dialog opens when proposedName has no folder
+        bool mustExist = true;    // open dialogs: false accepts a name that does not exist yet
     };
 
     virtual ~UserDialogs() = default;

@@ -5,7 +5,7 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QFileDialog>
-#include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -105,11 +105,16 @@ TEST(QtUserDialogsTest, PasswordPromptIsMasked)
         QLineEdit::EchoMode echo = QLineEdit::Normal;
         QString label;
         onNextDialog([&, accept](QWidget *widget) {
-            auto *dialog = qobject_cast<QInputDialog *>(widget);
-            ASSERT_NE(dialog, nullptr);
-            echo = dialog->textEchoMode();
-            label = dialog->labelText();
-            dialog->setTextValue(QStringLiteral("pa ss\u00e9"));
+            auto *dialog = qobject_cast<QDialog *>(widget);
+            if (!dialog)
+                return;
+            // Close it whatever it holds, so a wrong dialog fails instead of hanging.
+            if (auto *edit = dialog->findChild<QLineEdit *>()) {
+                echo = edit->echoMode();
+                edit->setText(QStringLiteral("pa ss\u00e9"));
+            }
+            if (auto *prompt = dialog->findChild<QLabel *>())
+                label = prompt->text();
             accept ? dialog->accept() : dialog->reject();
         });
         const std::optional<QString> password = dialogs.askPassword(QStringLiteral("Sign"), QStringLiteral("PFX password:"));
