@@ -117,7 +117,8 @@ xmlDocPtr parseMemory(const QByteArray &bytes, const QString &baseName, const ch
         if (!collector.have)
             throw XmlParseError(Msg::XmlParseErrorUnknown, 0);
         const QString text = collector.line > 0
-            ? Msg::XmlParseErrorAt.arg(collector.message).arg(collector.line).arg(collector.column)
+            ? Msg::XmlParseErrorAt.arg(collector.message, QString::number(collector.line),
+                                      QString::number(collector.column))
             : collector.message;
         throw XmlParseError(text, collector.code, collector.line, collector.column);
     }
