@@ -206,6 +206,9 @@ void TXMLFile::SetFieldValue(int, const QString &) {}
 
 void TXMLFile::LoadFromFile(const QString &fileName)
 {
+    const auto failure = [&fileName](const VantrelError &error) {
+        return VantrelError(Msg::XmlFileLoadParseError + fileName + QStringLiteral("\r\nError: ") + error.message());
+    };
     m_fileVersion.clear();
     XmlDocument parsed;
     try {
@@ -220,8 +223,7 @@ void TXMLFile::LoadFromFile(const QString &fileName)
         }
         throw;
     } catch (const VantrelError &error) {
-        throw VantrelError(Msg::XmlFileLoadParseError + fileName + QStringLiteral("\r\nError: ")
-                           + error.message());
+        throw failure(error);
     }
     try {
         replaceDocument(std::move(parsed));
@@ -229,8 +231,7 @@ void TXMLFile::LoadFromFile(const QString &fileName)
         m_fileVersion = GetFileVersion();
         AssignNodes();
     } catch (const VantrelError &error) {
-        throw VantrelError(Msg::XmlFileLoadParseError + fileName + QStringLiteral("\r\nError: ")
-                           + error.message());
+        throw failure(error);
     }
 }
 
