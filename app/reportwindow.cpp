@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <QStatusBar>
 #include <QTextObjectInterface>
 #include <QVBoxLayout>
@@ -77,6 +78,18 @@ bool showPrintDialog(QPrinter &printer, QWidget *parent)
     return dialog.exec() == QDialog::Accepted;
 }
 
+/// The toolkit's HTML reader puts inline text that follows the end of a
+/// paragraph, division or heading plus a line break into that same block
+/// ("<h3>Summary</h3>" CR LF "This section..." on one line). White space
+/// there means nothing in HTML, so it is dropped before reading.
+QString readableHtml(const QString &html)
+{
+    static const QRegularExpression afterBlockEnd(QStringLiteral("(</(?:p|div|h[1-6])\\s*>)\\s+"),
+                                                  QRegularExpression::CaseInsensitiveOption);
+    QString text = html;
+    return text.replace(afterBlockEnd, QStringLiteral("\\1"));
+}
+
 bool isPlainControl(const QKeyEvent *event, Qt::Key key)
 {
     return event->key() == key && (event->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier;
@@ -126,7 +139,7 @@ ReportWindow::ReportWindow(const QString &html, QWidget *parent)
     QFont font(displayFontFamily(this->font().family()));
     font.setPointSize(FontSize);
     m_viewer->document()->setDefaultFont(font);
-    m_viewer->setHtml(html);
+    m_viewer->setHtml(readableHtml(html));
 
     m_viewer->installEventFilter(this);
     m_viewer->viewport()->installEventFilter(this);

@@ -248,3 +248,15 @@ TEST_F(ReportWindowTest, SeveralWindowsWithRememberedPlacementAndFont)
     EXPECT_EQ(third->pos(), QPoint(40, 50));
     EXPECT_FALSE(third->testAttribute(Qt::WA_QuitOnClose));
 }
+
+TEST_F(ReportWindowTest, HeadingsStandOnTheirOwnLines)
+{
+    // What follows a heading or paragraph after a line break starts a line of its own.
+    ReportWindow *window = show("<h3><b>Summary</b></h3>\r\nThis section lists<p>\r\n<p>x</p>\r\n<b>y</b>");
+    QStringList blocks;
+    for (QTextBlock block = window->viewer()->document()->begin(); block.isValid(); block = block.next())
+        blocks.append(block.text());
+    EXPECT_TRUE(blocks.contains("Summary")) << blocks.join('|').toStdString();
+    EXPECT_TRUE(blocks.contains("This section lists")) << blocks.join('|').toStdString();
+    EXPECT_TRUE(blocks.contains("y")) << blocks.join('|').toStdString();
+}
