@@ -1,9 +1,11 @@
 #include "documents/xmlprogram.h"
 
+#include "asnobody.h"
 #include "fakecontrol.h"
 #include "fakevalidator.h"
 #include "scripteddialogs.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -273,6 +275,38 @@ TEST(TXMLProgram, DecliningTheADDSRepairLeavesTheFileAlone)
     writeFile(source, programWith("", "\t<ADDS><ADDS_BASIC_USDFEE>5</ADDS_BASIC_USDFEE></ADDS>\r\n"));
     EXPECT_TRUE(TXMLProgram::FixOutdatedADDS(source));
     EXPECT_TRUE(TXMLProgram::FixOutdatedADDS(dir.filePath("missing.pml")));
+}
+
+TEST(TXMLProgram, ADDSRepairThatCannotBeWrittenFailsTheLoad)
+{
+    QTemporaryDir dir;
+    const QString source = dir.filePath("adds.pml");
+    const QByteArray content = programWith("", "\t<ADDS><ADDS_BASIC_$FEE>5</ADDS_BASIC_$FEE></ADDS>\r\n");
+    writeFile(source, content);
+    // A folder that takes no new file, so the repaired copy cannot be
+    // written beside the original. Giving up root keeps root's group, so
+    // the group bits are the ones that bind.
+    using P = QFileDevice;
+    ASSERT_TRUE(QFile::setPermissions(source, P::ReadOwner | P::WriteOwner | P::ReadGroup | P::WriteGroup
+                                                  | P::ReadOther | P::WriteOther));
+    ASSERT_TRUE(QFile::setPermissions(dir.path(), P::ReadOwner | P::ExeOwner | P::ReadGroup | P::ExeGroup
+                                                      | P::ReadOther | P::ExeOther));
+    ScriptedDialogs dialogs;
+    dialogs.expectOkCancel("ADDS_BASIC_$FEE", UserDialogs::Answer::Ok);
+    {
+        AsNobody nobody;
+        ASSERT_TRUE(nobody.ok()) << "cannot give up root's rights";
+        try {
+            TXMLProgram::FixOutdatedADDS(source); // the load's first step
+            ADD_FAILURE() << "the repair was not written, yet loading would go on";
+        } catch (const VantrelError &e) {
+            EXPECT_TRUE(e.message().startsWith("TXMLProgram.FixOutdatedADDS: Cannot write the file " + source))
+                << qPrintable(e.message());
+        }
+    }
+    ASSERT_TRUE(QFile::setPermissions(dir.path(), P::ReadOwner | P::WriteOwner | P::ExeOwner));
+    EXPECT_EQ(readFile(source), content);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"adds.pml"});
 }
 
 TEST(TXMLProgram, OldDescriptionNamesAreRenamedInPlace)
