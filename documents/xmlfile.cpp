@@ -421,6 +421,13 @@ QString TXMLFile::EscapeText(const QString &text, const QString &encoding)
         case '\n':
             out.append(QLatin1String("\r\n"));
             break;
+        case '\r':
+            // A parser reads CR LF and a lone CR as one LF: write either as
+            // one CR LF, so "\r\n" held in the text does not come back as
+            // two line breaks.
+            if (i + 1 >= n || text.at(i + 1) != QLatin1Char('\n'))
+                out.append(QLatin1String("\r\n"));
+            break;
         default:
             out.append(ch);
         }

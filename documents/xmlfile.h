@@ -125,7 +125,8 @@ public:
     QString FileVersion() const { return m_fileVersion; }
 
     /// The text of an element escaped for the serializer: "&" and "<" as
-    /// entities, "]]>" as "]]&gt;", LF as CR LF, characters XML 1.0 forbids
+    /// entities, "]]>" as "]]&gt;", each line break (LF, CR LF or a lone CR)
+    /// as CR LF, characters XML 1.0 forbids
     /// left out, and, unless encoding is exactly "UTF-8", the text as it
     /// reads back from Windows-1252.
     static QString EscapeText(const QString &text, const QString &encoding);

@@ -97,6 +97,7 @@ TEST(XmlFileEscape, EscapesForTheSerializer)
         {QStringLiteral("&lt;"), "UTF-8", QStringLiteral("&amp;lt;")},
         {QStringLiteral("x]]>y ]]]> ]>"), "UTF-8", QStringLiteral("x]]&gt;y ]]]&gt; ]>")},
         {QStringLiteral("one\ntwo\n"), "UTF-8", QStringLiteral("one\r\ntwo\r\n")},
+        {QStringLiteral("a\r\nb\rc\r"), "UTF-8", QStringLiteral("a\r\nb\r\nc\r\n")},
         {QStringLiteral("tab\there"), "UTF-8", QStringLiteral("tab\there")},
         {QStringLiteral("a\u0001b\u001Fc\uFFFEd\u0000e"), "UTF-8", QStringLiteral("abcde")},
         {QStringLiteral("]]\u0001>"), "UTF-8", QStringLiteral("]]&gt;")},
@@ -136,6 +137,12 @@ TEST_F(XmlFileTest, LineBreaksRoundTripWithoutGrowing)
         again->SaveToFile(file, QStringLiteral("UTF-8"));
         EXPECT_EQ(readBytes(file), first);
     }
+
+    // A CR held in the DOM (from character references) adds no break either.
+    const QString refs = write(QStringLiteral("refs.xml"),
+                               "<TEST_DOC><Header/><Body><Text>one&#13;&#10;two&#13;three</Text></Body></TEST_DOC>");
+    load(refs)->SaveToFile(file, QStringLiteral("UTF-8"));
+    EXPECT_EQ(load(file)->NodeFromPath(QStringLiteral("Body/Text")).text(), QStringLiteral("one\ntwo\nthree"));
 }
 
 TEST_F(XmlFileTest, SerializerWritesElementsOnly)
