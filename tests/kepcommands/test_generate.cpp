@@ -3,6 +3,7 @@
 
 #include "app/buildcommand.h"
 #include "app/kepcommands.h"
+#include "app/mainactions.h"
 #include "app/mainwindowpages.h"
 #include "app/tfrmmain.h"
 #include "app/verifycommands.h"
@@ -10,6 +11,7 @@
 #include "documents/messages.h"
 #include "documents/vantrelerror.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -299,4 +301,33 @@ TEST_F(GenerateTest, GenerateHtmlFile)
     commands().GenerateHTML();
     EXPECT_FALSE(QFileInfo::exists(second));
     EXPECT_EQ(settings().ReadStringSetting(Setting::LastHTMSave), second);
+}
+
+TEST_F(GenerateTest, TheFiveActionsRunTheirCommands)
+{
+    installKepCommands(window());
+    writeSpec({{"Company_Name", "\\S", "Enter a name."}});
+    fillNames();
+    window().SetCompanyModified(false);
+    window().SetProgramModified(false);
+    const auto trigger = [this](const char *name) {
+        QAction *action = window().actions().action(QString::fromLatin1(name));
+        ASSERT_NE(action, nullptr) << name;
+        EXPECT_TRUE(action->isEnabled()) << name;
+        action->trigger();
+        dialogs().verify();
+    };
+
+    dialogs().expectOpenFile(Msg::KEPImportTitle, std::nullopt);
+    trigger("actionImportKEP");
+    dialogs().expectYesNoCancel(exactly(Msg::KEPVerifyFirst), Answer::Cancel);
+    trigger("actionGenKEP");
+    dialogs().expectYesNoCancel(exactly(Msg::KEPVerifyFirst), Answer::Cancel);
+    trigger("actionGenHTM");
+    trigger("actionVerifyEntries");
+    EXPECT_EQ(reportWindows().size(), 1);
+    EXPECT_TRUE(window().EntriesVerified());
+    // Build: verified without errors, then the empty target stops it.
+    dialogs().expectError(exactly(Msg::SignBuildTargetMissing));
+    trigger("actionBuild");
 }
