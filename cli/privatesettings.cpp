@@ -8,8 +8,31 @@
 #include <QFile>
 #include <QFileInfo>
 
+namespace {
+
+// The copy lives for one run and holds the enciphered signing passwords:
+// memory-backed storage suits it best (the user's runtime folder, else the
+// shared-memory file system), and every write the commands make there costs
+// no disk flush. The temporary folder serves when neither is there.
+QString privateFolderTemplate()
+{
+    QStringList candidates;
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (QDir::isAbsolutePath(runtime))
+        candidates << runtime;
+    candidates << QStringLiteral("/dev/shm");
+    for (const QString &candidate : std::as_const(candidates)) {
+        const QFileInfo info(candidate);
+        if (info.isDir() && info.isWritable())
+            return candidate + QStringLiteral("/vantrel-cli-XXXXXX");
+    }
+    return QDir::tempPath() + QStringLiteral("/vantrel-cli-XXXXXX");
+}
+
+} // namespace
+
 PrivateSettings::PrivateSettings(const QString &source)
-    : m_folder(QDir::tempPath() + QStringLiteral("/vantrel-cli-XXXXXX"))
+    : m_folder(privateFolderTemplate())
 {
     const bool given = !source.isEmpty();
     m_source = given ? QFileInfo(source).absoluteFilePath() : TdmMain::DefaultSettingsFileName();

@@ -93,9 +93,10 @@ def main():
         work = Path(temp)
         home = work / "home"
         (home / ".config").mkdir(parents=True)
-        (home / "run").mkdir(mode=0o700)
+        # The user's own runtime folder (if any) stays: it is where a real
+        # run keeps its private copy of the settings.
         env = dict(os.environ, HOME=str(home), XDG_CONFIG_HOME=str(home / ".config"),
-                   XDG_DOCUMENTS_DIR=str(home / "Documents"), XDG_RUNTIME_DIR=str(home / "run"))
+                   XDG_DOCUMENTS_DIR=str(home / "Documents"))
         env.pop("VANTREL_PFX_PASSWORD", None)
 
         make_pki(work, example_company(build / "bin"), env)

@@ -6,6 +6,7 @@
 #include "signing/buildpasswordcipher.h"
 
 #include <QDir>
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -147,6 +148,23 @@ TEST_F(CliSigning, PasswordComesFromTheFileTheEnvironmentOrNowhere)
             EXPECT_FALSE(result.errText().contains(*c.variable)) << c.name;
         EXPECT_EQ(readFile(kep), original) << c.name;
     }
+}
+
+TEST_F(CliSigning, AsksOnTheTerminalWithoutEcho)
+{
+    QProcess terminal;
+    terminal.setProcessEnvironment(cli.environment());
+    terminal.setWorkingDirectory(cli.work());
+    terminal.start(QStringLiteral("python3"),
+                   QStringList{QStringLiteral(VANTREL_SOURCE_DIR "/tests/cli/on_terminal.py"), "Enter PFX password: ",
+                               TestPki::Password, CliRunner::program()}
+                       + signArguments({"--ca", pki->caFile()}));
+    ASSERT_TRUE(terminal.waitForFinished(120000));
+    const QString shown = QString::fromUtf8(terminal.readAllStandardOutput());
+    EXPECT_EQ(terminal.exitCode(), 0) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QLatin1String("Enter PFX password: "))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QLatin1String("Signing successful."))) << shown.toStdString();
+    EXPECT_FALSE(shown.contains(TestPki::Password)) << shown.toStdString();
 }
 
 TEST_F(CliSigning, RefusedSignaturesEndWithStatusOne)
