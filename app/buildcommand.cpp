@@ -2,15 +2,11 @@
 
 #include "app/kepcommands.h"
 #include "app/mainactions.h"
-#include "app/mainwindowpages.h"
+#include "app/signingcommands.h"
 #include "app/tfrmmain.h"
 #include "app/verifycommands.h"
-#include "documents/dmmain.h"
 #include "documents/messages.h"
 #include "documents/userdialogs.h"
-#include "signing/signingservice.h"
-
-#include <QLineEdit>
 
 BuildCommand &BuildCommand::of(TfrmMain &window)
 {
@@ -39,18 +35,11 @@ bool BuildCommand::Build()
 
 bool BuildCommand::SignKepFile()
 {
-    const MainWindowPages &pages = m_window.pages();
-    BuildOptions options;
-    options.kepFile = pages.editBuildKEP()->text();
-    options.pfxFile = pages.editBuildPFX()->text();
-    options.password = pages.editBuildPwd()->text();
-
-    const SigningService service(SigningService::shippedTrustedCerts(dmMain->ExeFolder()));
-    const SigningResult result = service.signForBuild(options);
-    if (result.showBuildOptions)
-        m_window.showPage(pages.tsBuildOptions());
-    SigningService::report(result);
-    return result.ok;
+    // The window's signing commands, made here when nobody installed them yet.
+    auto *signing = m_window.findChild<SigningCommands *>(QString(), Qt::FindDirectChildrenOnly);
+    if (!signing)
+        signing = new SigningCommands(m_window);
+    return signing->SignKepFile(true);
 }
 
 void installKepCommands(TfrmMain &window)

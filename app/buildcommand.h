@@ -21,7 +21,8 @@ public:
     /// successfully built." when all three went through. True then.
     bool Build();
 
-    /// The signing step with the Build Options page's fields: no PFX file
+    /// The signing step, SigningCommands::SignKepFile(true) with the Build
+    /// Options page's fields: no PFX file
     /// means no signing (true); a blank target brings the page to the front
     /// with its message; a password field of "?" asks. A failed signature
     /// leaves the generated file unsigned and says so.

@@ -193,8 +193,9 @@ QString ReportWindow::displayFontFamily(const QString &ownFamily)
 {
     if (dmMain && !dmMain->Settings().ReadBoolSetting(Setting::DefaultFont))
         return dmMain->Settings().ReadStringSetting(Setting::DisplayFont);
+    // Installed means the font database knows the family with a script it covers.
     const QString tahoma = QStringLiteral("Tahoma");
-    if (QFontDatabase::hasFamily(tahoma))
+    if (QFontDatabase::families().contains(tahoma) && !QFontDatabase::writingSystems(tahoma).isEmpty())
         return tahoma;
     return ownFamily;
 }
