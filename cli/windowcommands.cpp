@@ -109,7 +109,7 @@ void writeReport(const QString &fileName, const VerificationResult &result)
     const QString page = QStringLiteral("<!DOCTYPE html>\r\n<html>\r\n<head>\r\n<meta charset=\"utf-8\">\r\n"
                                         "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'\">\r\n"
                                         "<title>%1</title>\r\n</head>\r\n<body>\r\n%2\r\n</body>\r\n</html>\r\n")
-                             .arg(Msg::CliReportTitle.toHtmlEscaped(), result.reportHtml());
+                             .arg(Msg::ReportWindowCaption.toHtmlEscaped(), result.reportHtml());
     const QByteArray bytes = page.toUtf8();
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())

@@ -163,7 +163,6 @@ inline const QString CliAnswerNo = QStringLiteral("No");
 inline const QString CliAnswerCancel = QStringLiteral("Cancel");
 inline const QString CliAnswerOk = QStringLiteral("OK");
 inline const QString CliAnswerIgnore = QStringLiteral("Ignore");
-inline const QString CliReportTitle = QStringLiteral("Vantrel Validation Report");
 // Product name, product version; file version, KEP version; copyright; home page.
 inline const QString CliVersion = QStringLiteral("vantrel-cli (%1) %2\nFile version %3, KEP format %4\n%5\n%6");
 inline const QString CliHelp = QStringLiteral(R"(Usage: vantrel-cli [--settings FILE] COMMAND [ARGS]
