@@ -93,11 +93,6 @@ QString resolvedPath(const QString &path, int depth = 0)
     return resolved;
 }
 
-QString folderOf(const QString &path)
-{
-    return parentPath(path);
-}
-
 bool sameFolder(QString a, QString b)
 {
     while (a.size() > 1 && a.endsWith(QLatin1Char('/')))
@@ -156,8 +151,8 @@ bool KepFiles::isInstallationFolder(const QString &fileName, const QString &exeF
     // taken lexically first (as Qt's own path handling does), with and
     // without following a link at the file itself.
     for (const QString &path : {absolute, QDir::cleanPath(absolute)}) {
-        if (sameFolder(folderOf(resolvedPath(path)), installation)
-            || sameFolder(resolvedPath(folderOf(path)), installation))
+        if (sameFolder(parentPath(resolvedPath(path)), installation)
+            || sameFolder(resolvedPath(parentPath(path)), installation))
             return true;
     }
     return false;

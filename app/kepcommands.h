@@ -70,8 +70,9 @@ inline const QString LastHTMFileKey = QStringLiteral("_LastHTMFile");
 ///
 /// Entry points for a front end without a window (vantrel-cli):
 /// generateKepTo() and generateHtmlTo() write to a given name instead of
-/// asking for one, importKepFile() imports a given file; they ask nothing
-/// else and remember no name.
+/// asking for one, importKepFile() imports a given file. They show no file
+/// dialog and remember no name; their messages (a refusal, a missing
+/// template, the success message) still go through userDialogs().
 class KepCommands : public QObject
 {
     Q_OBJECT
