@@ -1,6 +1,7 @@
 #include "cli/privatesettings.h"
 
 #include "cli/clierror.h"
+#include "cli/clifiles.h"
 #include "documents/dmmain.h"
 #include "documents/messages.h"
 
@@ -34,23 +35,19 @@ QString privateFolderTemplate()
 PrivateSettings::PrivateSettings(const QString &source)
     : m_folder(privateFolderTemplate())
 {
-    const bool given = !source.isEmpty();
-    m_source = given ? QFileInfo(source).absoluteFilePath() : TdmMain::DefaultSettingsFileName();
+    const QString original = source.isEmpty() ? TdmMain::DefaultSettingsFileName() : CliFiles::inputFile(source);
     if (!m_folder.isValid())
         throw usageError(Msg::CliNoPrivateSettings.arg(m_folder.errorString()));
-    m_fileName = m_folder.filePath(QFileInfo(m_source).fileName());
+    m_fileName = m_folder.filePath(QFileInfo(original).fileName());
 
-    QFile original(m_source);
-    if (!original.exists()) {
-        if (given)
-            throw usageError(Msg::CliCannotRead.arg(m_source, Msg::CliNoSuchFile));
-        return; // a first start: every setting has its default
-    }
-    if (!original.open(QIODevice::ReadOnly))
-        throw usageError(Msg::CliCannotRead.arg(m_source, original.errorString()));
-    const QByteArray bytes = original.readAll();
-    if (original.error() != QFileDevice::NoError)
-        throw usageError(Msg::CliCannotRead.arg(m_source, original.errorString()));
+    QFile file(original);
+    if (!file.exists())
+        return; // the user's first start: every setting has its default
+    if (!file.open(QIODevice::ReadOnly))
+        throw usageError(Msg::CliCannotRead.arg(original, file.errorString()));
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw usageError(Msg::CliCannotRead.arg(original, file.errorString()));
 
     // It holds the enciphered signing passwords: private like the original.
     QFile copy(m_fileName);

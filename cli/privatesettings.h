@@ -17,11 +17,8 @@ public:
 
     /// The copy; it does not exist when there was nothing to copy.
     const QString &fileName() const { return m_fileName; }
-    /// The file that was copied.
-    const QString &sourceFileName() const { return m_source; }
 
 private:
     QTemporaryDir m_folder;
-    QString m_source;
     QString m_fileName;
 };
