@@ -4,6 +4,7 @@
 
 #include <QAbstractEventDispatcher>
 #include <QAction>
+#include <QIcon>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
@@ -80,6 +81,7 @@ constexpr const char *Separator = "|";
 
 struct MainActions::Command
 {
+    const CommandDef *def = nullptr;
     QAction *action = nullptr;
     std::function<bool()> enabled;
     std::function<bool()> checked;
@@ -158,10 +160,9 @@ MainActions::MainActions(QMainWindow &window)
         const QString hint = QString::fromUtf8(def.hint);
         action->setToolTip(hint.isEmpty() ? action->iconText() : hint);
         action->setStatusTip(hint);
-        if (*def.icon)
-            action->setIcon(QIcon(QStringLiteral(":/icons/%1.svg").arg(QString::fromUtf8(def.icon))));
         action->setCheckable(def.checkable);
         action->setEnabled(false);
+        command->def = &def;
         command->action = action;
         m_commands.append(command);
         m_byName.insert(action->objectName(), command);
@@ -176,6 +177,16 @@ MainActions::MainActions(QMainWindow &window)
 MainActions::~MainActions()
 {
     qDeleteAll(m_commands);
+}
+
+QIcon MainActions::icon(const QString &name)
+{
+    // Parsing an SVG picture costs; commands that share one share the icon,
+    // and only commands that are shown ask for theirs.
+    auto found = m_icons.find(name);
+    if (found == m_icons.end())
+        found = m_icons.insert(name, QIcon(QStringLiteral(":/icons/%1.svg").arg(name)));
+    return *found;
 }
 
 QAction *MainActions::action(const QString &name) const
@@ -199,6 +210,8 @@ void MainActions::setHandler(const QString &name, std::function<void()> handler,
     if (!command)
         return;
     const bool wasBuilt = command->built;
+    if (!wasBuilt && *command->def->icon)
+        command->action->setIcon(icon(QString::fromUtf8(command->def->icon)));
     command->built = true;
     command->enabled = std::move(enabled);
     command->action->setEnabled(true);

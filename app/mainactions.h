@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QIcon>
 #include <QObject>
 #include <QStringList>
 
@@ -38,6 +39,8 @@ public:
     QAction *action(const QString &name) const;
     /// Every command name in table order.
     QStringList commandNames() const;
+    /// The picture ":/icons/<name>.svg" as an icon, made once.
+    QIcon icon(const QString &name);
 
     /// Builds the command: triggering runs handler inside the command guard;
     /// enabled (when given) is evaluated at idle time.
@@ -81,6 +84,7 @@ private:
     QList<Command *> m_commands;
     QHash<QString, Command *> m_byName;
     QHash<QString, QMenu *> m_menus;
+    QHash<QString, QIcon> m_icons;
     QList<QToolBar *> m_toolBars;
     std::function<void()> m_idleWork;
     bool m_laidOut = false;

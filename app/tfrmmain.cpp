@@ -270,8 +270,7 @@ void TfrmMain::applyMinimumSize()
     if (layout())
         layout()->activate();
     QTabWidget *tabs = m_pages->PageControl();
-    for (int i = 0; i < tabs->count(); ++i) {
-        QWidget *page = tabs->widget(i);
+    for (QWidget *page : {m_pages->tsCompanyInfo(), m_pages->tsDescriptions()}) {
         page->resize(tabs->currentWidget()->size());
         if (page->layout())
             page->layout()->activate();

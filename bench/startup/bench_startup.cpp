@@ -1,0 +1,167 @@
+// Start-up to the first idle of the event loop with SplashDelay 0 on the
+// offscreen platform: the editor against a bare Qt program that shows a main
+// window with the same number of pages, both in the same run.
+//
+// ProcessEditor / ProcessBare start this executable again as a child that
+// goes through the whole start (application object, platform, fonts, the
+// window) and exits at the first idle: the start a user waits for.
+// WindowEditor / WindowBare measure only the window's part inside one
+// running application, where nothing else hides its cost.
+#include "app/instancelock.h"
+#include "app/qtuserdialogs.h"
+#include "app/startup.h"
+#include "app/tfrmmain.h"
+#include "documents/dmmain.h"
+
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QEventLoop>
+#include <QFile>
+#include <QLabel>
+#include <QMainWindow>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QVBoxLayout>
+
+#include <benchmark/benchmark.h>
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cstring>
+#include <memory>
+
+extern char **environ;
+
+namespace {
+
+// The pages the editor shows at start.
+constexpr int PageCount = 6;
+
+const char *selfPath = nullptr;
+
+/// Runs the event loop until it is about to wait for the first time.
+void waitForFirstIdle()
+{
+    QEventLoop loop;
+    const QMetaObject::Connection idle = QObject::connect(
+        QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, &loop, &QEventLoop::quit);
+    loop.exec();
+    QObject::disconnect(idle);
+}
+
+std::unique_ptr<QMainWindow> bareWindow()
+{
+    auto window = std::make_unique<QMainWindow>();
+    auto *tabs = new QTabWidget(window.get());
+    for (int i = 0; i < PageCount; ++i) {
+        auto *page = new QWidget;
+        auto *layout = new QVBoxLayout(page);
+        layout->addWidget(new QLabel(QStringLiteral("Page %1").arg(i + 1), page));
+        tabs->addTab(page, QStringLiteral("Page %1").arg(i + 1));
+    }
+    window->setCentralWidget(tabs);
+    window->statusBar();
+    window->show();
+    return window;
+}
+
+/// The child's whole start: the editor's own order up to the event loop.
+int runChild(int argc, char **argv, bool editor)
+{
+    if (!editor) {
+        QApplication app(argc, argv);
+        const std::unique_ptr<QMainWindow> window = bareWindow();
+        waitForFirstIdle();
+        return 0;
+    }
+    const InstanceLock lock(InstanceLock::defaultFolder(TdmMain::DefaultSettingsFolder()), QStringLiteral("VANTREL"));
+    QApplication app(argc, argv);
+    TdmMain context;
+    QtUserDialogs dialogs;
+    setUserDialogs(&dialogs);
+    const std::unique_ptr<TfrmMain> window = Startup::createAndShowMainWindow();
+    waitForFirstIdle();
+    return 0;
+}
+
+void runProcess(benchmark::State &state, const char *mode)
+{
+    for (auto _ : state) {
+        char *args[] = {const_cast<char *>(selfPath), const_cast<char *>(mode), nullptr};
+        pid_t child = 0;
+        if (posix_spawn(&child, selfPath, nullptr, nullptr, args, environ) != 0) {
+            state.SkipWithError("cannot start the child");
+            return;
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            state.SkipWithError("the child failed");
+            return;
+        }
+    }
+}
+
+void ProcessEditor(benchmark::State &state) { runProcess(state, "--child-editor"); }
+void ProcessBare(benchmark::State &state) { runProcess(state, "--child-bare"); }
+
+void WindowEditor(benchmark::State &state)
+{
+    for (auto _ : state) {
+        std::unique_ptr<TfrmMain> window = Startup::createAndShowMainWindow();
+        waitForFirstIdle();
+        state.PauseTiming();
+        window.reset();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        state.ResumeTiming();
+    }
+}
+
+void WindowBare(benchmark::State &state)
+{
+    for (auto _ : state) {
+        std::unique_ptr<QMainWindow> window = bareWindow();
+        waitForFirstIdle();
+        state.PauseTiming();
+        window.reset();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        state.ResumeTiming();
+    }
+}
+
+// The parent only waits; real time is what counts.
+BENCHMARK(ProcessEditor)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
+BENCHMARK(ProcessBare)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
+BENCHMARK(WindowEditor)->Unit(benchmark::kMillisecond);
+BENCHMARK(WindowBare)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc > 1 && (std::strcmp(argv[1], "--child-editor") == 0 || std::strcmp(argv[1], "--child-bare") == 0))
+        return runChild(argc, argv, std::strcmp(argv[1], "--child-editor") == 0);
+
+    selfPath = argv[0];
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // A home of its own, inherited by the children: the user's settings and
+    // documents stay untouched, and the splash delay is 0.
+    QTemporaryDir home;
+    qputenv("HOME", QFile::encodeName(home.path()));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(QStringLiteral(".config"))));
+    qputenv("XDG_DOCUMENTS_DIR", QFile::encodeName(home.filePath(QStringLiteral("Documents"))));
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(home.path()));
+    QApplication app(argc, argv);
+    TdmMain context;
+    context.Settings().WriteIntegerSetting(Setting::SplashDelay, 0);
+    context.Settings().WriteBoolSetting(Setting::AutoUpdate, false);
+    QtUserDialogs dialogs;
+    setUserDialogs(&dialogs);
+
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
