@@ -126,6 +126,8 @@ bool DescriptionLanguages::EnableLanguage(const QString &key, bool activate)
     QWidget *page = AddLanguageTab(tabName, activate);
     m_languageTabs.append({key, tabName, page});
     m_window.restoreSetAsideLanguage(tabName, page);
+    if (QAction *entry = menuEntry(key))
+        entry->setChecked(true);
     dmMain->Settings().WriteBool(TVantrelIniFile::LanguagesSection, key, true);
     m_window.SetProgramModified(true);
     return true;
@@ -148,6 +150,8 @@ void DescriptionLanguages::DisableLanguage(const QString &key)
         break;
     }
     m_tabs->setCurrentWidget(m_pages.tsEnglish());
+    if (QAction *entry = menuEntry(key))
+        entry->setChecked(false);
     dmMain->Settings().WriteBool(TVantrelIniFile::LanguagesSection, key, false);
     m_window.SetProgramModified(true);
 }

@@ -405,6 +405,15 @@ void MainActions::buildMenusAndToolbars()
             m_toolBars.append(toolBar);
         }
     }
+    emit laidOut();
+}
+
+int MainActions::toolBarRowWidth() const
+{
+    int width = 0;
+    for (const QToolBar *bar : m_toolBars)
+        width += bar->sizeHint().width();
+    return width;
 }
 
 void MainActions::updateActions()

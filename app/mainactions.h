@@ -68,6 +68,13 @@ public:
     /// is about to wait.
     void startIdleUpdates(std::function<void()> extraIdleWork);
 
+    /// The width the row of toolbars needs to show every button.
+    int toolBarRowWidth() const;
+
+signals:
+    /// The menu bar and toolbars were laid out (again).
+    void laidOut();
+
 private:
     struct Command;
     struct MenuItem;

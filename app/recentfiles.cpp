@@ -24,7 +24,9 @@ QString RecentFileList::accelerator(int index)
 {
     if (index < 9)
         return QString::number(index + 1);
-    return QString(QChar(u'A' + (index - 9)));
+    if (index < 9 + 26)
+        return QString(QChar(u'A' + (index - 9)));
+    return QString(); // past "Z" the entries go without one
 }
 
 QString RecentFileList::menuCaption(int index, const QString &text, const QFontMetrics &metrics,
@@ -32,5 +34,6 @@ QString RecentFileList::menuCaption(int index, const QString &text, const QFontM
 {
     QString shown = metrics.elidedText(text, Qt::ElideMiddle, widthPixels);
     shown.replace(u'&', QStringLiteral("&&"));
-    return u'&' + accelerator(index) + u' ' + shown;
+    const QString key = accelerator(index);
+    return key.isEmpty() ? shown : u'&' + key + u' ' + shown;
 }

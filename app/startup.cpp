@@ -1,7 +1,9 @@
 #include "app/startup.h"
 
+#include "app/buildcommand.h"
 #include "app/instancelock.h"
 #include "app/qtuserdialogs.h"
+#include "app/signingcommands.h"
 #include "app/resources.h"
 #include "app/splashwindow.h"
 #include "app/tfrmmain.h"
@@ -17,6 +19,12 @@
 
 namespace Startup {
 
+void installSubsystemCommands(TfrmMain &window)
+{
+    installKepCommands(window);
+    (new SigningCommands(window))->install(); // owned by the window
+}
+
 std::unique_ptr<TfrmMain> createAndShowMainWindow()
 {
     // 4. The splash window, shown and painted at once for a positive delay.
@@ -30,6 +38,7 @@ std::unique_ptr<TfrmMain> createAndShowMainWindow()
     clock.start();
     // 6. The main window, hidden; the time it takes counts against the delay.
     auto window = std::make_unique<TfrmMain>();
+    installSubsystemCommands(*window);
     // 7. The rest of the delay, with window events processed meanwhile.
     const qint64 left = delay - clock.elapsed();
     if (delay > 0 && left > 0) {

@@ -13,6 +13,11 @@ namespace Startup {
 /// Runs the editor; returns the process exit status.
 int run(int argc, char **argv);
 
+/// Gives the window the commands of the other subsystems (KEP files,
+/// verification, Build, signing); each subsystem installs its own, and the
+/// menus and toolbars show them from then on.
+void installSubsystemCommands(TfrmMain &window);
+
 /// Steps 4 to 8 without the event loop, for an application object and a
 /// context that exist: shows the splash window for SplashDelay (none for 0
 /// or less), creates the main window, waits out the rest of the delay while

@@ -30,6 +30,7 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <QStatusBar>
+#include <QStyle>
 #include <QStatusTipEvent>
 #include <QTabWidget>
 
@@ -109,6 +110,10 @@ TfrmMain::TfrmMain(QWidget *parent)
     m_actions->buildMenusAndToolbars();
 
     FormCreate();
+    // Commands built later widen the toolbar row; the window follows so
+    // that every button stays on the row.
+    connect(m_actions, &MainActions::laidOut, this, &TfrmMain::fitToolBarRow);
+    fitToolBarRow();
 
     m_actions->startIdleUpdates([this] {
         m_statusModified->setText(m_companyModified || m_programModified ? Msg::StatusModified : QString());
@@ -297,7 +302,14 @@ void TfrmMain::applyMinimumSize()
     const int minHeight = logoBottom + qMax(0, gap) + statusBar()->sizeHint().height() + 4;
 
     const QSize layoutMinimum = minimumSizeHint();
-    setMinimumSize(qMax(minWidth, layoutMinimum.width()), qMax(minHeight, layoutMinimum.height()));
+    m_ruleMinimum = QSize(qMax(minWidth, layoutMinimum.width()), qMax(minHeight, layoutMinimum.height()));
+    setMinimumSize(m_ruleMinimum);
+}
+
+void TfrmMain::fitToolBarRow()
+{
+    const int row = m_actions->toolBarRowWidth() + 2 * style()->pixelMetric(QStyle::PM_ToolBarFrameWidth) + 4;
+    setMinimumWidth(qMax(m_ruleMinimum.width(), row));
 }
 
 void TfrmMain::setHintDuration(QWidget *root)

@@ -127,6 +127,7 @@ private:
     void setupCommands();
     void setupCompanyNotice();
     void applyMinimumSize();
+    void fitToolBarRow();
     void setHintDuration(QWidget *root);
     void updateLinkStyle();
     void PageControlChange();
@@ -159,4 +160,5 @@ private:
     bool m_loading = false;
     bool m_popupHints = true;
     bool m_placementRestored = false;
+    QSize m_ruleMinimum;
 };

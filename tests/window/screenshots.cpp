@@ -1,12 +1,21 @@
 // Grabs every page of the main window at its minimum size and at a larger
 // size into the folder given on the command line, to look at the layout.
 // Not a test: run it by hand (offscreen, or under xvfb-run).
+#include "app/documentcommands.h"
+#include "app/languages.h"
+#include "app/mainactions.h"
+#include "app/mainwindowpages.h"
 #include "app/qtuserdialogs.h"
+#include "app/startup.h"
 #include "app/tfrmmain.h"
 #include "documents/dmmain.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 
@@ -24,12 +33,33 @@ int main(int argc, char **argv)
     const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("/tmp/vantrel-shots");
     QDir().mkpath(out);
 
-    TdmMain context(QString(), QStringLiteral(VANTREL_BIN_DIR));
+    // A language list of a few entries, and French switched on.
+    const QString exe = home.filePath(QStringLiteral("exe"));
+    QDir().mkpath(exe);
+    QFile list(exe + QStringLiteral("/language.dsc"));
+    if (list.open(QIODevice::WriteOnly))
+        list.write("French\nGerman\nSpanish\nChinese Simplified\n");
+    list.close();
+    TdmMain context(QString(), exe + u'/');
     QtUserDialogs dialogs;
     setUserDialogs(&dialogs);
     TfrmMain window;
+    Startup::installSubsystemCommands(window);
     window.show();
+    const auto shoot = [&out](QWidget *widget, const QString &name) {
+        for (int k = 0; k < 5; ++k)
+            QApplication::processEvents();
+        const QString file = out + u'/' + name + QStringLiteral(".png");
+        widget->grab().save(file);
+        std::printf("%s\n", qPrintable(file));
+    };
     const QList<QSize> sizes{window.minimumSize(), QSize(1100, 780)};
+    if (argc > 3) {
+        // A company and a program file to show: the pages with content.
+        window.documents().OpenCompany(QString::fromLocal8Bit(argv[2]));
+        window.documents().OpenProgram(QString::fromLocal8Bit(argv[3]));
+        window.languages().EnableLanguage(QStringLiteral("French_Menu"), false);
+    }
     for (const QSize &size : sizes) {
         window.resize(size);
         QTabWidget *tabs = window.PageControl();
@@ -47,5 +77,23 @@ int main(int argc, char **argv)
             std::printf("%s\n", qPrintable(name));
         }
     }
+    window.resize(sizes.first());
+    window.showPage(window.pages().tsDescriptions());
+    window.pages().DescriptionPageControl()->setCurrentIndex(0);
+    shoot(&window, QStringLiteral("descriptions-languages"));
+    QMenu *languages = window.languages().menuLanguages();
+    languages->popup(window.mapToGlobal(QPoint(200, 120)));
+    shoot(languages, QStringLiteral("menu-languages"));
+    languages->hide();
+    for (QAction *top : window.menuBar()->actions()) {
+        top->menu()->popup(window.mapToGlobal(QPoint(10, 20)));
+        shoot(top->menu(), QStringLiteral("menu-") + top->text().remove(u'&'));
+        top->menu()->hide();
+    }
+    QMenu *open = window.actions().menu(MainActions::ProgramOpenMenu);
+    window.documents().fillProgramOpenMenu(open);
+    open->popup(window.mapToGlobal(QPoint(300, 40)));
+    shoot(open, QStringLiteral("menu-program-open"));
+    open->hide();
     return 0;
 }

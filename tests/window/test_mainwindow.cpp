@@ -7,6 +7,7 @@
 #include "app/languages.h"
 #include "app/mainactions.h"
 #include "app/splashwindow.h"
+#include "app/startup.h"
 #include "app/widgets/datepicker.h"
 #include "app/widgets/radiogroup.h"
 #include "documents/messages.h"
@@ -25,6 +26,7 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QToolBar>
+#include <QToolButton>
 
 #include <functional>
 
@@ -278,6 +280,7 @@ TEST_F(MainWindowTest, RememberedLanguagesComeBackAtStartUnmodified)
     // so that no two tabs store their texts in the same place.
     EXPECT_EQ(descriptionTabTitles(), QStringList({"English", "Chinese", "German", "C&onfigure..."}));
     EXPECT_FALSE(window->languages().menuEntry(QStringLiteral("Chinese_Traditional_Menu"))->isChecked());
+    EXPECT_TRUE(window->languages().menuEntry(QStringLiteral("German_Menu"))->isChecked());
     EXPECT_FALSE(window->ProgramModified());
 }
 
@@ -400,10 +403,24 @@ TEST_F(MainWindowTest, OnlyCommandsThatWorkAreShown)
     actions.action(QStringLiteral("actionOptions"))->trigger();
     EXPECT_TRUE(ran);
 
-    QStringList toolBars;
-    for (QToolBar *bar : actions.toolBars())
-        toolBars.append(bar->windowTitle());
-    EXPECT_EQ(toolBars, QStringList({"File", "Company", "Program"}));
+    const auto toolBarTitles = [&] {
+        QStringList titles;
+        for (QToolBar *bar : actions.toolBars())
+            titles.append(bar->windowTitle());
+        return titles;
+    };
+    EXPECT_EQ(toolBarTitles(), QStringList({"File", "Company", "Program"}));
+
+    // The editor's start adds the other subsystems' commands: the KEP
+    // toolbar appears with its short captions.
+    Startup::installSubsystemCommands(*window);
+    EXPECT_EQ(toolBarTitles(), QStringList({"File", "Company", "Program", "KEP"}));
+    EXPECT_EQ(actions.toolButton(QStringLiteral("KEP"), QStringLiteral("actionVerifyEntries"))->text(), QStringLiteral("&Verify"));
+    EXPECT_EQ(actions.toolButton(QStringLiteral("KEP"), QStringLiteral("actionGenKEP"))->text(), QStringLiteral("&Generate"));
+    EXPECT_EQ(actions.toolButton(QStringLiteral("KEP"), QStringLiteral("actionSignKEP"))->text(), QStringLiteral("&Sign"));
+    EXPECT_EQ(actions.toolButton(QStringLiteral("KEP"), QStringLiteral("actionBuild"))->text(), QStringLiteral("Build"));
+    for (const QString &name : shownCommands())
+        EXPECT_TRUE(actions.isBuilt(name)) << qPrintable(name);
 }
 
 TEST_F(MainWindowTest, MinimumSizeShowsTheDescriptionTabsAndTheLogo)
