@@ -84,6 +84,12 @@ void MemoEdit::keyPressEvent(QKeyEvent *event)
         event->ignore(); // the key goes on to the window, as in a dialog
         return;
     }
+    // A field that passes Tab on never takes it as text, also when there
+    // is no other field to move to.
+    if ((event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) && tabChangesFocus()) {
+        event->ignore();
+        return;
+    }
     if (event->matches(QKeySequence::Paste)) {
         QPlainTextEdit::keyPressEvent(event); // ends in insertFromMimeData
         return;

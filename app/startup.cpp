@@ -60,6 +60,7 @@ int run(int argc, char **argv)
     // 2. The application with its title.
     QApplication app(argc, argv);
     QApplication::setApplicationName(Msg::AppTitle);
+    // The caption is the window's own ("Vantrel - ..."); no name appended.
     QApplication::setApplicationDisplayName(QString());
     initVantrelResources();
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/vantrel.svg")));

@@ -33,6 +33,7 @@
 #include <QStyle>
 #include <QStatusTipEvent>
 #include <QTabWidget>
+#include <QToolBar>
 
 namespace {
 
@@ -308,6 +309,8 @@ void TfrmMain::applyMinimumSize()
 
 void TfrmMain::fitToolBarRow()
 {
+    for (QToolBar *bar : m_actions->toolBars())
+        setHintDuration(bar);
     const int row = m_actions->toolBarRowWidth() + 2 * style()->pixelMetric(QStyle::PM_ToolBarFrameWidth) + 4;
     setMinimumWidth(qMax(m_ruleMinimum.width(), row));
 }
