@@ -134,7 +134,7 @@ SaveResult DocumentCommands::SaveCompany(const QString &fileName, bool ask)
     m_window.SetCompanyModified(false);
     settings().WriteStringSetting(Setting::LastCompany, target);
     RefreshRecallList();
-    m_window.ShowStatus(Msg::StatusFileSaved.arg(target));
+    m_window.ShowStatusFormat(Msg::StatusFileSaved, target);
     return SaveResult::Saved;
 }
 
@@ -165,7 +165,7 @@ SaveResult DocumentCommands::SaveProgram(const QString &fileName, bool ask)
     m_window.SetProgramModified(false);
     settings().WriteStringSetting(Setting::LastProgram, target);
     RefreshRecallList();
-    m_window.ShowStatus(Msg::StatusFileSaved.arg(target));
+    m_window.ShowStatusFormat(Msg::StatusFileSaved, target);
     m_window.StoreBuildOptions(m_window.programName());
     return SaveResult::Saved;
 }
@@ -241,7 +241,7 @@ bool DocumentCommands::OpenCompany(const QString &fileName)
     m_window.ClearProgramFields(); // a company starts a new, empty program
     RefreshRecallList();
     m_window.showPage(m_window.pages().tsCompanyInfo());
-    m_window.ShowStatus(Msg::StatusFileOpened.arg(settings().ReadStringSetting(Setting::LastCompany)));
+    m_window.ShowStatusFormat(Msg::StatusFileOpened, settings().ReadStringSetting(Setting::LastCompany));
     return true;
 }
 
@@ -267,7 +267,7 @@ bool DocumentCommands::OpenProgram(const QString &fileName)
     StoreRecentList(TVantrelIniFile::ProgramMRUSection, m_programRecent);
     RefreshRecallList();
     m_window.showPage(m_window.pages().tsProgramInfo());
-    m_window.ShowStatus(Msg::StatusFileOpened.arg(settings().ReadStringSetting(Setting::LastProgram)));
+    m_window.ShowStatusFormat(Msg::StatusFileOpened, settings().ReadStringSetting(Setting::LastProgram));
     return true;
 }
 

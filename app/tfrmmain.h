@@ -46,6 +46,15 @@ public:
 
     // ---- Status bar and caption ----------------------------------------------
     void ShowStatus(const QString &text);
+    /// Fills the placeholders %1, %2, ... of format with args, in order, and
+    /// shows the result: ShowStatusFormat(Msg::StatusFileSaved, fileName).
+    template <typename... Args>
+    void ShowStatusFormat(const QString &format, const Args &...args)
+    {
+        QString text = format;
+        ((text = text.arg(args)), ...);
+        ShowStatus(text);
+    }
     /// Status panel 1 and panel 0 as shown.
     QString statusText() const;
     QString modifiedIndicator() const;
