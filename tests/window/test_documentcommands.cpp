@@ -388,3 +388,30 @@ TEST_F(DocumentCommandsTest, SaveKeepsDescriptionsAndSectionsTheWindowDoesNotSho
     docs().NewProgram();
     EXPECT_TRUE(window->setAside().isEmpty());
 }
+
+TEST_F(DocumentCommandsTest, DecliningTheRepairLeavesEverythingAsItWas)
+{
+    QByteArray outdated = programXml(QStringLiteral("Outdated"));
+    outdated.replace("</VANTREL_PML>", "\t<ADDS_BASIC_$FEE>1</ADDS_BASIC_$FEE>\r\n</VANTREL_PML>");
+    writeFile(path("outdated.pml"), outdated);
+    writeFile(path("current.pml"), programXml(QStringLiteral("Current")));
+    startWindow();
+    ASSERT_TRUE(docs().OpenProgram(path("current.pml")));
+    // Cancel ends the open silently: window, current file and list unchanged.
+    dialogs.expectOkCancel(ScriptedDialogs::exactly(Msg::ProgramOutdatedADDS), Answer::Cancel);
+    EXPECT_FALSE(docs().OpenProgram(path("outdated.pml")));
+    EXPECT_EQ(window->programName(), QStringLiteral("Current"));
+    EXPECT_EQ(settings().ReadStringSetting(Setting::LastProgram), path("current.pml"));
+    EXPECT_EQ(docs().programRecent().entries(), QStringList{path("current.pml")});
+    EXPECT_EQ(readFile(path("outdated.pml")), outdated);
+
+    // At start-up a declined repair clears the setting: no later Save may
+    // overwrite the file the window never showed.
+    settings().WriteStringSetting(Setting::LastProgram, path("outdated.pml"));
+    window.reset();
+    context.reset();
+    dialogs.expectOkCancel(ScriptedDialogs::exactly(Msg::ProgramOutdatedADDS), Answer::Cancel);
+    startWindow();
+    EXPECT_TRUE(settings().ReadStringSetting(Setting::LastProgram).isEmpty());
+    EXPECT_TRUE(window->programName().isEmpty());
+}

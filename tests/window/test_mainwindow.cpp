@@ -6,11 +6,14 @@
 #include "app/instancelock.h"
 #include "app/languages.h"
 #include "app/mainactions.h"
+#include "app/memoedit.h"
 #include "app/splashwindow.h"
 #include "app/startup.h"
 #include "app/widgets/datepicker.h"
 #include "app/widgets/radiogroup.h"
 #include "documents/messages.h"
+#include "documents/xmlcompany.h"
+#include "documents/xmlprogram.h"
 
 #include <QAction>
 #include <QApplication>
@@ -467,4 +470,62 @@ TEST(InstanceLock, IsSharedAndVisibleToOthers)
         EXPECT_TRUE(InstanceLock::isHeldElsewhere(folder.path(), QStringLiteral("VANTREL")));
     }
     EXPECT_FALSE(InstanceLock::isHeldElsewhere(folder.path(), QStringLiteral("VANTREL")));
+}
+
+TEST_F(MainWindowTest, EveryFieldHasItsControlWithTagAndLimit)
+{
+    startWindow();
+    const auto controlsWithTag = [&](const QList<QWidget *> &roots, int tag) {
+        QList<QWidget *> found;
+        for (QWidget *root : roots)
+            for (QWidget *widget : root->findChildren<QWidget *>())
+                if (widget->property("tag").toInt() == tag)
+                    found.append(widget);
+        return found;
+    };
+    const auto limitOf = [](QWidget *widget) {
+        if (auto *line = qobject_cast<QLineEdit *>(widget))
+            return line->maxLength() == 32767 ? 0 : line->maxLength();
+        if (auto *memo = qobject_cast<MemoEdit *>(widget))
+            return memo->maxLength();
+        return 0;
+    };
+
+    for (const FieldDef &field : TXMLCompany::Fields()) {
+        const QList<QWidget *> controls = controlsWithTag({pages().tsCompanyInfo()}, field.index);
+        ASSERT_EQ(controls.size(), 1) << field.name;
+        EXPECT_EQ(controls.first()->objectName(), QString::fromLatin1(field.element));
+        EXPECT_EQ(limitOf(controls.first()), field.maxLength) << field.name;
+    }
+
+    // Program fields: the date pickers stand for three fields, the sizes in
+    // K and MB have no control, the legacy fields live on the hidden page.
+    const QList<int> withoutControl{1, 5, 6, 27, 28, 34, 35};
+    const QMap<int, QString> otherNames{{4, "Program_Release_Date"}, {33, "Expire_Date"}, {47, "Program_Main_Category"}};
+    for (const FieldDef &field : TXMLProgram::Fields()) {
+        const QList<QWidget *> controls =
+            controlsWithTag({pages().tsProgramInfo(), pages().tsDescriptions(), pages().tsWebInfo(), pages().tsPermissions(),
+                             pages().tsBuildOptions(), pages().tsCompatibility()},
+                            field.index);
+        if (withoutControl.contains(field.index)) {
+            EXPECT_TRUE(controls.isEmpty()) << field.name;
+            continue;
+        }
+        ASSERT_EQ(controls.size(), 1) << field.name;
+        QWidget *control = controls.first();
+        EXPECT_EQ(control->objectName(), otherNames.value(field.index, QString::fromLatin1(field.element)));
+        EXPECT_EQ(limitOf(control), field.maxLength) << field.name;
+        const bool legacy = field.index >= 16 && field.index <= 25 && field.index != 18;
+        EXPECT_EQ(pages().tsCompatibility()->isAncestorOf(control), legacy) << field.name;
+    }
+    for (const QString &name : TXMLProgram::DescriptionNames())
+        EXPECT_EQ(limitOf(field<QWidget>(name)), TXMLProgram::DescriptionMaxLength(name)) << qPrintable(name);
+
+    // A shown control's pop-up hint is its status-bar hint.
+    for (QWidget *page : pages().fixedPages())
+        for (QWidget *widget : page->findChildren<QWidget *>())
+            if (!widget->toolTip().isEmpty())
+                EXPECT_EQ(widget->toolTip(), widget->statusTip()) << qPrintable(widget->objectName());
+    EXPECT_TRUE(field<QWidget>("Program_OS_Support")->toolTip().isEmpty());
+    EXPECT_FALSE(field<QWidget>("Program_OS_Support")->statusTip().isEmpty());
 }
