@@ -34,13 +34,19 @@ cleanup:
 }
 
 /* A PFX without password may have been sealed with no password or with the
- * empty one; both mean the same to the user. */
-static xmlSecKeyPtr ink_load_pfx_key(const char *pfx_path, const char *password)
+ * empty one; both mean the same to the user. Older key derivations tell the
+ * two apart, so the form that opened the file goes to *used, for the
+ * certificate walk to decrypt its safes with. */
+static xmlSecKeyPtr ink_load_pfx_key(const char *pfx_path, const char *password,
+                                     const char **used)
 {
     xmlSecKeyPtr key = xmlSecCryptoAppPkcs12Load(pfx_path, password, NULL, NULL);
 
-    if (key == NULL && password == NULL)
+    *used = password;
+    if (key == NULL && password == NULL) {
         key = xmlSecCryptoAppPkcs12Load(pfx_path, "", NULL, NULL);
+        *used = "";
+    }
     return key;
 }
 
@@ -106,7 +112,7 @@ INKSEAL_EXTERN(int) inkseal_signfile_pfx(const char *kep_path, const char *out_p
         ink_set_error("Error: Unable to create signature context.");
         goto cleanup;
     }
-    if ((context->signKey = ink_load_pfx_key(pfx_path, pfx_password)) == NULL) {
+    if ((context->signKey = ink_load_pfx_key(pfx_path, pfx_password, &pfx_password)) == NULL) {
         ink_set_error("Error: Unable to load private key.");
         goto cleanup;
     }

@@ -236,6 +236,25 @@ TEST_F(InksealSign, PasswordForms)
         ASSERT_EQ(sign(kep, kep, c.pfx, c.password), 0) << lastError();
         EXPECT_EQ(verify(kep), 0) << lastError();
     }
+
+    // With the older PKCS#12 key derivation (what many exporting tools
+    // still write) the empty password and no password give different keys:
+    // the certificate safe must be opened with the form that opened the key.
+    const TestPki &pki = TestPki::instance();
+    const std::string legacy = file("legacy-empty.pfx");
+    const RunResult made = run("openssl pkcs12 -export -inkey " + quoted(pki.path("company-key.pem"))
+                               + " -in " + quoted(pki.path("company.pem")) + " -certfile "
+                               + quoted(pki.path("ca.pem"))
+                               + " -certpbe PBE-SHA1-3DES -keypbe PBE-SHA1-3DES -macalg sha1"
+                                 " -passout pass: -out " + quoted(legacy));
+    ASSERT_EQ(made.status, 0) << made.output;
+    for (const char *password : {"", static_cast<const char *>(nullptr)}) {
+        SCOPED_TRACE(password ? "legacy, empty" : "legacy, null");
+        const std::string kep = writeKep("kep.xml", sampleKep());
+        ASSERT_EQ(inkseal_signfile_pfx(kep.c_str(), kep.c_str(), legacy.c_str(), password), 0)
+            << lastError();
+        EXPECT_EQ(verify(kep), 0) << lastError();
+    }
 }
 
 TEST_F(InksealSign, PersonalNamesInBothOrders)
