@@ -3,6 +3,7 @@
 #define INKSEAL_SESSION_H
 
 #include <libxml/parserInternals.h>
+#include <libxml/xmlerror.h>
 
 /* The set-up messages differ between the two operations. */
 typedef enum {
@@ -16,6 +17,12 @@ typedef struct {
     int app_up;
     int crypto_up;
     xmlExternalEntityLoader saved_loader;
+    /* The host's libxml2 error handlers, silenced for the call. */
+    int handlers_saved;
+    xmlGenericErrorFunc saved_generic;
+    void *saved_generic_context;
+    xmlStructuredErrorFunc saved_structured;
+    void *saved_structured_context;
 } ink_session;
 
 /* Returns 0, or -1 with the last error set and everything undone. */

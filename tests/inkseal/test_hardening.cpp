@@ -299,3 +299,60 @@ TEST_F(InksealEntities, HostParsingIsLeftAsItWas)
     xmlFreeDoc(legacy);
     EXPECT_FALSE(watch.touched());
 }
+
+namespace {
+
+// Collects what libxml2 reports to the handlers a host program installs.
+std::string g_hostGeneric;
+int g_hostStructured = 0;
+
+void collectGeneric(void *, const char *message, ...)
+{
+    g_hostGeneric += message;
+}
+
+void countStructured(void *, xmlErrorPtr)
+{
+    ++g_hostStructured;
+}
+
+} // namespace
+
+TEST_F(InksealEntities, ErrorsStayOutOfTheHostsHandlers)
+{
+    // A relative namespace URI makes canonicalization fail inside libxml2,
+    // which reports it through the process-wide error handlers.
+    const TestPki &pki = TestPki::instance();
+    const std::string kep = writeKep("relative.xml",
+                                     replaced(sampleKep(), "<Program_Info>",
+                                              "<Program_Info xmlns:r=\"relative/ns\">"));
+    const std::string broken = "<r><unclosed></r>";
+    int cookie = 0;
+
+    xmlSetGenericErrorFunc(&cookie, collectGeneric);
+    EXPECT_EQ(inkseal_signfile_pfx(kep.c_str(), file("out.xml").c_str(),
+                                   pki.path("company.pfx").c_str(), TestPki::kPassword), -1);
+    EXPECT_EQ(lastError(), "Error: Unable to sign the template.");
+    EXPECT_EQ(g_hostGeneric, "");
+    EXPECT_EQ(xmlGenericError, &collectGeneric);
+    EXPECT_EQ(xmlGenericErrorContext, &cookie);
+    xmlFreeDoc(xmlReadMemory(broken.data(), int(broken.size()), nullptr, nullptr, 0));
+    EXPECT_NE(g_hostGeneric, "") << "the host's own handler is back in place";
+
+    const std::string good = writeKep("good.xml", sampleKep());
+    ASSERT_EQ(inkseal_signfile_pfx(good.c_str(), good.c_str(), pki.path("company.pfx").c_str(),
+                                   TestPki::kPassword), 0) << lastError();
+    const std::string bad = writeKep("bad.xml", replaced(readFile(good), "<Program_Info>",
+                                                         "<Program_Info xmlns:r=\"relative/ns\">"));
+    xmlSetStructuredErrorFunc(&cookie, countStructured);
+    EXPECT_EQ(inkseal_verifyfile(bad.c_str(), pki.path("ca.pem").c_str(), ""), -1);
+    EXPECT_EQ(lastError(), "Error: Signature verify.");
+    EXPECT_EQ(g_hostStructured, 0);
+    EXPECT_EQ(xmlStructuredError, &countStructured);
+    EXPECT_EQ(xmlStructuredErrorContext, &cookie);
+    xmlFreeDoc(xmlReadMemory(broken.data(), int(broken.size()), nullptr, nullptr, 0));
+    EXPECT_GT(g_hostStructured, 0);
+
+    xmlSetStructuredErrorFunc(nullptr, nullptr);
+    xmlSetGenericErrorFunc(nullptr, nullptr);
+}
