@@ -183,8 +183,8 @@ void TestPki::build()
                             nullptr, 1, nullptr);
     writeCert(path("other-ca.pem"), otherCa.get());
 
-    struct LeafSpec { const char *name; std::string organization; const char *eku; bool trusted; };
-    const LeafSpec leaves[] = {
+    struct Leaf { const char *name; std::string organization; const char *eku; bool trusted; };
+    const Leaf leaves[] = {
         {"company", kCompany, "codeSigning", true},
         {"noeku", kCompany, nullptr, true},
         {"other", "Other Party Inc", "codeSigning", true},
@@ -194,13 +194,13 @@ void TestPki::build()
         {"trailspace", "Solo ", "codeSigning", true},
     };
     long serial = 100;
-    for (const LeafSpec &spec : leaves) {
-        X509 *issuer = spec.trusted ? ca.get() : otherCa.get();
-        EVP_PKEY *issuerKey = spec.trusted ? caKey.get() : otherCaKey.get();
+    for (const Leaf &leaf : leaves) {
+        X509 *issuer = leaf.trusted ? ca.get() : otherCa.get();
+        EVP_PKEY *issuerKey = leaf.trusted ? caKey.get() : otherCaKey.get();
         Key key = makeKey();
-        Cert cert = makeCert(std::string(spec.name) + " signer", spec.organization, key.get(),
-                             issuer, issuerKey, ++serial, spec.eku);
-        const std::string name = spec.name;
+        Cert cert = makeCert(std::string(leaf.name) + " signer", leaf.organization, key.get(),
+                             issuer, issuerKey, ++serial, leaf.eku);
+        const std::string name = leaf.name;
         writeCert(path(name + ".pem"), cert.get());
         writeKey(path(name + "-key.pem"), key.get());
         writePfx(path(name + ".pfx"), kPassword, key.get(), cert.get(), issuer);
