@@ -154,9 +154,7 @@ int ink_identity_check(xmlNodePtr root, xmlNodePtr signature, xmlSecKeyPtr signi
         goto cleanup;
     }
 
-    x509_data = ink_child_element(ink_child_element(signature, "KeyInfo", xmlSecDSigNs),
-                                  "X509Data", xmlSecDSigNs);
-    if (x509_data == NULL) {
+    if ((x509_data = ink_signature_x509_data(signature)) == NULL) {
         ink_set_error("Error: Unable to find certificate data in KEP file.");
         goto cleanup;
     }

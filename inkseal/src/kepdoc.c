@@ -4,6 +4,7 @@
 #include <libxml/entities.h>
 #include <libxml/parser.h>
 #include <libxml/parserInternals.h>
+#include <xmlsec/strings.h>
 
 #include <string.h>
 
@@ -115,4 +116,10 @@ xmlNodePtr ink_next_element(xmlNodePtr node, const char *name, const xmlChar *ns
             return next;
     }
     return NULL;
+}
+
+xmlNodePtr ink_signature_x509_data(xmlNodePtr signature)
+{
+    return ink_child_element(ink_child_element(signature, "KeyInfo", xmlSecDSigNs), "X509Data",
+                             xmlSecDSigNs);
 }

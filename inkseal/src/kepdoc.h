@@ -21,4 +21,9 @@ xmlNodePtr ink_child_element(xmlNodePtr parent, const char *name, const xmlChar 
 /* Next sibling element after node with this local name and namespace URI. */
 xmlNodePtr ink_next_element(xmlNodePtr node, const char *name, const xmlChar *ns);
 
+/* The first X509Data of the signature's KeyInfo: where signing writes the
+ * certificates and the one verification, the identity check and the
+ * revocation lists all use. NULL when there is none. */
+xmlNodePtr ink_signature_x509_data(xmlNodePtr signature);
+
 #endif

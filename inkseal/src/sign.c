@@ -33,6 +33,44 @@ cleanup:
     return error;
 }
 
+/* Appends the format's signature template as the last child of root:
+ * exclusive canonicalization, RSA-SHA1, one SHA-1 reference to the whole
+ * document with the enveloped-signature transform, and KeyInfo with an empty
+ * X509Data. Returns the Signature element, or NULL with the last error set;
+ * what was appended then stays with the document, which the caller frees. */
+static xmlNodePtr ink_append_template(xmlDocPtr doc, xmlNodePtr root)
+{
+    xmlNodePtr signature, reference, key_info;
+
+    signature = xmlSecTmplSignatureCreate(doc, xmlSecTransformExclC14NId,
+                                          xmlSecTransformRsaSha1Id, NULL);
+    if (signature == NULL || xmlAddChild(root, signature) == NULL) {
+        if (signature != NULL)
+            xmlFreeNode(signature);
+        ink_set_error("Error: Unable to create signature template.");
+        return NULL;
+    }
+    reference = xmlSecTmplSignatureAddReference(signature, xmlSecTransformSha1Id, NULL,
+                                                BAD_CAST "", NULL);
+    if (reference == NULL) {
+        ink_set_error("Error: Unable to add reference to signature template.");
+        return NULL;
+    }
+    if (xmlSecTmplReferenceAddTransform(reference, xmlSecTransformEnvelopedId) == NULL) {
+        ink_set_error("Error: Unable to add enveloped transform to reference.");
+        return NULL;
+    }
+    if ((key_info = xmlSecTmplSignatureEnsureKeyInfo(signature, NULL)) == NULL) {
+        ink_set_error("Error: Unable to add key info.");
+        return NULL;
+    }
+    if (xmlSecTmplKeyInfoAddX509Data(key_info) == NULL) {
+        ink_set_error("Error: Unable to add X509Data node.");
+        return NULL;
+    }
+    return signature;
+}
+
 /* A PFX without password may have been sealed with no password or with the
  * empty one; both mean the same to the user. Older key derivations tell the
  * two apart, so the form that opened the file goes to *used, for the
@@ -53,7 +91,7 @@ static xmlSecKeyPtr ink_load_pfx_key(const char *pfx_path, const char *password,
 INKSEAL_EXTERN(int) inkseal_signfile_pfx(const char *kep_path, const char *out_path,
                                          const char *pfx_path, const char *password)
 {
-    xmlNodePtr root, old, reference, key_info, signature = NULL;
+    xmlNodePtr root, old, signature;
     xmlSecDSigCtxPtr context = NULL;
     const char *pfx_password;
     ink_session session;
@@ -83,30 +121,8 @@ INKSEAL_EXTERN(int) inkseal_signfile_pfx(const char *kep_path, const char *out_p
         xmlFreeNode(old);
     }
 
-    signature = xmlSecTmplSignatureCreate(doc, xmlSecTransformExclC14NId,
-                                          xmlSecTransformRsaSha1Id, NULL);
-    if (signature == NULL || xmlAddChild(root, signature) == NULL) {
-        ink_set_error("Error: Unable to create signature template.");
+    if ((signature = ink_append_template(doc, root)) == NULL)
         goto cleanup;
-    }
-    reference = xmlSecTmplSignatureAddReference(signature, xmlSecTransformSha1Id, NULL,
-                                                BAD_CAST "", NULL);
-    if (reference == NULL) {
-        ink_set_error("Error: Unable to add reference to signature template.");
-        goto cleanup;
-    }
-    if (xmlSecTmplReferenceAddTransform(reference, xmlSecTransformEnvelopedId) == NULL) {
-        ink_set_error("Error: Unable to add enveloped transform to reference.");
-        goto cleanup;
-    }
-    if ((key_info = xmlSecTmplSignatureEnsureKeyInfo(signature, NULL)) == NULL) {
-        ink_set_error("Error: Unable to add key info.");
-        goto cleanup;
-    }
-    if (xmlSecTmplKeyInfoAddX509Data(key_info) == NULL) {
-        ink_set_error("Error: Unable to add X509Data node.");
-        goto cleanup;
-    }
 
     if ((context = xmlSecDSigCtxCreate(NULL)) == NULL) {
         ink_set_error("Error: Unable to create signature context.");
@@ -139,9 +155,6 @@ INKSEAL_EXTERN(int) inkseal_signfile_pfx(const char *kep_path, const char *out_p
     error = 0;
 
 cleanup:
-    /* Once appended, the template belongs to the document. */
-    if (signature != NULL && signature->parent == NULL)
-        xmlFreeNode(signature);
     if (context != NULL)
         xmlSecDSigCtxDestroy(context);
     if (doc != NULL)

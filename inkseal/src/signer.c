@@ -21,8 +21,7 @@ static int ink_tolerate_missing_crl(int ok, X509_STORE_CTX *context)
  * X509Data, the one the identity check and the embedded lists use too. */
 static int ink_read_x509_data(xmlNodePtr signature, STACK_OF(X509) *certs, STACK_OF(X509_CRL) *crls)
 {
-    xmlNodePtr data = ink_child_element(ink_child_element(signature, "KeyInfo", xmlSecDSigNs),
-                                        "X509Data", xmlSecDSigNs);
+    xmlNodePtr data = ink_signature_x509_data(signature);
     xmlNodePtr node;
     X509_CRL *crl;
     X509 *cert;

@@ -61,6 +61,24 @@ cleanup:
     return error;
 }
 
+/* Every list, in file order, goes to the X509Data the signer's chain is
+ * read from, not to one nested deeper where it would be ignored. */
+static int ink_embed_crls(xmlNodePtr signature, STACK_OF(X509_CRL) *crls)
+{
+    xmlNodePtr x509_data = ink_signature_x509_data(signature);
+    int i;
+
+    if (x509_data == NULL) {
+        ink_set_error("Error: unable to find x509 data.");
+        return -1;
+    }
+    for (i = 0; i < sk_X509_CRL_num(crls); ++i) {
+        if (ink_embed_crl(x509_data, sk_X509_CRL_value(crls, i)) < 0)
+            return -1;
+    }
+    return 0;
+}
+
 static int ink_has_algorithm(xmlNodePtr transform, const xmlChar *href)
 {
     xmlChar *algorithm = xmlGetProp(transform, xmlSecAttrAlgorithm);
@@ -130,10 +148,10 @@ INKSEAL_EXTERN(int) inkseal_verifyfile(const char *kep_path, const char *ca_path
     STACK_OF(X509_CRL) *crls = NULL;
     X509_STORE *trusted = NULL;
     xmlSecDSigCtxPtr context = NULL;
-    xmlNodePtr root, signature, x509_data;
+    xmlNodePtr root, signature;
     ink_session session;
     xmlDocPtr doc = NULL;
-    int error = -1, i;
+    int error = -1;
 
     kep_path = kep_path != NULL ? kep_path : "";
     ca_path = ca_path != NULL ? ca_path : "";
@@ -163,20 +181,8 @@ INKSEAL_EXTERN(int) inkseal_verifyfile(const char *kep_path, const char *ca_path
         goto cleanup;
     }
 
-    if (crls != NULL) {
-        /* The X509Data that xmlsec reads, not one nested deeper where the
-         * lists would be ignored. */
-        x509_data = ink_child_element(ink_child_element(signature, "KeyInfo", xmlSecDSigNs),
-                                      "X509Data", xmlSecDSigNs);
-        if (x509_data == NULL) {
-            ink_set_error("Error: unable to find x509 data.");
-            goto cleanup;
-        }
-        for (i = 0; i < sk_X509_CRL_num(crls); ++i) {
-            if (ink_embed_crl(x509_data, sk_X509_CRL_value(crls, i)) < 0)
-                goto cleanup;
-        }
-    }
+    if (crls != NULL && ink_embed_crls(signature, crls) < 0)
+        goto cleanup;
 
     if ((context = xmlSecDSigCtxCreate(NULL)) == NULL || ink_restrict_context(context) < 0) {
         ink_set_error("Error: Failed to create signature context.");
