@@ -8,19 +8,24 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-/* Opens a fresh file beside path with a unique suffix; its malloc'ed name
- * goes to *temporary. Returns the descriptor or -1. */
+/* Opens a fresh file in path's folder; its malloc'ed name goes to
+ * *temporary. Returns the descriptor or -1. The name is short and of its own,
+ * not path with a suffix, so that a target whose name is near the file
+ * system's limit can still be replaced. */
 static int ink_open_temporary(const char *path, char **temporary)
 {
     static unsigned counter;
-    size_t length = strlen(path) + 64;
+    const char *slash = strrchr(path, '/');
+    const int folder = slash != NULL ? (int)(slash - path + 1) : 0;
+    size_t length = (size_t)folder + 64;
     char *name = malloc(length);
     int fd = -1, attempt;
 
     if (name == NULL)
         goto cleanup;
     for (attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-        snprintf(name, length, "%s.%ld-%u.tmp", path, (long)getpid(), counter++);
+        snprintf(name, length, "%.*s.inkseal-%ld-%u.tmp", folder, path, (long)getpid(),
+                 counter++);
         fd = open(name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST)
             break;

@@ -301,6 +301,16 @@ TEST_F(InksealSign, DecoyNamesOutsideCompanyInfoChangeNothing)
     EXPECT_EQ(verify(kep), 0) << lastError();
 }
 
+TEST_F(InksealSign, NameAtTheFileSystemsLimitIsSignedInPlace)
+{
+    // The temporary file beside it must not need a longer name than the target.
+    const std::string name = std::string(251, 'n') + ".xml";
+    const std::string kep = writeKep(name, sampleKep());
+    ASSERT_EQ(sign(kep, kep), 0) << lastError();
+    EXPECT_EQ(verify(kep), 0) << lastError();
+    EXPECT_EQ(folderEntries(), std::vector<std::string>{name});
+}
+
 TEST_F(InksealSign, WriteFailureLeavesNoTrace)
 {
     const std::string in = writeKep("in.xml", sampleKep());
