@@ -50,7 +50,7 @@ public:
     void selectAllText();
     void copySelection();
     /// Prints the whole report after the print dialog (or the installed
-    /// setup) accepted; margins of 2 millimetres, natural scale.
+    /// setup) accepted; margins of 2 centimetres, natural scale.
     void printReport();
 
     /// Replaces how printing is set up (tests print to a file); an empty

@@ -63,11 +63,6 @@ std::optional<QString> SigningCommands::PickKEPFile(const QString &title, int he
     // The help system that would show helpTopic has no place in the dialog
     // interface; the topic is kept for it.
     Q_UNUSED(helpTopic);
-    return pickKep(title, KepDialog::Open);
-}
-
-std::optional<QString> SigningCommands::pickKep(const QString &title, KepDialog kind)
-{
     QString proposed;
     const QString program = m_window.programName();
     if (!program.isEmpty())
@@ -82,10 +77,10 @@ std::optional<QString> SigningCommands::pickKep(const QString &title, KepDialog 
     request.filter = Msg::SignKEPFilter;
     request.proposedName = proposed;
     request.folder = dmMain->DataFolder();
-    // A Build target need not exist yet; the file dialog for it accepts a
-    // new name (without asking to replace an existing one).
-    const std::optional<QString> chosen = kind == KepDialog::Target ? userDialogs().saveFileName(request)
-                                                                     : userDialogs().openFileName(request);
+    // An open dialog that also takes a name not there yet: a Build target is
+    // written later, and a missing file to sign or verify is the library's to report.
+    request.mustExist = false;
+    const std::optional<QString> chosen = userDialogs().openFileName(request);
     if (chosen)
         settings().WriteStringSetting(Setting::LastDIZSave, *chosen);
     return chosen;
@@ -156,7 +151,7 @@ void SigningCommands::VerifyCommand()
 
 void SigningCommands::BrowseBuildKEP()
 {
-    if (const std::optional<QString> chosen = pickKep(QString(), KepDialog::Target))
+    if (const std::optional<QString> chosen = PickKEPFile(QString(), 0))
         m_window.pages().editBuildKEP()->setText(*chosen);
 }
 

@@ -29,8 +29,9 @@ public:
     void install();
 
     /// Asks for a KEP file, proposing the program's last KEP file, else the
-    /// last one of any program, else "kep_file.xml", in DataFolder. The
-    /// choice is recorded as LastDIZSave. Nothing when cancelled.
+    /// last one of any program, else "kep_file.xml", in DataFolder; the file
+    /// need not exist. The choice is recorded as LastDIZSave. Nothing when
+    /// cancelled.
     std::optional<QString> PickKEPFile(const QString &title, int helpTopic);
     /// Asks for the PFX file, proposing LastPFXFile; the choice is recorded
     /// there. Nothing when cancelled.
@@ -54,8 +55,5 @@ public:
     static SigningService service();
 
 private:
-    enum class KepDialog { Open, Target };
-    std::optional<QString> pickKep(const QString &title, KepDialog kind);
-
     TfrmMain &m_window;
 };

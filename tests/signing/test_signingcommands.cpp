@@ -69,6 +69,18 @@ protected:
 
 std::unique_ptr<SigningPki> SigningCommandsTest::pki;
 
+// Notes, per open dialog, whether it insisted on an existing file.
+class MustExistDialogs : public ScriptedDialogs
+{
+public:
+    std::optional<QString> openFileName(const FileRequest &request) override
+    {
+        mustExist.append(request.mustExist);
+        return ScriptedDialogs::openFileName(request);
+    }
+    QList<bool> mustExist;
+};
+
 } // namespace
 
 TEST_F(SigningCommandsTest, SignCommandAsksForFileCertificateAndPassword)
@@ -196,12 +208,14 @@ TEST_F(SigningCommandsTest, BrowseButtonsFillTheBuildOptions)
     window->SetProgramModified(false);
 
     const QString target = work.filePath(QStringLiteral("not yet there.xml"));
-    ScriptedDialogs dialogs;
-    dialogs.expectSaveFile(ScriptedDialogs::exactly(QString()), target)
+    MustExistDialogs dialogs;
+    // The KEP file dialog takes a name that is not there yet; the certificate must exist.
+    dialogs.expectOpenFile(ScriptedDialogs::exactly(QString()), target)
         .expectOpenFile(ScriptedDialogs::exactly(QStringLiteral("Select certificate to sign with:")),
                         pki->companyPfx());
     browseKep->click();
     browsePfx->click();
+    EXPECT_EQ(dialogs.mustExist, (QList<bool>{false, true}));
     EXPECT_EQ(pages().editBuildKEP()->text(), target);
     EXPECT_EQ(pages().editBuildPFX()->text(), pki->companyPfx());
     EXPECT_EQ(settings().ReadStringSetting(Setting::LastDIZSave), target);
