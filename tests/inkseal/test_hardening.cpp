@@ -73,10 +73,17 @@ TEST_F(InksealForgery, CompanyCertificatePlantedOutsideTheSignatureDoesNotCount)
 TEST_F(InksealForgery, CompanyCertificateAddedToTheSignatureAfterSigningDoesNotCount)
 {
     const std::string signedText = peerSigned(pfxOptions("other.pfx"), signatureTemplate());
-    for (bool first : {true, false}) {
-        SCOPED_TRACE(first ? "added first" : "added last");
+    struct Case { const char *name; const char *xpath; std::string fragment; bool prepend; };
+    const Case cases[] = {
+        {"added first", "//ds:KeyInfo/ds:X509Data", companyCertificateElement(), true},
+        {"added last", "//ds:KeyInfo/ds:X509Data", companyCertificateElement(), false},
+        {"in an X509Data of its own ahead of the signer's", "//ds:KeyInfo",
+         "<X509Data xmlns=\"" + kDsig + "\">" + companyCertificateElement() + "</X509Data>", true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
         XmlQuery q(signedText);
-        q.append("//ds:KeyInfo/ds:X509Data", companyCertificateElement(), first);
+        q.append(c.xpath, c.fragment, c.prepend);
         ASSERT_EQ(q.count("//ds:X509Data/ds:X509Certificate"), 3);
         EXPECT_EQ(verify(q.serialized()), -1);
         const std::string message = lastError();
@@ -131,16 +138,21 @@ TEST_F(InksealForgery, OnlyAReferenceToTheWholeDocumentIsAccepted)
                                      "<XML_DIZ_INFO>",
                                      "<!DOCTYPE XML_DIZ_INFO [<!ATTLIST Program_Info Id ID #IMPLIED>]>"
                                      "\n<XML_DIZ_INFO>");
+    const std::string outside = file("outside.xml");
+    writeFile(outside, "<Outside>signed instead of the body</Outside>");
     struct Case { const char *name; std::string signature; };
     const Case cases[] = {
         {"fragment URI", signatureTemplate("URI=\"#prog\"")},
+        {"another file", signatureTemplate("URI=\"file://" + outside + "\"", "")},
         {"no URI", signatureTemplate("")},
         {"XPath filter", signatureTemplate("URI=\"\"", kEnvelopedTransform + xpath)},
         {"two references", replaced(signatureTemplate(), "</Reference>", "</Reference>" + reference)},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string signedText = peerSigned(pfxOptions("company.pfx"), c.signature, kep);
+        // The peer signs whatever it is told to; verification must not follow.
+        const std::string signedText = peerSigned(
+            pfxOptions("company.pfx") + " --enabled-reference-uris empty,same-doc,local", c.signature, kep);
         EXPECT_EQ(verify(signedText), -1);
         EXPECT_EQ(lastError(), "Error: Signature verify.");
     }
