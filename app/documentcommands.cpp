@@ -95,9 +95,15 @@ bool DocumentCommands::confirmReplaceDefault(const QString &defaultName, const Q
 {
     // Different names can share a default name; never overwrite another
     // product's file without asking.
-    if (!QFileInfo::exists(defaultName) || samePath(defaultName, currentFile))
+    return samePath(defaultName, currentFile) || confirmReplaceChosen(defaultName);
+}
+
+bool DocumentCommands::confirmReplaceChosen(const QString &fileName)
+{
+    // The save dialog leaves this question to the command.
+    if (!QFileInfo::exists(fileName))
         return true;
-    return userDialogs().askYesNo(Msg::FileReplaceQuestion.arg(QDir::toNativeSeparators(defaultName)))
+    return userDialogs().askYesNo(Msg::FileReplaceQuestion.arg(QDir::toNativeSeparators(fileName)))
            == UserDialogs::Answer::Yes;
 }
 
@@ -314,7 +320,8 @@ void DocumentCommands::SaveCompanyAs()
     const QString proposed = current.isEmpty() ? FileNameStem(m_window.companyName()) + QStringLiteral(".cml") : current;
     const UserDialogs::FileRequest request{Msg::SaveCompanyTitle, Msg::CompanyFileFilter, QStringLiteral("cml"),
                                            proposed, dmMain->DataFolder()};
-    if (const std::optional<QString> chosen = userDialogs().saveFileName(request))
+    const std::optional<QString> chosen = userDialogs().saveFileName(request);
+    if (chosen && confirmReplaceChosen(*chosen))
         SaveCompany(*chosen, false);
 }
 
@@ -324,7 +331,8 @@ void DocumentCommands::SaveProgramAs()
     const QString proposed = current.isEmpty() ? FileNameStem(m_window.programName()) + QStringLiteral(".pml") : current;
     const UserDialogs::FileRequest request{Msg::SaveProgramTitle, Msg::ProgramFileFilter, QStringLiteral("pml"),
                                            proposed, dmMain->DataFolder()};
-    if (const std::optional<QString> chosen = userDialogs().saveFileName(request))
+    const std::optional<QString> chosen = userDialogs().saveFileName(request);
+    if (chosen && confirmReplaceChosen(*chosen))
         SaveProgram(*chosen, false);
 }
 

@@ -79,6 +79,8 @@ private:
     SaveResult askToSave(const QString &question);
     /// The default name is asked about when it exists and is not the current file.
     bool confirmReplaceDefault(const QString &defaultName, const QString &currentFile);
+    /// A file chosen in the save dialog is asked about when it exists.
+    bool confirmReplaceChosen(const QString &fileName);
     void StoreRecentList(const QString &section, const RecentFileList &list);
     void refuseBlankName(const QString &word, QWidget *page, QWidget *field);
 

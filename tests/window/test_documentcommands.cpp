@@ -243,6 +243,35 @@ TEST_F(DocumentCommandsTest, ReplacingAnotherFileAtTheDefaultNameIsAskedFirst)
     EXPECT_EQ(docs().SaveProgram(settings().ReadStringSetting(Setting::LastProgram), false), SaveResult::Saved);
 }
 
+TEST_F(DocumentCommandsTest, SaveAsAsksBeforeReplacingAnExistingFile)
+{
+    writeFile(path("taken.pml"), programXml(QStringLiteral("Taken")));
+    const QByteArray before = readFile(path("taken.pml"));
+    startWindow();
+    field<QLineEdit>("Program_Name")->setText(QStringLiteral("Mine"));
+    const QString question = Msg::FileReplaceQuestion.arg(path("taken.pml"));
+
+    dialogs.expectSaveFile(ScriptedDialogs::exactly(Msg::SaveProgramTitle), path("taken.pml"))
+        .expectYesNo(ScriptedDialogs::exactly(question), Answer::No);
+    docs().SaveProgramAs();
+    EXPECT_EQ(readFile(path("taken.pml")), before);
+    EXPECT_TRUE(window->ProgramModified());
+    EXPECT_TRUE(settings().ReadStringSetting(Setting::LastProgram).isEmpty());
+
+    dialogs.expectSaveFile(ScriptedDialogs::exactly(Msg::SaveProgramTitle), path("taken.pml"))
+        .expectYesNo(ScriptedDialogs::exactly(question), Answer::Yes);
+    docs().SaveProgramAs();
+    EXPECT_TRUE(readFile(path("taken.pml")).contains("<Program_Name>Mine</Program_Name>"));
+    EXPECT_EQ(settings().ReadStringSetting(Setting::LastProgram), path("taken.pml"));
+
+    // A new name is written without a question.
+    field<QLineEdit>("Company_Name")->setText(QStringLiteral("Acme"));
+    dialogs.expectSaveFile(ScriptedDialogs::exactly(Msg::SaveCompanyTitle), path("new.cml"));
+    docs().SaveCompanyAs();
+    EXPECT_TRUE(QFile::exists(path("new.cml")));
+    dialogs.verify();
+}
+
 TEST_F(DocumentCommandsTest, RecentCompanyList)
 {
     QStringList files;
