@@ -218,9 +218,20 @@ void MainActions::setHandler(const QString &name, std::function<void()> handler,
     if (wasBuilt)
         disconnect(command->action, &QAction::triggered, this, nullptr);
     connect(command->action, &QAction::triggered, this, CommandGuard::wrap(std::move(handler)));
-    // A command built after the layout joins its menu and toolbar at once.
-    if (m_laidOut && !wasBuilt)
-        buildMenusAndToolbars();
+    // A command built after the layout joins its menu and toolbar at once
+    // (or when the batch it is built in ends).
+    if (m_laidOut && !wasBuilt) {
+        if (m_batchDepth > 0)
+            m_layoutPending = true;
+        else
+            buildMenusAndToolbars();
+    }
+}
+
+MainActions::LayoutBatch::~LayoutBatch()
+{
+    if (--m_actions.m_batchDepth == 0 && m_actions.m_layoutPending)
+        m_actions.buildMenusAndToolbars();
 }
 
 void MainActions::setChecked(const QString &name, std::function<bool()> checked)
@@ -371,6 +382,7 @@ void MainActions::buildMenusAndToolbars()
 {
     clearLayout();
     m_laidOut = true;
+    m_layoutPending = false;
     QMenuBar *bar = m_window.menuBar();
     for (const MenuItem &top : menuBarLayout()) {
         auto *menu = new QMenu(QString::fromUtf8(top.text), bar);

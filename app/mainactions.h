@@ -57,6 +57,20 @@ public:
     /// command built afterwards lays them out again.
     void buildMenusAndToolbars();
 
+    /// Commands built while a batch lives are laid out once, when it ends,
+    /// instead of once per command.
+    class LayoutBatch
+    {
+    public:
+        explicit LayoutBatch(MainActions &actions) : m_actions(actions) { ++m_actions.m_batchDepth; }
+        ~LayoutBatch();
+        LayoutBatch(const LayoutBatch &) = delete;
+        LayoutBatch &operator=(const LayoutBatch &) = delete;
+
+    private:
+        MainActions &m_actions;
+    };
+
     /// The toolbars in their order ("File", "Company", "Program", "KEP").
     QList<QToolBar *> toolBars() const { return m_toolBars; }
     /// The tool button showing a command on a toolbar, or null.
@@ -95,4 +109,6 @@ private:
     QList<QToolBar *> m_toolBars;
     std::function<void()> m_idleWork;
     bool m_laidOut = false;
+    int m_batchDepth = 0;
+    bool m_layoutPending = false;
 };

@@ -2,6 +2,7 @@
 
 #include "app/buildcommand.h"
 #include "app/instancelock.h"
+#include "app/mainactions.h"
 #include "app/qtuserdialogs.h"
 #include "app/signingcommands.h"
 #include "app/resources.h"
@@ -21,6 +22,7 @@ namespace Startup {
 
 void installSubsystemCommands(TfrmMain &window)
 {
+    const MainActions::LayoutBatch batch(window.actions()); // one layout for all of them
     installKepCommands(window);
     (new SigningCommands(window))->install(); // owned by the window
 }
@@ -28,11 +30,15 @@ void installSubsystemCommands(TfrmMain &window)
 std::unique_ptr<TfrmMain> createAndShowMainWindow()
 {
     // 4. The splash window, shown and painted at once for a positive delay.
+    //    One that would never be shown is not made at all: its pictures and
+    //    fonts cost start-up time for nothing.
     const int delay = dmMain->Settings().ReadIntegerSetting(Setting::SplashDelay);
-    auto splash = std::make_unique<TSplashForm>(dmMain->VersionString(VersionKey::ProductVersion),
-                                                dmMain->VersionString(VersionKey::LegalCopyright));
-    if (delay > 0)
+    std::unique_ptr<TSplashForm> splash;
+    if (delay > 0) {
+        splash = std::make_unique<TSplashForm>(dmMain->VersionString(VersionKey::ProductVersion),
+                                               dmMain->VersionString(VersionKey::LegalCopyright));
         splash->showAndPaint();
+    }
     // 5. The deadline.
     QElapsedTimer clock;
     clock.start();
