@@ -222,13 +222,18 @@ bool DocumentCommands::LoadProgramFile(const QString &fileName)
 
 // ---- Opening ------------------------------------------------------------------
 
-bool DocumentCommands::OpenCompany(const QString &fileName)
+bool DocumentCommands::saveChangesFirst(bool askCompany)
 {
     if (m_window.ProgramModified()
         && SaveProgram(settings().ReadStringSetting(Setting::LastProgram), true) == SaveResult::Cancelled)
         return false;
-    if (m_window.CompanyModified()
-        && SaveCompany(settings().ReadStringSetting(Setting::LastCompany), true) == SaveResult::Cancelled)
+    return !askCompany || !m_window.CompanyModified()
+           || SaveCompany(settings().ReadStringSetting(Setting::LastCompany), true) != SaveResult::Cancelled;
+}
+
+bool DocumentCommands::OpenCompany(const QString &fileName)
+{
+    if (!saveChangesFirst(true))
         return false;
     QString name = fileName;
     if (name.isEmpty()) {
@@ -253,8 +258,7 @@ bool DocumentCommands::OpenCompany(const QString &fileName)
 
 bool DocumentCommands::OpenProgram(const QString &fileName)
 {
-    if (m_window.ProgramModified()
-        && SaveProgram(settings().ReadStringSetting(Setting::LastProgram), true) == SaveResult::Cancelled)
+    if (!saveChangesFirst(false))
         return false;
     QString name = fileName;
     if (name.isEmpty()) {
@@ -281,11 +285,7 @@ bool DocumentCommands::OpenProgram(const QString &fileName)
 
 void DocumentCommands::NewCompany()
 {
-    if (m_window.ProgramModified()
-        && SaveProgram(settings().ReadStringSetting(Setting::LastProgram), true) == SaveResult::Cancelled)
-        return;
-    if (m_window.CompanyModified()
-        && SaveCompany(settings().ReadStringSetting(Setting::LastCompany), true) == SaveResult::Cancelled)
+    if (!saveChangesFirst(true))
         return;
     m_window.ClearCompanyFields();
     m_window.ClearProgramFields();
@@ -296,8 +296,7 @@ void DocumentCommands::NewCompany()
 
 void DocumentCommands::NewProgram()
 {
-    if (m_window.ProgramModified()
-        && SaveProgram(settings().ReadStringSetting(Setting::LastProgram), true) == SaveResult::Cancelled)
+    if (!saveChangesFirst(false))
         return;
     m_window.ClearProgramFields();
     m_window.showPage(m_window.pages().tsProgramInfo());
@@ -350,30 +349,27 @@ SaveResult DocumentCommands::SaveAll()
 
 void DocumentCommands::OpenRecentCompany(const QString &path)
 {
-    bool opened = false;
-    try {
-        opened = OpenCompany(path);
-    } catch (...) {
-        m_companyRecent.remove(path); // the stored list follows at the next open
-        throw;
-    }
-    if (!opened)
-        m_companyRecent.remove(path);
-    StoreRecentList(TVantrelIniFile::CompanyMRUSection, m_companyRecent);
+    openRecent(m_companyRecent, TVantrelIniFile::CompanyMRUSection, path, [this, path] { return OpenCompany(path); });
 }
 
 void DocumentCommands::OpenRecentProgram(const QString &path)
 {
+    openRecent(m_programRecent, TVantrelIniFile::ProgramMRUSection, path, [this, path] { return OpenProgram(path); });
+}
+
+void DocumentCommands::openRecent(RecentFileList &list, const QString &section, const QString &path,
+                                  const std::function<bool()> &open)
+{
     bool opened = false;
     try {
-        opened = OpenProgram(path);
+        opened = open();
     } catch (...) {
-        m_programRecent.remove(path);
+        list.remove(path); // the stored list follows at the next open
         throw;
     }
     if (!opened)
-        m_programRecent.remove(path);
-    StoreRecentList(TVantrelIniFile::ProgramMRUSection, m_programRecent);
+        list.remove(path);
+    StoreRecentList(section, list);
 }
 
 void DocumentCommands::OpenRecall(const QString &fileName)
@@ -408,18 +404,23 @@ void DocumentCommands::RefreshRecallList()
     m_recall = folder.entryList({QStringLiteral("*.pml")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
 }
 
+void DocumentCommands::addRecentEntries(QMenu *menu, const QStringList &paths,
+                                        const std::function<void(const QString &)> &open)
+{
+    const QFontMetrics metrics(menu->font());
+    for (int i = 0; i < paths.size(); ++i) {
+        const QString path = paths.at(i);
+        QAction *entry = menu->addAction(RecentFileList::menuCaption(i, QDir::toNativeSeparators(path), metrics));
+        entry->setStatusTip(path);
+        connect(entry, &QAction::triggered, this, CommandGuard::wrap([open, path] { open(path); }));
+    }
+}
+
 void DocumentCommands::fillCompanyOpenMenu(QMenu *menu)
 {
     menu->clear();
-    const QFontMetrics metrics(menu->font());
-    const QStringList entries = m_companyRecent.entries();
-    for (int i = 0; i < entries.size(); ++i) {
-        const QString path = entries.at(i);
-        QAction *entry = menu->addAction(RecentFileList::menuCaption(i, QDir::toNativeSeparators(path), metrics));
-        entry->setStatusTip(path);
-        connect(entry, &QAction::triggered, this, CommandGuard::wrap([this, path] { OpenRecentCompany(path); }));
-    }
-    if (entries.isEmpty())
+    addRecentEntries(menu, m_companyRecent.entries(), [this](const QString &path) { OpenRecentCompany(path); });
+    if (m_companyRecent.entries().isEmpty())
         menu->addAction(Msg::NoRecentFiles)->setEnabled(false);
 }
 
@@ -435,12 +436,7 @@ void DocumentCommands::fillProgramOpenMenu(QMenu *menu)
     const QStringList entries = m_programRecent.entries();
     if (!m_recall.isEmpty() && !entries.isEmpty())
         menu->addSeparator();
-    for (int i = 0; i < entries.size(); ++i) {
-        const QString path = entries.at(i);
-        QAction *entry = menu->addAction(RecentFileList::menuCaption(i, QDir::toNativeSeparators(path), metrics));
-        entry->setStatusTip(path);
-        connect(entry, &QAction::triggered, this, CommandGuard::wrap([this, path] { OpenRecentProgram(path); }));
-    }
+    addRecentEntries(menu, entries, [this](const QString &path) { OpenRecentProgram(path); });
     if (m_recall.isEmpty() && entries.isEmpty())
         menu->addAction(Msg::NoRecentFiles)->setEnabled(false);
 }

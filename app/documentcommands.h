@@ -5,6 +5,8 @@
 #include <QObject>
 #include <QStringList>
 
+#include <functional>
+
 class QMenu;
 class TfrmMain;
 
@@ -82,6 +84,13 @@ private:
     /// A file chosen in the save dialog is asked about when it exists.
     bool confirmReplaceChosen(const QString &fileName);
     void StoreRecentList(const QString &section, const RecentFileList &list);
+    /// The program, then (askCompany) the company are asked about when
+    /// modified; false when one question or save was cancelled.
+    bool saveChangesFirst(bool askCompany);
+    /// A click on a recent entry: an entry that did not open leaves the list.
+    void openRecent(RecentFileList &list, const QString &section, const QString &path,
+                    const std::function<bool()> &open);
+    void addRecentEntries(QMenu *menu, const QStringList &paths, const std::function<void(const QString &)> &open);
     void refuseBlankName(const QString &word, QWidget *page, QWidget *field);
 
     TfrmMain &m_window;
