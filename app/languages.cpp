@@ -138,6 +138,9 @@ void DescriptionLanguages::DisableLanguage(const QString &key)
     const QString tabName = LanguageList::tabName(key);
     if (tabName.isEmpty())
         return;
+    // English first: removing the selected tab would select the one to its
+    // right, "C&onfigure...", and so open the menu again.
+    m_tabs->setCurrentWidget(m_pages.tsEnglish());
     for (qsizetype i = 0; i < m_languageTabs.size(); ++i) {
         const LanguageTab tab = m_languageTabs.at(i);
         if (tab.key.compare(key, Qt::CaseInsensitive) != 0)
@@ -149,7 +152,6 @@ void DescriptionLanguages::DisableLanguage(const QString &key)
         }
         break;
     }
-    m_tabs->setCurrentWidget(m_pages.tsEnglish());
     if (QAction *entry = menuEntry(key))
         entry->setChecked(false);
     dmMain->Settings().WriteBool(TVantrelIniFile::LanguagesSection, key, false);

@@ -267,6 +267,9 @@ TEST_F(MainWindowTest, DescriptionLanguagesFromTheListFile)
     french->trigger();
     EXPECT_EQ(descriptionTabTitles(), QStringList({"English", "C&onfigure..."}));
     EXPECT_EQ(descriptionTabs()->currentWidget(), pages().tsEnglish());
+    // Removing the selected tab moves the selection past "C&onfigure...",
+    // which must not open the menu again.
+    EXPECT_FALSE(menu->isVisible());
     EXPECT_EQ(settings().ReadString(TVantrelIniFile::LanguagesSection, QStringLiteral("French_Menu")), QStringLiteral("0"));
     EXPECT_TRUE(window->ProgramModified());
     french->trigger();
