@@ -1,9 +1,13 @@
-# vantrel_add_test(NAME <name> SOURCES <files...> LIBS <targets...>)
+# vantrel_add_test(NAME <name> SOURCES <files...> LIBS <targets...> [APP_CONTEXT])
 # Builds one GoogleTest executable and registers its cases with CTest. Every
 # test runs on the offscreen platform with HOME and the XDG folders pointed at
 # a private temporary folder, so no test touches the real user's files.
+# APP_CONTEXT gives the run one application context (documents need it).
 function(vantrel_add_test)
-  cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "APP_CONTEXT" "NAME" "SOURCES;LIBS" ${ARGN})
+  if(T_APP_CONTEXT)
+    list(APPEND T_SOURCES ${CMAKE_SOURCE_DIR}/tests/support/appcontext.cpp)
+  endif()
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE vantrel_test_support ${T_LIBS} GTest::gtest GTest::gmock)
   # Test binaries live in tests/; libinkseal.so lies in bin/.
