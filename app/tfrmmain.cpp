@@ -76,14 +76,12 @@ void writeControls(TXMLFile &document, QWidget *page)
     FieldWidgets::restoreLimits(page);
 }
 
-} // namespace
-
-namespace {
 QWidget *withResources(QWidget *parent)
 {
     initVantrelResources(); // before the pages ask for their pictures
     return parent;
 }
+
 } // namespace
 
 TfrmMain::TfrmMain(QWidget *parent)
@@ -116,9 +114,7 @@ TfrmMain::TfrmMain(QWidget *parent)
     connect(m_actions, &MainActions::laidOut, this, &TfrmMain::fitToolBarRow);
     fitToolBarRow();
 
-    m_actions->startIdleUpdates([this] {
-        m_statusModified->setText(m_companyModified || m_programModified ? Msg::StatusModified : QString());
-    });
+    m_actions->startIdleUpdates([this] { updateModifiedIndicator(); });
 }
 
 TfrmMain::~TfrmMain()
@@ -607,9 +603,14 @@ void TfrmMain::setPopupHints(bool on)
         showHints->setChecked(on);
 }
 
-void TfrmMain::updateActions()
+void TfrmMain::updateModifiedIndicator()
 {
     m_statusModified->setText(m_companyModified || m_programModified ? Msg::StatusModified : QString());
+}
+
+void TfrmMain::updateActions()
+{
+    updateModifiedIndicator();
     m_actions->updateActions();
 }
 

@@ -140,6 +140,7 @@ private:
     void setHintDuration(QWidget *root);
     void updateLinkStyle();
     void PageControlChange();
+    void updateModifiedIndicator();
 
     // Steps that the extension pages, the update check and the tools fill
     // in; today they have nothing to do.
