@@ -263,6 +263,7 @@ bool KepCommands::ChooseKEPFileName(QString &fileName)
                                                          ini.ReadStringSetting(Setting::LastDIZSave),
                                                          xmlFileUrl ? xmlFileUrl->text() : QString());
     request.folder = dmMain->DataFolder();
+    request.confirmOverwrite = true;
     const std::optional<QString> chosen = userDialogs().saveFileName(request);
     if (!chosen)
         return false;
@@ -362,6 +363,7 @@ void KepCommands::GenerateHTML()
     request.proposedName = KepFiles::proposedHtmlFileName(ini.ReadString(section, KepFiles::LastHTMFileKey),
                                                           ini.ReadStringSetting(Setting::LastHTMSave));
     request.folder = dmMain->DataFolder();
+    request.confirmOverwrite = true;
     const std::optional<QString> chosen = userDialogs().saveFileName(request);
     if (!chosen)
         return;

@@ -133,8 +133,9 @@ std::optional<QString> QtUserDialogs::saveFileName(const FileRequest &request)
     QFileDialog dialog(m_parent, request.title, QString(), request.filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    // The question whether to replace an existing file is the command's own.
-    dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+    // Unless the request says otherwise, the question whether to replace an
+    // existing file is the command's own.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.confirmOverwrite);
     QString ext = request.defaultExtension;
     if (ext.startsWith(QLatin1Char('.')))
         ext.remove(0, 1);

@@ -23,6 +23,9 @@ public:
         QString proposedName;     // a full path or a bare name
         QString folder;           // where the dialog opens when proposedName has no folder
         bool mustExist = true;    // open dialogs: false accepts a name that does not exist yet
+        /// Save dialogs: the dialog itself asks before an existing file is
+        /// chosen. Off where the command asks its own question instead.
+        bool confirmOverwrite = false;
     };
 
     virtual ~UserDialogs() = default;

@@ -157,6 +157,19 @@ TEST(QtUserDialogsTest, SaveDialogProposesAndAddsTheDefaultExtension)
 
     onNextDialog([](QWidget *widget) { static_cast<QDialog *>(widget)->reject(); });
     EXPECT_EQ(dialogs.saveFileName(request), std::nullopt);
+
+    // The replace question is the dialog's only when the request asks for it.
+    for (const bool confirm : {false, true}) {
+        request.confirmOverwrite = confirm;
+        bool asks = !confirm;
+        onNextDialog([&](QWidget *widget) {
+            if (auto *dialog = qobject_cast<QFileDialog *>(widget))
+                asks = !dialog->testOption(QFileDialog::DontConfirmOverwrite);
+            static_cast<QDialog *>(widget)->reject();
+        });
+        dialogs.saveFileName(request);
+        EXPECT_EQ(asks, confirm);
+    }
 }
 
 TEST(QtUserDialogsTest, StartPathAndDefaultExtension)
