@@ -1,5 +1,6 @@
 #include "documents/dmmain.h"
 
+#include "documents/curlapi.h"
 #include "documents/messages.h"
 #include "documents/userdialogs.h"
 #include "documents/vantrelerror.h"
@@ -11,10 +12,7 @@
 #include <QStandardPaths>
 #include <QtDebug>
 
-#include <curl/curl.h>
-
 #include <array>
-#include <mutex>
 #include <stdexcept>
 
 TdmMain *dmMain = nullptr;
@@ -112,12 +110,6 @@ void makeFolder(const QString &folder, bool privateFolder)
         qWarning("Cannot create the folder %s", qPrintable(path));
 }
 
-void curlGlobalInit()
-{
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
 struct Transfer
 {
     QByteArray body;
@@ -156,23 +148,21 @@ size_t readHeader(char *data, size_t size, size_t count, void *user)
 } // namespace
 
 /// The one HTTP client of the context; its handle keeps connections for reuse.
+/// libcurl is loaded at the first fetch, not before.
 struct TdmMain::HttpClient
 {
-    HttpClient()
-    {
-        curlGlobalInit();
-        handle = curl_easy_init();
-    }
+    HttpClient() = default;
     ~HttpClient()
     {
         if (handle)
-            curl_easy_cleanup(handle);
+            api->easyCleanup(handle);
     }
     HttpClient(const HttpClient &) = delete;
     HttpClient &operator=(const HttpClient &) = delete;
 
     QByteArray get(const QString &url, const FetchSettings &settings);
 
+    const CurlApi *api = nullptr;
     CURL *handle = nullptr;
 };
 
@@ -183,10 +173,19 @@ QByteArray TdmMain::HttpClient::get(const QString &url, const FetchSettings &set
     const QString scheme = QUrl(url).scheme().toLower();
     if (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
         throw fail(Msg::FetchSchemeRefused);
+    if (!api) {
+        QString why;
+        api = curlApi(why);
+        if (!api)
+            throw fail(why);
+    }
+    const CurlApi &curl = *api;
     if (!handle)
-        throw fail(QString::fromLatin1(curl_easy_strerror(CURLE_FAILED_INIT)));
+        handle = curl.easyInit();
+    if (!handle)
+        throw fail(QString::fromLatin1(curl.easyStrerror(CURLE_FAILED_INIT)));
 
-    curl_easy_reset(handle);
+    curl.easyReset(handle);
     Transfer transfer;
     char errorText[CURL_ERROR_SIZE] = {};
     const QByteArray address = url.toUtf8();
@@ -194,38 +193,38 @@ QByteArray TdmMain::HttpClient::get(const QString &url, const FetchSettings &set
     // libcurl measures a stalled transfer in whole seconds.
     const long stallSeconds = std::max(1L, (timeoutMs + 999) / 1000);
 
-    curl_slist *headers = curl_slist_append(nullptr, acceptHeader);
-    curl_easy_setopt(handle, CURLOPT_URL, address.constData());
-    curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, allowedProtocols);
-    curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, allowedProtocols);
-    curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(handle, CURLOPT_MAXREDIRS, long(std::max(0, settings.maxRedirects)));
-    curl_easy_setopt(handle, CURLOPT_USERAGENT, userAgent);
-    curl_easy_setopt(handle, CURLOPT_HTTPHEADER, headers);
-    curl_easy_setopt(handle, CURLOPT_PROXY, "");
-    curl_easy_setopt(handle, CURLOPT_NOPROXY, "*");
-    curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
-    curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, stallSeconds);
-    curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, writeBody);
-    curl_easy_setopt(handle, CURLOPT_WRITEDATA, &transfer);
-    curl_easy_setopt(handle, CURLOPT_HEADERFUNCTION, readHeader);
-    curl_easy_setopt(handle, CURLOPT_HEADERDATA, &transfer);
-    curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, errorText);
+    curl_slist *headers = curl.slistAppend(nullptr, acceptHeader);
+    curl.easySetopt(handle, CURLOPT_URL, address.constData());
+    curl.easySetopt(handle, CURLOPT_PROTOCOLS_STR, allowedProtocols);
+    curl.easySetopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, allowedProtocols);
+    curl.easySetopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
+    curl.easySetopt(handle, CURLOPT_MAXREDIRS, long(std::max(0, settings.maxRedirects)));
+    curl.easySetopt(handle, CURLOPT_USERAGENT, userAgent);
+    curl.easySetopt(handle, CURLOPT_HTTPHEADER, headers);
+    curl.easySetopt(handle, CURLOPT_PROXY, "");
+    curl.easySetopt(handle, CURLOPT_NOPROXY, "*");
+    curl.easySetopt(handle, CURLOPT_NOSIGNAL, 1L);
+    curl.easySetopt(handle, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
+    curl.easySetopt(handle, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl.easySetopt(handle, CURLOPT_LOW_SPEED_TIME, stallSeconds);
+    curl.easySetopt(handle, CURLOPT_WRITEFUNCTION, writeBody);
+    curl.easySetopt(handle, CURLOPT_WRITEDATA, &transfer);
+    curl.easySetopt(handle, CURLOPT_HEADERFUNCTION, readHeader);
+    curl.easySetopt(handle, CURLOPT_HEADERDATA, &transfer);
+    curl.easySetopt(handle, CURLOPT_ERRORBUFFER, errorText);
 
-    const CURLcode result = curl_easy_perform(handle);
+    const CURLcode result = curl.easyPerform(handle);
     long status = 0;
-    curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
-    curl_easy_setopt(handle, CURLOPT_HTTPHEADER, nullptr);
-    curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, nullptr);
-    curl_slist_free_all(headers);
+    curl.easyGetinfo(handle, CURLINFO_RESPONSE_CODE, &status);
+    curl.easySetopt(handle, CURLOPT_HTTPHEADER, nullptr);
+    curl.easySetopt(handle, CURLOPT_ERRORBUFFER, nullptr);
+    curl.slistFreeAll(headers);
 
     if (transfer.tooLarge)
         throw fail(Msg::FetchTooLarge.arg(maxBodyBytes));
     if (result != CURLE_OK) {
         const QString why = errorText[0] ? QString::fromUtf8(errorText).trimmed()
-                                         : QString::fromLatin1(curl_easy_strerror(result));
+                                         : QString::fromLatin1(curl.easyStrerror(result));
         throw fail(why);
     }
     if (status >= 400) {

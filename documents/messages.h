@@ -31,6 +31,7 @@ inline const QString FetchFailed = QStringLiteral("Error retrieving \"%1\": %2")
 inline const QString FetchSchemeRefused = QStringLiteral("Only http and https addresses can be fetched");
 inline const QString FetchTooLarge = QStringLiteral("The response is larger than %1 bytes");
 inline const QString FetchStatusOnly = QStringLiteral("HTTP status %1");
+inline const QString FetchLibraryMissing = QStringLiteral("libcurl could not be loaded: %1");
 inline const QString CommandUnknownError = QStringLiteral("The command stopped because of an unknown error.");
 inline const QString DialogsDefaultTitle = QStringLiteral("Vantrel");
 
