@@ -193,10 +193,15 @@ QByteArray TdmMain::HttpClient::get(const QString &url, const FetchSettings &set
     // libcurl measures a stalled transfer in whole seconds.
     const long stallSeconds = std::max(1L, (timeoutMs + 999) / 1000);
 
-    curl_slist *headers = curl.slistAppend(nullptr, acceptHeader);
     curl.easySetopt(handle, CURLOPT_URL, address.constData());
-    curl.easySetopt(handle, CURLOPT_PROTOCOLS_STR, allowedProtocols);
-    curl.easySetopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, allowedProtocols);
+    // A libcurl too old to restrict the protocols would follow a redirect
+    // anywhere: refuse to fetch with it rather than lose the limit.
+    for (const CURLoption option : {CURLOPT_PROTOCOLS_STR, CURLOPT_REDIR_PROTOCOLS_STR}) {
+        const CURLcode set = curl.easySetopt(handle, option, allowedProtocols);
+        if (set != CURLE_OK)
+            throw fail(QString::fromLatin1(curl.easyStrerror(set)));
+    }
+    curl_slist *headers = curl.slistAppend(nullptr, acceptHeader);
     curl.easySetopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
     curl.easySetopt(handle, CURLOPT_MAXREDIRS, long(std::max(0, settings.maxRedirects)));
     curl.easySetopt(handle, CURLOPT_USERAGENT, userAgent);
