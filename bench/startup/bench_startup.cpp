@@ -2,9 +2,10 @@
 // offscreen platform: the editor against a bare Qt program that shows a main
 // window with the same number of pages, both in the same run.
 //
-// ProcessEditor / ProcessBare start this executable again as a child that
-// goes through the whole start (application object, platform, fonts, the
-// window) and exits at the first idle: the start a user waits for.
+// ProcessEditor starts this executable again as a child, ProcessBare starts
+// bench_startup_bare (linked with Qt Widgets only); each goes through the
+// whole start (libraries, application object, platform, fonts, the window)
+// and exits at the first idle: the start a user waits for.
 // WindowEditor / WindowBare measure only the window's part inside one
 // running application, where nothing else hides its cost.
 #include "app/instancelock.h"
@@ -13,16 +14,12 @@
 #include "app/tfrmmain.h"
 #include "documents/dmmain.h"
 
-#include <QAbstractEventDispatcher>
+#include "bench/startup/barewindow.h"
+
 #include <QApplication>
-#include <QEventLoop>
 #include <QFile>
-#include <QLabel>
 #include <QMainWindow>
-#include <QStatusBar>
-#include <QTabWidget>
 #include <QTemporaryDir>
-#include <QVBoxLayout>
 
 #include <benchmark/benchmark.h>
 
@@ -36,46 +33,12 @@ extern char **environ;
 
 namespace {
 
-// The pages the editor shows at start.
-constexpr int PageCount = 6;
-
-const char *selfPath = nullptr;
-
-/// Runs the event loop until it is about to wait for the first time.
-void waitForFirstIdle()
-{
-    QEventLoop loop;
-    const QMetaObject::Connection idle = QObject::connect(
-        QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, &loop, &QEventLoop::quit);
-    loop.exec();
-    QObject::disconnect(idle);
-}
-
-std::unique_ptr<QMainWindow> bareWindow()
-{
-    auto window = std::make_unique<QMainWindow>();
-    auto *tabs = new QTabWidget(window.get());
-    for (int i = 0; i < PageCount; ++i) {
-        auto *page = new QWidget;
-        auto *layout = new QVBoxLayout(page);
-        layout->addWidget(new QLabel(QStringLiteral("Page %1").arg(i + 1), page));
-        tabs->addTab(page, QStringLiteral("Page %1").arg(i + 1));
-    }
-    window->setCentralWidget(tabs);
-    window->statusBar();
-    window->show();
-    return window;
-}
+QByteArray selfPath;
+QByteArray barePath;
 
 /// The child's whole start: the editor's own order up to the event loop.
-int runChild(int argc, char **argv, bool editor)
+int runEditorChild(int argc, char **argv)
 {
-    if (!editor) {
-        QApplication app(argc, argv);
-        const std::unique_ptr<QMainWindow> window = bareWindow();
-        waitForFirstIdle();
-        return 0;
-    }
     const InstanceLock lock(InstanceLock::defaultFolder(TdmMain::DefaultSettingsFolder()), QStringLiteral("VANTREL"));
     QApplication app(argc, argv);
     TdmMain context;
@@ -86,12 +49,12 @@ int runChild(int argc, char **argv, bool editor)
     return 0;
 }
 
-void runProcess(benchmark::State &state, const char *mode)
+void runProcess(benchmark::State &state, const QByteArray &program, const char *mode)
 {
     for (auto _ : state) {
-        char *args[] = {const_cast<char *>(selfPath), const_cast<char *>(mode), nullptr};
+        char *args[] = {const_cast<char *>(program.constData()), const_cast<char *>(mode), nullptr};
         pid_t child = 0;
-        if (posix_spawn(&child, selfPath, nullptr, nullptr, args, environ) != 0) {
+        if (posix_spawn(&child, program.constData(), nullptr, nullptr, args, environ) != 0) {
             state.SkipWithError("cannot start the child");
             return;
         }
@@ -104,8 +67,8 @@ void runProcess(benchmark::State &state, const char *mode)
     }
 }
 
-void ProcessEditor(benchmark::State &state) { runProcess(state, "--child-editor"); }
-void ProcessBare(benchmark::State &state) { runProcess(state, "--child-bare"); }
+void ProcessEditor(benchmark::State &state) { runProcess(state, selfPath, "--child-editor"); }
+void ProcessBare(benchmark::State &state) { runProcess(state, barePath, nullptr); }
 
 void WindowEditor(benchmark::State &state)
 {
@@ -141,10 +104,11 @@ BENCHMARK(WindowBare)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    if (argc > 1 && (std::strcmp(argv[1], "--child-editor") == 0 || std::strcmp(argv[1], "--child-bare") == 0))
-        return runChild(argc, argv, std::strcmp(argv[1], "--child-editor") == 0);
+    if (argc > 1 && std::strcmp(argv[1], "--child-editor") == 0)
+        return runEditorChild(argc, argv);
 
     selfPath = argv[0];
+    barePath = selfPath + "_bare";
     qputenv("QT_QPA_PLATFORM", "offscreen");
     // A home of its own, inherited by the children: the user's settings and
     // documents stay untouched, and the splash delay is 0.
