@@ -83,6 +83,22 @@ bool isHelp(const QString &argument)
     return argument == QLatin1String("--help") || argument == QLatin1String("-h");
 }
 
+/// "--name=value" as its name and value; inlineValue says whether "=" was there.
+struct SplitOption
+{
+    QString name;
+    QString value;
+    bool inlineValue = false;
+};
+
+SplitOption splitOption(const QString &argument)
+{
+    const qsizetype equals = argument.indexOf(QLatin1Char('='));
+    if (equals <= 0)
+        return {argument, QString(), false};
+    return {argument.left(equals), argument.mid(equals + 1), true};
+}
+
 bool isOption(const QString &argument)
 {
     return argument.startsWith(QLatin1String("--")) && argument.size() > 2;
@@ -111,6 +127,14 @@ QString CliCommandLine::commandName(Command command)
     return command == Command::Version ? QStringLiteral("--version") : QStringLiteral("--help");
 }
 
+CliCommandLine CliCommandLine::parse(int argc, char **argv)
+{
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    return parse(arguments);
+}
+
 CliCommandLine CliCommandLine::parse(const QStringList &arguments)
 {
     CliCommandLine line;
@@ -128,14 +152,7 @@ CliCommandLine CliCommandLine::parse(const QStringList &arguments)
     qsizetype i = 0;
     // Global options come before the command.
     while (i < arguments.size() && isOption(arguments.at(i))) {
-        QString name = arguments.at(i);
-        QString value;
-        const qsizetype equals = name.indexOf(QLatin1Char('='));
-        const bool inlineValue = equals > 0;
-        if (inlineValue) {
-            value = name.mid(equals + 1);
-            name.truncate(equals);
-        }
+        auto [name, value, inlineValue] = splitOption(arguments.at(i));
         if (name == QLatin1String("--version") && !inlineValue) {
             line.m_command = Command::Version;
             if (i + 1 < arguments.size())
@@ -175,14 +192,7 @@ CliCommandLine CliCommandLine::parse(const QStringList &arguments)
             continue;
         }
         if (!onlyFiles && isOption(argument)) {
-            QString name = argument;
-            QString value;
-            const qsizetype equals = name.indexOf(QLatin1Char('='));
-            const bool inlineValue = equals > 0;
-            if (inlineValue) {
-                value = name.mid(equals + 1);
-                name.truncate(equals);
-            }
+            auto [name, value, inlineValue] = splitOption(argument);
             const OptionSpec *option = findOption(*spec, name);
             if (!option)
                 throw usageError(Msg::CliUsageUnknownOption.arg(commandText, name));

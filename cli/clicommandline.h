@@ -15,6 +15,8 @@ public:
 
     /// arguments: without the program name.
     static CliCommandLine parse(const QStringList &arguments);
+    /// parse() of a main()'s arguments (argv[0] is the program).
+    static CliCommandLine parse(int argc, char **argv);
 
     Command command() const { return m_command; }
     /// The name the user typed ("verify-signature").

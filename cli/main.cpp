@@ -30,10 +30,7 @@ int runWindowModule(int *argc, char **argv)
 
 int run(int *argc, char **argv)
 {
-    QStringList arguments;
-    for (int i = 1; i < *argc; ++i)
-        arguments.append(QString::fromLocal8Bit(argv[i]));
-    const CliCommandLine line = CliCommandLine::parse(arguments);
+    const CliCommandLine line = CliCommandLine::parse(*argc, argv);
 
     using Command = CliCommandLine::Command;
     switch (line.command()) {

@@ -41,10 +41,7 @@ void quietMessages(QtMsgType type, const QMessageLogContext &, const QString &me
 
 int run(int *argc, char **argv)
 {
-    QStringList arguments;
-    for (int i = 1; i < *argc; ++i)
-        arguments.append(QString::fromLocal8Bit(argv[i]));
-    const CliCommandLine line = CliCommandLine::parse(arguments);
+    const CliCommandLine line = CliCommandLine::parse(*argc, argv);
 
     using Command = CliCommandLine::Command;
     if (line.command() == Command::Version) {
