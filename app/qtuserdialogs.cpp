@@ -24,6 +24,19 @@ QMessageBox::StandardButton box(QWidget *parent, const QString &title, QMessageB
     return QMessageBox::StandardButton(message.exec());
 }
 
+/// Opens the dialog in the start folder, or in the folder of the start file
+/// with that file's name proposed.
+void openAt(QFileDialog &dialog, const QString &start)
+{
+    const QFileInfo startInfo(start);
+    if (startInfo.isDir()) {
+        dialog.setDirectory(start);
+    } else if (!start.isEmpty()) {
+        dialog.setDirectory(startInfo.absolutePath());
+        dialog.selectFile(startInfo.fileName());
+    }
+}
+
 } // namespace
 
 QtUserDialogs::QtUserDialogs(QWidget *parent)
@@ -115,14 +128,7 @@ std::optional<QString> QtUserDialogs::openFileName(const FileRequest &request)
     QFileDialog dialog(m_parent, request.title, QString(), request.filter);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::AnyFile);
-    const QString start = startPath(request);
-    const QFileInfo startInfo(start);
-    if (startInfo.isDir()) {
-        dialog.setDirectory(start);
-    } else if (!start.isEmpty()) {
-        dialog.setDirectory(startInfo.absolutePath());
-        dialog.selectFile(startInfo.fileName());
-    }
+    openAt(dialog, startPath(request));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return dialog.selectedFiles().constFirst();
@@ -141,14 +147,7 @@ std::optional<QString> QtUserDialogs::saveFileName(const FileRequest &request)
         ext.remove(0, 1);
     if (!ext.isEmpty())
         dialog.setDefaultSuffix(ext);
-    const QString start = startPath(request);
-    const QFileInfo startInfo(start);
-    if (startInfo.isDir()) {
-        dialog.setDirectory(start);
-    } else if (!start.isEmpty()) {
-        dialog.setDirectory(startInfo.absolutePath());
-        dialog.selectFile(startInfo.fileName());
-    }
+    openAt(dialog, startPath(request));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return withDefaultExtension(dialog.selectedFiles().constFirst(), ext);
