@@ -295,17 +295,16 @@ bool KepCommands::GenerateKEP(bool fromBuild)
             return false;
     }
 
-    if (refuseInstallationFolder(target))
-        return false;
-    StoreIncludeFlags(m_window);
-    writeKepFile(target, fromBuild);
-    return true;
+    return writeUnlessForbidden(target, fromBuild);
 }
 
 bool KepCommands::generateKepTo(const QString &target, bool fromBuild)
 {
-    if (!m_window.CheckNamesForGeneration())
-        return false;
+    return m_window.CheckNamesForGeneration() && writeUnlessForbidden(target, fromBuild);
+}
+
+bool KepCommands::writeUnlessForbidden(const QString &target, bool fromBuild)
+{
     if (refuseInstallationFolder(target))
         return false;
     StoreIncludeFlags(m_window);

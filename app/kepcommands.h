@@ -122,6 +122,9 @@ private:
     /// Asks whether to verify first; true when generation may go on.
     bool confirmUnverified();
     /// Composes and writes target; the page beside it with AutoGenHTMFile.
+    /// The steps after the target is known: the installation-folder
+    /// refusal, the include flags, the file; false when refused.
+    bool writeUnlessForbidden(const QString &target, bool fromBuild);
     void writeKepFile(const QString &target, bool fromBuild);
     bool refuseInstallationFolder(const QString &fileName);
     QString programSection() const;
