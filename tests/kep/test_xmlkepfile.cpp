@@ -4,6 +4,8 @@
 #include "documents/xmlprogram.h"
 #include "tests/documents/refill.h"
 
+#include "testfiles.h"
+
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -11,19 +13,6 @@
 namespace {
 
 const QString kData = QStringLiteral(VANTREL_TEST_DATA_DIR "/");
-
-QByteArray readFile(const QString &fileName)
-{
-    QFile file(fileName);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeFile(const QString &fileName, const QByteArray &bytes)
-{
-    QFile file(fileName);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 QStringList topLevelNames(const TXMLFile &file)
 {
