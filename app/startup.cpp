@@ -7,6 +7,7 @@
 #include "app/signingcommands.h"
 #include "app/resources.h"
 #include "app/splashwindow.h"
+#include "app/toolcommands.h"
 #include "app/tfrmmain.h"
 #include "documents/dmmain.h"
 #include "documents/messages.h"
@@ -25,6 +26,7 @@ void installSubsystemCommands(TfrmMain &window)
     const MainActions::LayoutBatch batch(window.actions()); // one layout for all of them
     installKepCommands(window);
     (new SigningCommands(window))->install(); // owned by the window
+    (new ToolCommands(window))->install();    // owned by the window
 }
 
 std::unique_ptr<TfrmMain> createAndShowMainWindow()

@@ -4,6 +4,7 @@
 #include <QStringDecoder>
 
 #include <array>
+#include <optional>
 
 namespace CodePage {
 namespace {
@@ -64,19 +65,75 @@ bool fitsWindows1252(const QString &text)
     return true;
 }
 
+namespace {
+
+struct ByteOrderMark
+{
+    const char *bytes;
+    QStringConverter::Encoding encoding;
+    const char *name;
+};
+
+constexpr ByteOrderMark kMarks[] = {
+    {"\xFF\xFE", QStringConverter::Utf16LE, "UTF-16 little-endian"},
+    {"\xFE\xFF", QStringConverter::Utf16BE, "UTF-16 big-endian"},
+    {"\xEF\xBB\xBF", QStringConverter::Utf8, "UTF-8"},
+};
+
+const ByteOrderMark *markOf(const QByteArray &bytes)
+{
+    for (const ByteOrderMark &mark : kMarks)
+        if (bytes.startsWith(mark.bytes))
+            return &mark;
+    return nullptr;
+}
+
+bool hasUnpairedSurrogate(const QString &text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar ch = text.at(i);
+        if (ch.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            ++i;
+        else if (ch.isSurrogate())
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+std::optional<QString> decodeMarkedTextFile(const QByteArray &bytes, QString *markName)
+{
+    const ByteOrderMark *mark = markOf(bytes);
+    if (markName)
+        *markName = mark ? QString::fromLatin1(mark->name) : QString();
+    if (!mark) {
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
+        const QString text = utf8(bytes);
+        return utf8.hasError() ? fromWindows1252(bytes) : text;
+    }
+    const QByteArrayView body = QByteArrayView(bytes).sliced(qstrlen(mark->bytes));
+    const bool utf16 = mark->encoding != QStringConverter::Utf8;
+    // Qt's UTF-16 decoder lets an odd last byte and unpaired surrogates pass;
+    // both mean the file is not what its mark says.
+    if (utf16 && body.size() % 2 != 0)
+        return std::nullopt;
+    // Stateless: a UTF-8 sequence cut at the end counts as an error. What
+    // follows the mark is kept whole, a second mark included.
+    QStringDecoder decoder(mark->encoding, QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+    const QString text = decoder(body);
+    if (decoder.hasError() || (utf16 && hasUnpairedSurrogate(text)))
+        return std::nullopt;
+    return text;
+}
+
 QString decodeTextFile(const QByteArray &bytes)
 {
-    if (bytes.startsWith("\xFF\xFE"))
-        return QStringDecoder(QStringDecoder::Utf16LE)(bytes.mid(2));
-    if (bytes.startsWith("\xFE\xFF"))
-        return QStringDecoder(QStringDecoder::Utf16BE)(bytes.mid(2));
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        return QString::fromUtf8(bytes.mid(3));
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
-    const QString text = utf8(bytes);
-    if (!utf8.hasError())
-        return text;
-    return fromWindows1252(bytes);
+    if (std::optional<QString> text = decodeMarkedTextFile(bytes))
+        return *text;
+    // Broken after its mark: read with replacement characters.
+    const ByteOrderMark *mark = markOf(bytes);
+    return QStringDecoder(mark->encoding, QStringConverter::Flag::ConvertInitialBom)(QByteArrayView(bytes).sliced(qstrlen(mark->bytes)));
 }
 
 } // namespace CodePage

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <optional>
+
 /// The system's single-byte code page on this platform: Windows-1252.
 namespace CodePage {
 
@@ -24,5 +26,11 @@ bool fitsWindows1252(const QString &text);
 /// BE) or UTF-8 byte-order mark decides; without a mark the bytes are UTF-8
 /// when they are valid UTF-8, else Windows-1252.
 QString decodeTextFile(const QByteArray &bytes);
+
+/// The same rule, strict: nothing when the bytes after a mark are not valid
+/// in the mark's encoding (an odd UTF-16 length, an unpaired surrogate,
+/// invalid or cut UTF-8). markName receives the mark's encoding name, or is
+/// cleared when there is no mark.
+std::optional<QString> decodeMarkedTextFile(const QByteArray &bytes, QString *markName = nullptr);
 
 } // namespace CodePage

@@ -131,6 +131,17 @@ inline const QString FreeOfChargeNotice = QStringLiteral("%1 provides this progr
 inline const QString KEPInfoLink = QStringLiteral("Learn more about KEP files");
 inline const QString NoRecentFiles = QStringLiteral("(No recent files)");
 
+// ---- Editor window: tools --------------------------------------------------
+inline const QString ToolFileSizeTitle = QStringLiteral("Select File to Take Size From");
+inline const QString ToolFileSizeFilter = QStringLiteral("Zip/Exe and Package Files (*.zip *.exe *.tar.gz *.tgz *.tar.xz *.deb *.rpm *.AppImage);;All Files (*)");
+inline const QString ToolFileSizeNotFound = QStringLiteral("The file %1 cannot be found; the file size is left as it was.");
+inline const QString ToolTextFileTitle = QStringLiteral("Load Text File");
+inline const QString ToolTextFileFilter = QStringLiteral("Text Files (*.txt);;All Files (*)");
+inline const QString ToolTextFileReadFailed = QStringLiteral("Cannot read the text file %1: %2");
+inline const QString ToolTextFileBrokenMark = QStringLiteral("The text file %1 begins with the %2 byte-order mark, but what follows is not valid %2 text. The field is left as it was.");
+inline const QString ToolTextFileNotText = QStringLiteral("The file %1 holds NUL characters: it is not a text file. The field is left as it was.");
+inline const QString ToolTextFileTooLarge = QStringLiteral("The file %1 is larger than %2 MiB: it is not loaded as text. The field is left as it was.");
+
 // ---- Command-line front end ------------------------------------------------
 // Lines of vantrel-cli's own; the editor's messages pass through unchanged.
 inline const QString CliErrorLine = QStringLiteral("vantrel-cli: %1");

@@ -25,6 +25,25 @@ TEST(CodePage, DecodesTextFilesByMarkThenByValidity)
         EXPECT_EQ(CodePage::decodeTextFile(c.bytes), c.text) << c.bytes.toHex().constData();
 }
 
+TEST(CodePage, StrictDecodingRefusesWhatIsBrokenAfterItsMark)
+{
+    struct Case { QByteArray bytes; const char *mark; };
+    const Case cases[] = {
+        {QByteArray("\xFF\xFE" "A\0B", 5), "UTF-16 little-endian"},      // odd length
+        {QByteArray("\xFE\xFF" "\xDC\x00\0A", 6), "UTF-16 big-endian"}, // lone low surrogate
+        {QByteArray("\xEF\xBB\xBF" "caf\xE9"), "UTF-8"},
+        {QByteArray("\xEF\xBB\xBF" "caf\xC3"), "UTF-8"},                 // cut sequence
+    };
+    for (const Case &c : cases) {
+        QString mark;
+        EXPECT_FALSE(CodePage::decodeMarkedTextFile(c.bytes, &mark).has_value()) << c.bytes.toHex().constData();
+        EXPECT_EQ(mark, QString::fromLatin1(c.mark));
+        EXPECT_FALSE(CodePage::decodeTextFile(c.bytes).isEmpty()); // the lenient reading still gives text
+    }
+    // A second mark after the first is text, not skipped.
+    EXPECT_EQ(CodePage::decodeMarkedTextFile(QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF" "A")), QStringLiteral("\uFEFFA"));
+}
+
 TEST(TestEnvironment, PointsHomeAwayFromTheUser)
 {
     EXPECT_TRUE(qgetenv("HOME").contains("test-home"));
