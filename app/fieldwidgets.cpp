@@ -17,15 +17,12 @@ namespace {
 
 using Kind = FieldControl::Kind;
 
-/// Visits the field widgets below root in child order without entering a
-/// field (a date picker's inner parts are not fields of their own).
+/// Visits the field widgets below root in the binding's order without
+/// entering a field (a date picker's inner parts are not fields of their own).
 void forEachField(QWidget *root, const std::function<void(QWidget *, Kind)> &visit)
 {
-    const QObjectList children = root->children();
-    for (QObject *object : children) {
-        auto *child = qobject_cast<QWidget *>(object);
-        if (!child || child->isWindow())
-            continue;
+    const QList<QWidget *> children = WidgetBinding::childWidgets(root);
+    for (QWidget *child : children) {
         const Kind kind = WidgetBinding::kindOf(child);
         if (kind != Kind::Other)
             visit(child, kind);

@@ -52,7 +52,11 @@ public:
     virtual void setDate(const QDate &) {}
     virtual bool hasCheckBox() const { return false; }
 
-    /// Calls the visitor for every direct child control, in child order.
-    /// Only controls that can hold other controls count (no labels or images).
+    /// Calls the visitor for every direct child control, in the order the
+    /// user sees them: a tab control's pages in tab order, elsewhere the
+    /// order in which the form creates the controls. The order must not
+    /// depend on what was shown before: a document stores repeated elements
+    /// (such as the description languages) in visit order.
+    /// Only controls that can hold other controls have children (no labels or images).
     virtual void visitChildren(const std::function<void(FieldControl &)> &visitor) { (void)visitor; }
 };

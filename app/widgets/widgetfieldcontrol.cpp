@@ -14,6 +14,8 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QStackedLayout>
+#include <QTabWidget>
 #include <QTextDocument>
 #include <QTextEdit>
 
@@ -59,12 +61,9 @@ public:
     {
         if (kind() != Kind::Other || !holdsControls(m_widget))
             return;
-        // Copy first: a visitor may create or delete widgets.
-        const QObjectList children = m_widget->children();
-        for (QObject *object : children) {
-            auto *child = qobject_cast<QWidget *>(object);
-            if (!child || child->isWindow() || qobject_cast<QLabel *>(child))
-                continue;
+        // A list of its own: a visitor may create or delete widgets.
+        const QList<QWidget *> children = childWidgets(m_widget);
+        for (QWidget *child : children) {
             const std::unique_ptr<FieldControl> control = fieldControl(child);
             visitor(*control);
         }
@@ -186,10 +185,7 @@ private:
 class RadioGroupControl : public WidgetControl
 {
 public:
-    explicit RadioGroupControl(QWidget *widget)
-        : WidgetControl(widget), m_buttons(widget->findChildren<QRadioButton *>())
-    {
-    }
+    explicit RadioGroupControl(QWidget *widget) : WidgetControl(widget) { collectButtons(widget); }
     Kind kind() const override { return Kind::RadioGroup; }
     int itemCount() const override { return int(m_buttons.size()); }
     QString itemText(int index) const override
@@ -218,6 +214,17 @@ public:
     }
 
 private:
+    // In the walk's order, so that an index means the same button to every walk.
+    void collectButtons(const QWidget *container)
+    {
+        for (QWidget *child : childWidgets(container)) {
+            if (auto *button = qobject_cast<QRadioButton *>(child))
+                m_buttons.append(button);
+            else
+                collectButtons(child);
+        }
+    }
+
     // Exclusive buttons refuse to be unchecked directly.
     static void uncheck(QRadioButton *button)
     {
@@ -297,6 +304,29 @@ std::unique_ptr<FieldControl> fieldControl(QWidget *widget)
         break;
     }
     return std::make_unique<WidgetControl>(widget);
+}
+
+QList<QWidget *> childWidgets(const QWidget *container)
+{
+    QList<QWidget *> widgets;
+    if (!container)
+        return widgets;
+    if (const auto *tabs = qobject_cast<const QTabWidget *>(container)) {
+        for (int i = 0; i < tabs->count(); ++i)
+            widgets.append(tabs->widget(i));
+        return widgets;
+    }
+    if (const auto *stack = qobject_cast<const QStackedLayout *>(container->layout())) {
+        for (int i = 0; i < stack->count(); ++i)
+            widgets.append(stack->widget(i));
+        return widgets;
+    }
+    for (QObject *object : container->children()) {
+        auto *child = qobject_cast<QWidget *>(object);
+        if (child && !child->isWindow() && !qobject_cast<QLabel *>(child))
+            widgets.append(child);
+    }
+    return widgets;
 }
 
 int tagOf(const QWidget *widget)

@@ -2,6 +2,8 @@
 
 #include "documents/fieldcontrol.h"
 
+#include <QList>
+
 #include <memory>
 
 class QWidget;
@@ -11,7 +13,7 @@ class QWidget;
 ///
 /// | Widget                                              | Kind       |
 /// |-----------------------------------------------------|------------|
-/// | any widget with property vantrelKind = "radiogroup" | RadioGroup (items: its QRadioButtons, in child order) |
+/// | any widget with property vantrelKind = "radiogroup" | RadioGroup (items: its QRadioButtons, in walk order) |
 /// | DatePicker                                          | DatePicker |
 /// | QCheckBox                                           | CheckBox   |
 /// | QComboBox                                           | ComboBox   |
@@ -21,9 +23,8 @@ class QWidget;
 /// | anything else                                       | Other      |
 ///
 /// The Tag is the dynamic int property "tag" (0 when absent), the name the
-/// object name. Children are the direct child widgets that are not windows
-/// or labels; field controls and other self-contained widgets (buttons,
-/// spin boxes, item views) report none.
+/// object name. Children are those of childWidgets(); field controls and
+/// other self-contained widgets (buttons, spin boxes, item views) report none.
 namespace WidgetBinding {
 
 inline constexpr const char *TagProperty = "tag";
@@ -35,6 +36,22 @@ FieldControl::Kind kindOf(const QWidget *widget);
 /// The FieldControl view of widget and, through visitChildren, of its whole
 /// tree. The view does not own the widget and must not outlive it.
 std::unique_ptr<FieldControl> fieldControl(QWidget *widget);
+
+/// The direct child widgets of container in the one order in which every
+/// walk over the window's controls visits them (reading into documents,
+/// writing into controls, clearing, change notification, fonts), which is
+/// the order the user sees:
+/// - a tab control (QTabWidget): its pages in tab order;
+/// - a container laid out by a QStackedLayout (QStackedWidget): its pages
+///   in index order;
+/// - any other container: its child widgets in the order the form created
+///   them (QObject child order).
+/// Windows (dialogs, menus) and labels are left out. Child order cannot
+/// serve the stacked pages: Qt lowers a page to the front of that list when
+/// it is inserted and raises it to the back when it is shown, so the list
+/// follows the window's history instead of its tabs. Nothing may raise() or
+/// lower() a field or a container of fields for the same reason.
+QList<QWidget *> childWidgets(const QWidget *container);
 
 int tagOf(const QWidget *widget);
 void setTag(QWidget *widget, int tag);

@@ -108,6 +108,31 @@ TEST_F(CliCommands, OptionsOverrideTheSettingsForOneRunOnly)
     EXPECT_EQ(readFile(settings), settingsText);
 }
 
+TEST_F(CliCommands, DescriptionLanguagesAreWrittenInTheOrderOfTheirTabs)
+{
+    // The tabs are French, then German (the order of the language menu),
+    // whichever order the program file lists them in.
+    const QString settings = settingsFile("[Languages]\nFrench_Menu=1\nGerman_Menu=1\n");
+    const QString frenchFirst =
+        variant(program, QStringLiteral("french-first.pml"), "\t\t<German>",
+                "\t\t<French>\r\n\t\t\t<Keywords>notes,carnet</Keywords>\r\n\t\t</French>\r\n\t\t<German>");
+    const QString germanFirst = variant(program, QStringLiteral("german-first.pml"), "\t</Program_Descriptions>",
+                                   "\t\t<French>\r\n\t\t\t<Keywords>notes,carnet</Keywords>\r\n\t\t</French>\r\n"
+                                   "\t</Program_Descriptions>");
+    for (const QString &from : {frenchFirst, germanFirst}) {
+        const QString out = cli.workFile(QStringLiteral("order.xml"));
+        const CliResult result = cli.run({"--settings", settings, "generate", "--company", company, "--program", from,
+                                          "--output", out});
+        ASSERT_EQ(result.status, 0) << result.err.constData();
+        const QByteArray bytes = readFile(out);
+        const qsizetype english = bytes.indexOf("<English>");
+        const qsizetype french = bytes.indexOf("<French>");
+        const qsizetype german = bytes.indexOf("<German>");
+        EXPECT_TRUE(english > 0 && english < french && french < german) << qPrintable(from);
+        EXPECT_TRUE(bytes.contains("<Keywords>notes,carnet</Keywords>")) << qPrintable(from);
+    }
+}
+
 TEST_F(CliCommands, ReadsTheUsersSettingsFileAndLeavesItAlone)
 {
     const QByteArray settingsText = "[Defaults]\nEncodeMode=2\nEncodeString=Windows-1252\nConfirmVerify=0\n";

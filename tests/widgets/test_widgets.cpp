@@ -17,6 +17,7 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QStackedWidget>
 #include <QTabWidget>
 #include <QTextCursor>
 #include <QTextEdit>
@@ -147,6 +148,70 @@ TEST(WidgetBinding, RecognisesEachWidgetKind)
     edit.setObjectName(QStringLiteral("GermanxKeywords"));
     EXPECT_EQ(WidgetBinding::fieldControl(&edit)->tag(), 47);
     EXPECT_EQ(WidgetBinding::fieldControl(&edit)->name(), QStringLiteral("GermanxKeywords"));
+}
+
+/// Notes the names of the bound controls in the order the binding reaches them.
+class VisitOrder : public TXMLFile
+{
+public:
+    QStringList names;
+    QString GetRootName() const override { return QStringLiteral("ORDER"); }
+    void ReadControl(FieldControl &control) override { note(control); }
+    void WriteControl(FieldControl &control) override { note(control); }
+
+private:
+    void note(const FieldControl &control)
+    {
+        if (control.tag() > 0)
+            names << control.name();
+    }
+};
+
+TEST(WidgetBinding, ContainersAreVisitedInTheOrderTheUserSees)
+{
+    // Pages added the way the language tabs are, each just before the last
+    // one, and then shown out of order: Qt reorders the pages among the
+    // stack's children on both steps, the walk must not follow.
+    const auto page = [](const QString &name) {
+        auto *page = new QWidget;
+        page->setLayout(new QVBoxLayout);
+        tagged<QLineEdit>(page, 888, name);
+        return page;
+    };
+    QWidget root;
+    root.setLayout(new QVBoxLayout);
+    tagged<QLineEdit>(&root, 1, QStringLiteral("before"));
+    auto *tabs = new QTabWidget(&root);
+    root.layout()->addWidget(tabs);
+    auto *stack = new QStackedWidget(&root);
+    root.layout()->addWidget(stack);
+    tagged<QLineEdit>(&root, 1, QStringLiteral("after"));
+    for (const QString &prefix : {QStringLiteral("tab"), QStringLiteral("stack")}) {
+        const auto insert = [&](int index, const QString &name) {
+            if (prefix == QLatin1String("tab"))
+                tabs->insertTab(index, page(prefix + name), name);
+            else
+                stack->insertWidget(index, page(prefix + name));
+        };
+        insert(0, QStringLiteral("English"));
+        insert(1, QStringLiteral("Configure"));
+        insert(1, QStringLiteral("French"));
+        insert(2, QStringLiteral("German"));
+    }
+    root.show();
+    for (int index : {2, 1}) {
+        tabs->setCurrentIndex(index);
+        stack->setCurrentIndex(index);
+    }
+
+    const std::string expected = "before tabEnglish tabFrench tabGerman tabConfigure "
+                                 "stackEnglish stackFrench stackGerman stackConfigure after";
+    VisitOrder reading;
+    reading.ReadFromControls(*WidgetBinding::fieldControl(&root));
+    EXPECT_EQ(reading.names.join(u' ').toStdString(), expected);
+    VisitOrder writing;
+    writing.WriteToControls(*WidgetBinding::fieldControl(&root));
+    EXPECT_EQ(writing.names.join(u' ').toStdString(), expected);
 }
 
 TEST(WidgetBinding, FieldsShowInEveryControlAndReadBack)
