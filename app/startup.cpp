@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include "app/buildcommand.h"
+#include "app/infocommands.h"
 #include "app/instancelock.h"
 #include "app/mainactions.h"
 #include "app/qtuserdialogs.h"
@@ -27,6 +28,7 @@ void installSubsystemCommands(TfrmMain &window)
     installKepCommands(window);
     (new SigningCommands(window))->install(); // owned by the window
     (new ToolCommands(window))->install();    // owned by the window
+    (new InfoCommands(window))->install();    // owned by the window
 }
 
 std::unique_ptr<TfrmMain> createAndShowMainWindow()

@@ -142,6 +142,24 @@ inline const QString ToolTextFileBrokenMark = QStringLiteral("The text file %1 b
 inline const QString ToolTextFileNotText = QStringLiteral("The file %1 holds NUL characters: it is not a text file. The field is left as it was.");
 inline const QString ToolTextFileTooLarge = QStringLiteral("The file %1 is larger than %2 MiB: it is not loaded as text. The field is left as it was.");
 
+// ---- Editor window: options, update check, About --------------------------
+inline const QString OptionsSampleText = QStringLiteral("Sample Text");
+inline const QString FaceNameTitle = QStringLiteral("Font");
+inline const QString FaceNameLabel = QStringLiteral("&Font:");
+inline const QString FaceNameSampleLabel = QStringLiteral("Sample");
+// Own version, published version.
+inline const QString UpdateAvailable = QStringLiteral("You have version %1. Version %2 is available from our web site. Do you want to download now?");
+inline const QString UpdateUpToDate = QStringLiteral("Your version of Vantrel is up-to-date.");
+// The settings file.
+inline const QString UpdateNoServer = QStringLiteral("No update server is set: enter one as UpdateHost in the section Defaults of %1.");
+// The setting's value, the settings file.
+inline const QString UpdateBadHost = QStringLiteral("The update server \"%1\" is not a host name with an optional \":port\": correct UpdateHost in the section Defaults of %2.");
+inline const QString AboutPublishedBy = QStringLiteral("Published by:");
+inline const QString AboutMaintainedBy = QStringLiteral("Maintained by:");
+inline const QString AboutOriginallyWrittenBy = QStringLiteral("Originally written by:");
+inline const QString AboutToolsDonatedBy = QStringLiteral("Created with tools donated by:");
+inline const QString AboutGraphicsBy = QStringLiteral("Graphics by:");
+
 // ---- Command-line front end ------------------------------------------------
 // Lines of vantrel-cli's own; the editor's messages pass through unchanged.
 inline const QString CliErrorLine = QStringLiteral("vantrel-cli: %1");

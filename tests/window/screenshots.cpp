@@ -2,12 +2,14 @@
 // size into the folder given on the command line, to look at the layout.
 // Not a test: run it by hand (offscreen, or under xvfb-run).
 #include "app/documentcommands.h"
+#include "app/facenamedialog.h"
 #include "app/languages.h"
 #include "app/mainactions.h"
 #include "app/mainwindowpages.h"
 #include "app/qtuserdialogs.h"
 #include "app/startup.h"
 #include "app/tfrmmain.h"
+#include "app/tfrmoptions.h"
 #include "documents/dmmain.h"
 
 #include <QAction>
@@ -17,6 +19,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTabWidget>
+
+#include "ui_tfrmoptions.h"
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -95,5 +99,17 @@ int main(int argc, char **argv)
     open->popup(window.mapToGlobal(QPoint(300, 40)));
     shoot(open, QStringLiteral("menu-program-open"));
     open->hide();
+
+    // The Options dialog, each page, and its face-name chooser.
+    TfrmOptions options(context.Settings(), true, &window);
+    options.show();
+    QTabWidget *optionPages = options.form().pcOptions;
+    for (int i = 0; i < optionPages->count(); ++i) {
+        optionPages->setCurrentIndex(i);
+        shoot(&options, QStringLiteral("options-%1-%2").arg(i).arg(optionPages->widget(i)->objectName()));
+    }
+    FaceNameDialog chooser(QStringLiteral("DejaVu Serif"), &options);
+    chooser.show();
+    shoot(&chooser, QStringLiteral("options-facename"));
     return 0;
 }
