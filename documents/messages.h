@@ -62,6 +62,11 @@ inline const QString KEPHtmlFileFilter = QStringLiteral("HTML Files (*.htm *.htm
 inline const QString KEPDefaultFileName = QStringLiteral("kep_file.xml");
 inline const QString KEPDefaultHtmlName = QStringLiteral("kep_file.htm");
 
+// ---- KEP extensions --------------------------------------------------------
+inline const QString ExtensionNotIncluded = QStringLiteral("Could not include extension \"%1\". Error: %2");
+inline const QString ExtensionIncludeBox = QStringLiteral("Include this Extension into KEP File");
+inline const QString ExtensionNameNotStorable = QStringLiteral("The extension page \"%1\" is not shown: its name cannot be stored in the settings file.");
+
 // ---- Validation ------------------------------------------------------------
 inline const QString KepSpecLoadFailed = QStringLiteral("Cannot load KEP Specification.\r\nError: %1");
 inline const QString KepSpecNotFound = QStringLiteral("File not found: \"%1\".\r\rVerification will proceed without field pattern validation.");

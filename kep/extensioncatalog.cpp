@@ -1,0 +1,67 @@
+#include "kep/extensioncatalog.h"
+
+#include "documents/inifile.h"
+
+#include <QDir>
+
+namespace ExtensionCatalog {
+
+namespace {
+
+const QString PageSuffix = QStringLiteral(".htm");
+
+bool taken(const QList<PageFile> &files, const QString &name)
+{
+    return std::any_of(files.begin(), files.end(),
+                       [&](const PageFile &file) { return file.name.compare(name, Qt::CaseInsensitive) == 0; });
+}
+
+} // namespace
+
+QString userFolder()
+{
+    QString data = qEnvironmentVariable("XDG_DATA_HOME");
+    if (data.isEmpty() || QDir::isRelativePath(data)) // a relative one is invalid and ignored
+        data = QDir::homePath() + QStringLiteral("/.local/share");
+    return QDir::cleanPath(data) + QStringLiteral("/Vantrel/extensions/");
+}
+
+bool isReservedName(const QString &name)
+{
+    return name.compare(QLatin1String("kep_file"), Qt::CaseInsensitive) == 0
+        || name.compare(QLatin1String("adds"), Qt::CaseInsensitive) == 0;
+}
+
+QList<PageFile> pageFiles(const QString &exeFolder, const QString &userFolder)
+{
+    QList<PageFile> files;
+    for (const QString &folder : {exeFolder, userFolder}) {
+        if (folder.isEmpty())
+            continue;
+        const QDir dir(folder);
+        const QStringList entries =
+            dir.entryList({QLatin1Char('*') + PageSuffix}, QDir::Files | QDir::Readable | QDir::Hidden | QDir::System,
+                          QDir::Name | QDir::IgnoreCase);
+        for (const QString &entry : entries) {
+            if (!entry.endsWith(PageSuffix, Qt::CaseInsensitive))
+                continue; // the filter also matches "*.html" on some file systems
+            const QString name = entry.left(entry.size() - PageSuffix.size());
+            if (name.isEmpty() || isReservedName(name) || taken(files, name))
+                continue;
+            files.append({name, folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/')});
+        }
+    }
+    return files;
+}
+
+bool ReadIncludeFlag(const TIniFile &settings, const QString &programName, const QString &extensionName)
+{
+    return settings.ReadBool(programName, extensionName, true);
+}
+
+void WriteIncludeFlag(TIniFile &settings, const QString &programName, const QString &extensionName, bool include)
+{
+    settings.WriteBool(programName, extensionName, include);
+}
+
+} // namespace ExtensionCatalog
