@@ -279,6 +279,11 @@ void TKEPExtension::parse(const QString &html)
         xmlFreeNode(node);
     }
     for (size_t i = 0; i < walk.controlNodes.size(); ++i) {
+        if (m_controls[int(i)].kind == ExtensionControl::Kind::Hidden) {
+            xmlUnlinkNode(walk.controlNodes[i]); // nothing to show
+            xmlFreeNode(walk.controlNodes[i]);
+            continue;
+        }
         xmlNodePtr placeholder = xmlNewDocNode(doc.get(), nullptr, xc("img"), nullptr);
         xmlNewProp(placeholder, xc("src"), reinterpret_cast<const xmlChar *>(placeholderSource(int(i)).toUtf8().constData()));
         xmlNodePtr old = xmlReplaceNode(walk.controlNodes[i], placeholder);

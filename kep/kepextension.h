@@ -69,7 +69,8 @@ public:
     const QString &Title() const { return m_title; }
     const QList<ExtensionControl> &Controls() const { return m_controls; }
     /// The page as HTML for a viewer: every form control replaced by an image
-    /// whose source is "ctl:N" (N its index in Controls()), scripts removed.
+    /// whose source is "ctl:N" (N its index in Controls()); hidden inputs and
+    /// scripts removed.
     const QString &DisplayHtml() const { return m_displayHtml; }
 
     /// The URL scheme of the placeholders in DisplayHtml().

@@ -107,7 +107,7 @@ TEST(TKEPExtension, ReadsTitleAndControlsInDocumentOrder)
     // The viewer gets one placeholder per control, in the same order, and no script.
     const QString display = page->DisplayHtml();
     for (int i = 0; i < page->Controls().size(); ++i)
-        EXPECT_TRUE(display.contains(QStringLiteral("src=\"ctl:%1\"").arg(i))) << i;
+        EXPECT_EQ(display.contains(QStringLiteral("src=\"ctl:%1\"").arg(i)), page->Controls()[i].kind != Kind::Hidden) << i;
     EXPECT_FALSE(display.contains(QStringLiteral("<select"), Qt::CaseInsensitive));
 }
 
