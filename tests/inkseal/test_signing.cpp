@@ -40,6 +40,20 @@ protected:
 
 const std::string kSigPath = "/XML_DIZ_INFO/ds:Signature";
 
+/// The Base64 texts of the signature's X509Certificate elements, in document
+/// order and without line breaks.
+std::vector<std::string> writtenCertificates(const XmlQuery &q)
+{
+    const std::string element = kSigPath + "/ds:KeyInfo/ds:X509Data/ds:X509Certificate";
+    std::vector<std::string> texts;
+    for (int i = 1; i <= q.count(element); ++i) {
+        std::string b64 = q.text(element + "[" + std::to_string(i) + "]");
+        b64.erase(std::remove_if(b64.begin(), b64.end(), ::isspace), b64.end());
+        texts.push_back(b64);
+    }
+    return texts;
+}
+
 } // namespace
 
 TEST_F(InksealSign, WritesTheFormatsSignatureAndItVerifies)
@@ -70,17 +84,38 @@ TEST_F(InksealSign, WritesTheFormatsSignatureAndItVerifies)
     EXPECT_FALSE(q.text(kSigPath + "/ds:SignatureValue").empty());
     EXPECT_EQ(q.count(kSigPath + "/ds:KeyInfo/*"), 1);
     EXPECT_EQ(q.count(kSigPath + "/ds:KeyInfo/ds:X509Data/*[not(self::ds:X509Certificate)]"), 0);
+    const std::vector<std::string> certificates = writtenCertificates(q);
     const std::string leaf = certificateBase64(TestPki::instance().path("company.pem"));
-    bool leafWritten = false;
-    for (int i = 1; i <= q.count(kSigPath + "/ds:KeyInfo/ds:X509Data/ds:X509Certificate"); ++i) {
-        std::string b64 = q.text(kSigPath + "/ds:KeyInfo/ds:X509Data/ds:X509Certificate["
-                                 + std::to_string(i) + "]");
-        b64.erase(std::remove_if(b64.begin(), b64.end(), ::isspace), b64.end());
-        leafWritten = leafWritten || b64 == leaf;
-    }
-    EXPECT_TRUE(leafWritten);
+    EXPECT_NE(std::find(certificates.begin(), certificates.end(), leaf), certificates.end());
 
     EXPECT_EQ(verify(out), 0) << lastError();
+}
+
+TEST_F(InksealSign, EachCertificateOfTheKeyIsWrittenOnce)
+{
+    // In the key's order, which the PKCS#12 loader sets: the other
+    // certificates of the file, then the signer's.
+    struct Case { const char *pfx; std::vector<std::string> pems; };
+    const Case cases[] = {
+        {"chained.pfx", {"intermediate.pem", "ca.pem", "chained.pem"}},
+        {"company.pfx", {"ca.pem", "company.pem"}},
+        {"company-alone.pfx", {"company.pem"}},
+    };
+    const TestPki &pki = TestPki::instance();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.pfx);
+        const std::string in = writeKep("in.xml", sampleKep());
+        const std::string out = file("out.xml");
+        // The signer's certificate is found among the others for the identity check.
+        ASSERT_EQ(sign(in, out, c.pfx), 0) << lastError();
+        std::vector<std::string> expected;
+        for (const std::string &pem : c.pems)
+            expected.push_back(certificateBase64(pki.path(pem)));
+        EXPECT_EQ(writtenCertificates(XmlQuery(readFile(out))), expected);
+        EXPECT_EQ(verify(out), 0) << lastError();
+        const RunResult peer = peerVerify(out, pki.path("ca.pem"));
+        EXPECT_EQ(peer.status, 0) << peer.output;
+    }
 }
 
 TEST_F(InksealSign, SignedFilesVerifyHereAndWithThePeerTool)

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
 #include <stdexcept>
 #include <unistd.h>
@@ -46,7 +47,7 @@ void addExtension(X509 *cert, X509 *issuer, int nid, const char *value)
 
 // organization may hold any bytes (leading or trailing blanks included).
 Cert makeCert(const std::string &common, const std::string &organization, EVP_PKEY *key,
-              X509 *issuer, EVP_PKEY *issuerKey, long serial, const char *eku)
+              X509 *issuer, EVP_PKEY *issuerKey, long serial, const char *eku, bool ca = false)
 {
     Cert cert(X509_new());
     X509 *c = cert.get();
@@ -64,7 +65,9 @@ Cert makeCert(const std::string &common, const std::string &organization, EVP_PK
     check(X509_set_pubkey(c, key) == 1, "public key");
     X509 *signer = issuer ? issuer : c;
     addExtension(c, signer, NID_subject_key_identifier, "hash");
-    if (issuer == nullptr) {
+    if (issuer == nullptr || ca) {
+        if (issuer != nullptr)
+            addExtension(c, signer, NID_authority_key_identifier, "keyid:always");
         addExtension(c, signer, NID_basic_constraints, "critical,CA:TRUE");
         addExtension(c, signer, NID_key_usage, "critical,keyCertSign,cRLSign");
     } else {
@@ -101,10 +104,12 @@ void writeKey(const std::string &path, EVP_PKEY *key)
           "write key");
 }
 
-void writePfx(const std::string &path, const char *password, EVP_PKEY *key, X509 *cert, X509 *ca)
+void writePfx(const std::string &path, const char *password, EVP_PKEY *key, X509 *cert,
+              std::initializer_list<X509 *> cas)
 {
     STACK_OF(X509) *chain = sk_X509_new_null();
-    sk_X509_push(chain, ca);
+    for (X509 *ca : cas)
+        sk_X509_push(chain, ca);
     PKCS12 *pfx = PKCS12_create(password, "signing key", key, cert, chain, 0, 0, 0, 0, 0);
     sk_X509_free(chain);
     check(pfx != nullptr, "PKCS#12");
@@ -150,7 +155,8 @@ TestPki::TestPki()
     // built aside and renamed into place, which also settles parallel runs.
     namespace fs = std::filesystem;
     const long week = long(std::time(nullptr) / (7L * 24 * 3600));
-    const fs::path cache = fs::path(INKSEAL_TEST_PKI_DIR) / ("week-" + std::to_string(week));
+    // The layout number changes whenever build() adds files.
+    const fs::path cache = fs::path(INKSEAL_TEST_PKI_DIR) / ("v2-week-" + std::to_string(week));
     m_dir = cache.string();
     if (fs::exists(cache / "complete"))
         return;
@@ -203,10 +209,23 @@ void TestPki::build()
         const std::string name = leaf.name;
         writeCert(path(name + ".pem"), cert.get());
         writeKey(path(name + "-key.pem"), key.get());
-        writePfx(path(name + ".pfx"), kPassword, key.get(), cert.get(), issuer);
-        writePfx(path(name + "-nopass.pfx"), nullptr, key.get(), cert.get(), issuer);
-        writePfx(path(name + "-empty.pfx"), "", key.get(), cert.get(), issuer);
+        writePfx(path(name + ".pfx"), kPassword, key.get(), cert.get(), {issuer});
+        writePfx(path(name + "-nopass.pfx"), nullptr, key.get(), cert.get(), {issuer});
+        writePfx(path(name + "-empty.pfx"), "", key.get(), cert.get(), {issuer});
+        if (name == "company")
+            writePfx(path("company-alone.pfx"), kPassword, key.get(), cert.get(), {});
         if (name == "revoked")
             writeCrl(path("crl.pem"), ca.get(), caKey.get(), cert.get());
     }
+
+    Key intermediateKey = makeKey();
+    Cert intermediate = makeCert("Test Issuing CA", "Test Trust Services", intermediateKey.get(),
+                                 ca.get(), caKey.get(), ++serial, nullptr, true);
+    writeCert(path("intermediate.pem"), intermediate.get());
+    Key chainedKey = makeKey();
+    Cert chained = makeCert("chained signer", kCompany, chainedKey.get(), intermediate.get(),
+                            intermediateKey.get(), ++serial, "codeSigning");
+    writeCert(path("chained.pem"), chained.get());
+    writePfx(path("chained.pfx"), kPassword, chainedKey.get(), chained.get(),
+             {intermediate.get(), ca.get()});
 }

@@ -21,7 +21,10 @@ public:
     //   L-nopass.pfx  the same sealed without any password
     //   L-empty.pfx   the same sealed with the empty password
     // and ca.pem (trusted CA), other-ca.pem (untrusted CA), crl.pem (revokes
-    // "revoked").
+    // "revoked"), company-alone.pfx (the company key and certificate without
+    // the CA), intermediate.pem (an issuing CA below ca.pem), chained.pem (a
+    // company certificate it issued) and chained.pfx (its key, chained.pem,
+    // intermediate.pem and ca.pem, in this order).
     static constexpr const char *kPassword = "s3cret pass";
     static constexpr const char *kCompany = "Test Company Ltd";
 
