@@ -1,31 +1,23 @@
 #include "app/buildcommand.h"
 
 #include "app/kepcommands.h"
-#include "app/mainactions.h"
-#include "app/signingcommands.h"
-#include "app/tfrmmain.h"
 #include "app/verifycommands.h"
+#include "commands/editorstate.h"
+#include "documents/dmmain.h"
 #include "documents/messages.h"
 #include "documents/userdialogs.h"
+#include "signing/signingservice.h"
 
-BuildCommand &BuildCommand::of(TfrmMain &window)
-{
-    if (auto *command = window.findChild<BuildCommand *>(QString(), Qt::FindDirectChildrenOnly))
-        return *command;
-    return *new BuildCommand(window);
-}
-
-BuildCommand::BuildCommand(TfrmMain &window)
-    : QObject(&window)
-    , m_window(window)
+BuildCommand::BuildCommand(EditorState &editor)
+    : m_editor(editor)
 {
 }
 
 bool BuildCommand::Build()
 {
-    if (!VerifyCommands::of(m_window).VerifyEntries(true))
+    if (!VerifyCommands(m_editor).VerifyEntries(true))
         return false;
-    if (!KepCommands::of(m_window).GenerateKEP(true))
+    if (!KepCommands(m_editor).GenerateKEP(true))
         return false;
     if (!SignKepFile())
         return false;
@@ -33,22 +25,24 @@ bool BuildCommand::Build()
     return true;
 }
 
-bool BuildCommand::SignKepFile()
+SigningService BuildCommand::signingService()
 {
-    // The window's signing commands, made here when nobody installed them yet.
-    auto *signing = m_window.findChild<SigningCommands *>(QString(), Qt::FindDirectChildrenOnly);
-    if (!signing)
-        signing = new SigningCommands(m_window);
-    return signing->SignKepFile(true);
+    return SigningService(SigningService::shippedTrustedCerts(dmMain->ExeFolder()));
 }
 
-void installKepCommands(TfrmMain &window)
+bool BuildCommand::SignKepFile()
 {
-    MainActions &actions = window.actions();
-    TfrmMain *w = &window;
-    actions.setHandler(QStringLiteral("actionImportKEP"), [w] { KepCommands::of(*w).ImportKEP(); });
-    actions.setHandler(QStringLiteral("actionVerifyEntries"), [w] { VerifyCommands::of(*w).VerifyEntries(false); });
-    actions.setHandler(QStringLiteral("actionGenKEP"), [w] { KepCommands::of(*w).GenerateKEP(false); });
-    actions.setHandler(QStringLiteral("actionGenHTM"), [w] { KepCommands::of(*w).GenerateHTML(); });
-    actions.setHandler(QStringLiteral("actionBuild"), [w] { BuildCommand::of(*w).Build(); });
+    const SigningService signing = signingService();
+    const BuildSigningPlan plan = signing.planBuildSigning(m_editor.buildOptions());
+    SigningResult result;
+    if (plan.outcome) {
+        result = *plan.outcome;
+    } else {
+        const BusyScope busy(m_editor);
+        result = signing.signFile(plan.kepFile, plan.pfxFile, plan.password, true);
+    }
+    if (result.showBuildOptions)
+        m_editor.showPage(EditorState::Page::BuildOptions);
+    SigningService::report(result);
+    return result.ok;
 }

@@ -1,38 +1,34 @@
 #pragma once
 
-#include <QObject>
+class EditorState;
+class SigningService;
 
-class TfrmMain;
-
-/// The main window's "&Build": verify, generate and sign the current
-/// program's KEP file by its Build Options, each step ending the build when
-/// it fails or is cancelled (the step has said why, or the user cancelled).
-class BuildCommand : public QObject
+/// The editor's "&Build": verify, generate and sign the current program's
+/// KEP file by its Build Options, each step ending the build when it fails
+/// or is cancelled (the step has said why, or the user cancelled). It keeps
+/// nothing of its own between calls.
+class BuildCommand
 {
-    Q_OBJECT
-
 public:
-    /// The command of window, made on first use and owned by it.
-    static BuildCommand &of(TfrmMain &window);
+    /// The command on editor.
+    static BuildCommand of(EditorState &editor) { return BuildCommand(editor); }
 
-    explicit BuildCommand(TfrmMain &window);
+    explicit BuildCommand(EditorState &editor);
 
     /// VerifyEntries(true), GenerateKEP(true), then signing; "KEP file
     /// successfully built." when all three went through. True then.
     bool Build();
 
-    /// The signing step, SigningCommands::SignKepFile(true) with the Build
-    /// Options page's fields: no PFX file
+    /// The signing step with the Build Options page's fields: no PFX file
     /// means no signing (true); a blank target brings the page to the front
     /// with its message; a password field of "?" asks. A failed signature
     /// leaves the generated file unsigned and says so.
     bool SignKepFile();
 
-private:
-    TfrmMain &m_window;
-};
+    /// Signing and verification against the shipped "CAcerts.pem" of the
+    /// program folder.
+    static SigningService signingService();
 
-/// Gives the window's KEP commands their handlers: actionImportKEP,
-/// actionVerifyEntries, actionGenKEP, actionGenHTM and actionBuild. Call
-/// while the window sets up its commands, before the menus are laid out.
-void installKepCommands(TfrmMain &window);
+private:
+    EditorState &m_editor;
+};

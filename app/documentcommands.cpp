@@ -1,9 +1,6 @@
 #include "app/documentcommands.h"
 
-#include "app/busycursor.h"
-#include "app/commandguard.h"
-#include "app/mainwindowpages.h"
-#include "app/tfrmmain.h"
+#include "commands/editorstate.h"
 #include "documents/codepage.h"
 #include "documents/dmmain.h"
 #include "documents/messages.h"
@@ -12,11 +9,8 @@
 #include "documents/xmlprogram.h"
 #include "kep/xmlkepfile.h"
 
-#include <QAction>
 #include <QDir>
 #include <QFileInfo>
-#include <QLineEdit>
-#include <QMenu>
 
 namespace {
 
@@ -43,9 +37,9 @@ QString defaultFileName(const QString &companyStem, const QString &fileStem, con
 
 } // namespace
 
-DocumentCommands::DocumentCommands(TfrmMain &window)
-    : QObject(&window)
-    , m_window(window)
+DocumentCommands::DocumentCommands(EditorState &editor, QObject *parent)
+    : QObject(parent)
+    , m_editor(editor)
 {
 }
 
@@ -67,13 +61,13 @@ QString DocumentCommands::FileNameStem(const QString &name)
 
 QString DocumentCommands::DefaultCompanyFileName() const
 {
-    const QString stem = FileNameStem(m_window.companyName());
+    const QString stem = FileNameStem(m_editor.companyName());
     return defaultFileName(stem, stem, QStringLiteral("cml"));
 }
 
 QString DocumentCommands::DefaultProgramFileName() const
 {
-    return defaultFileName(FileNameStem(m_window.companyName()), FileNameStem(m_window.programName()),
+    return defaultFileName(FileNameStem(m_editor.companyName()), FileNameStem(m_editor.programName()),
                            QStringLiteral("pml"));
 }
 
@@ -107,22 +101,21 @@ bool DocumentCommands::confirmReplaceChosen(const QString &fileName)
            == UserDialogs::Answer::Yes;
 }
 
-void DocumentCommands::refuseBlankName(const QString &word, QWidget *page, QWidget *field)
+void DocumentCommands::refuseBlankName(const QString &word, EditorState::Page page, const QString &field)
 {
     userDialogs().error(word + Msg::NameBlankWhenSaving);
-    m_window.showPage(page);
-    field->setFocus(Qt::OtherFocusReason);
+    m_editor.showField(page, field);
 }
 
 SaveResult DocumentCommands::SaveCompany(const QString &fileName, bool ask)
 {
     if (ask) {
-        const SaveResult answer = askToSave(Msg::CompanyFileChanged.arg(m_window.companyName()));
+        const SaveResult answer = askToSave(Msg::CompanyFileChanged.arg(m_editor.companyName()));
         if (answer != SaveResult::Saved)
             return answer;
     }
-    if (m_window.companyName().isEmpty()) {
-        refuseBlankName(Msg::WordCompany, m_window.pages().tsCompanyInfo(), m_window.companyNameField());
+    if (m_editor.companyName().isEmpty()) {
+        refuseBlankName(Msg::WordCompany, EditorState::Page::CompanyInfo, QStringLiteral("Company_Name"));
         return SaveResult::Cancelled;
     }
     QString target = fileName;
@@ -132,27 +125,27 @@ SaveResult DocumentCommands::SaveCompany(const QString &fileName, bool ask)
             return SaveResult::Cancelled;
     }
     {
-        const BusyCursor busy;
+        const BusyScope busy(m_editor);
         const std::unique_ptr<TXMLCompany> company = TXMLFile::Create<TXMLCompany>();
-        m_window.WindowToCompany(*company);
+        m_editor.WindowToCompany(*company);
         company->SaveToFile(target);
     }
-    m_window.SetCompanyModified(false);
+    m_editor.SetCompanyModified(false);
     settings().WriteStringSetting(Setting::LastCompany, target);
     RefreshRecallList();
-    m_window.ShowStatusFormat(Msg::StatusFileSaved, target);
+    m_editor.ShowStatusFormat(Msg::StatusFileSaved, target);
     return SaveResult::Saved;
 }
 
 SaveResult DocumentCommands::SaveProgram(const QString &fileName, bool ask)
 {
     if (ask) {
-        const SaveResult answer = askToSave(Msg::ProgramFileChanged.arg(m_window.programName()));
+        const SaveResult answer = askToSave(Msg::ProgramFileChanged.arg(m_editor.programName()));
         if (answer != SaveResult::Saved)
             return answer;
     }
-    if (m_window.programName().isEmpty()) {
-        refuseBlankName(Msg::WordProgram, m_window.pages().tsProgramInfo(), m_window.programNameField());
+    if (m_editor.programName().isEmpty()) {
+        refuseBlankName(Msg::WordProgram, EditorState::Page::ProgramInfo, QStringLiteral("Program_Name"));
         return SaveResult::Cancelled;
     }
     QString target = fileName;
@@ -162,17 +155,17 @@ SaveResult DocumentCommands::SaveProgram(const QString &fileName, bool ask)
             return SaveResult::Cancelled;
     }
     {
-        const BusyCursor busy;
+        const BusyScope busy(m_editor);
         const std::unique_ptr<TXMLProgram> program = TXMLFile::Create<TXMLProgram>();
-        m_window.WindowToProgram(*program, false);
-        m_window.WriteSetAsideElements(*program);
+        m_editor.WindowToProgram(*program, false);
+        m_editor.WriteSetAsideElements(*program);
         program->SaveToFile(target);
     }
-    m_window.SetProgramModified(false);
+    m_editor.SetProgramModified(false);
     settings().WriteStringSetting(Setting::LastProgram, target);
     RefreshRecallList();
-    m_window.ShowStatusFormat(Msg::StatusFileSaved, target);
-    m_window.StoreBuildOptions(m_window.programName());
+    m_editor.ShowStatusFormat(Msg::StatusFileSaved, target);
+    m_editor.StoreBuildOptions(m_editor.programName());
     return SaveResult::Saved;
 }
 
@@ -184,14 +177,14 @@ bool DocumentCommands::LoadCompanyFile(const QString &fileName)
         return false;
     std::unique_ptr<TXMLCompany> company;
     {
-        const BusyCursor busy;
+        const BusyScope busy(m_editor);
         try {
             company = TXMLFile::CreateFromFile<TXMLCompany>(fileName);
         } catch (const VantrelError &error) {
             throw VantrelError(Msg::FileNotValid.arg(fileName, Msg::WordCompany, error.message()));
         }
     }
-    m_window.CompanyToWindow(*company);
+    m_editor.CompanyToWindow(*company);
     return true;
 }
 
@@ -201,7 +194,7 @@ bool DocumentCommands::LoadProgramFile(const QString &fileName)
         return false;
     std::unique_ptr<TXMLProgram> program;
     {
-        const BusyCursor busy;
+        const BusyScope busy(m_editor);
         try {
             program = TXMLFile::CreateFromFile<TXMLProgram>(fileName);
         } catch (const ProgramLoadDeclined &) {
@@ -216,7 +209,7 @@ bool DocumentCommands::LoadProgramFile(const QString &fileName)
         program->SetFieldValue(osField, systems);
         userDialogs().warning(Msg::KEPOSListAdjusted);
     }
-    m_window.ProgramToWindow(*program);
+    m_editor.ProgramToWindow(*program);
     return true;
 }
 
@@ -224,10 +217,10 @@ bool DocumentCommands::LoadProgramFile(const QString &fileName)
 
 bool DocumentCommands::saveChangesFirst(bool askCompany)
 {
-    if (m_window.ProgramModified()
+    if (m_editor.ProgramModified()
         && SaveProgram(settings().ReadStringSetting(Setting::LastProgram), true) == SaveResult::Cancelled)
         return false;
-    return !askCompany || !m_window.CompanyModified()
+    return !askCompany || !m_editor.CompanyModified()
            || SaveCompany(settings().ReadStringSetting(Setting::LastCompany), true) != SaveResult::Cancelled;
 }
 
@@ -249,10 +242,10 @@ bool DocumentCommands::OpenCompany(const QString &fileName)
     settings().WriteStringSetting(Setting::LastCompany, name);
     m_companyRecent.add(name);
     StoreRecentList(TVantrelIniFile::CompanyMRUSection, m_companyRecent);
-    m_window.ClearProgramFields(); // a company starts a new, empty program
+    m_editor.ClearProgramFields(); // a company starts a new, empty program
     RefreshRecallList();
-    m_window.showPage(m_window.pages().tsCompanyInfo());
-    m_window.ShowStatusFormat(Msg::StatusFileOpened, settings().ReadStringSetting(Setting::LastCompany));
+    m_editor.showPage(EditorState::Page::CompanyInfo);
+    m_editor.ShowStatusFormat(Msg::StatusFileOpened, settings().ReadStringSetting(Setting::LastCompany));
     return true;
 }
 
@@ -276,8 +269,8 @@ bool DocumentCommands::OpenProgram(const QString &fileName)
     m_programRecent.add(name);
     StoreRecentList(TVantrelIniFile::ProgramMRUSection, m_programRecent);
     RefreshRecallList();
-    m_window.showPage(m_window.pages().tsProgramInfo());
-    m_window.ShowStatusFormat(Msg::StatusFileOpened, settings().ReadStringSetting(Setting::LastProgram));
+    m_editor.showPage(EditorState::Page::ProgramInfo);
+    m_editor.ShowStatusFormat(Msg::StatusFileOpened, settings().ReadStringSetting(Setting::LastProgram));
     return true;
 }
 
@@ -287,20 +280,20 @@ void DocumentCommands::NewCompany()
 {
     if (!saveChangesFirst(true))
         return;
-    m_window.ClearCompanyFields();
-    m_window.ClearProgramFields();
+    m_editor.ClearCompanyFields();
+    m_editor.ClearProgramFields();
     RefreshRecallList();
-    m_window.showPage(m_window.pages().tsCompanyInfo());
-    m_window.ShowStatus(Msg::StatusNewCompany);
+    m_editor.showPage(EditorState::Page::CompanyInfo);
+    m_editor.ShowStatus(Msg::StatusNewCompany);
 }
 
 void DocumentCommands::NewProgram()
 {
     if (!saveChangesFirst(false))
         return;
-    m_window.ClearProgramFields();
-    m_window.showPage(m_window.pages().tsProgramInfo());
-    m_window.ShowStatus(Msg::StatusNewProgram);
+    m_editor.ClearProgramFields();
+    m_editor.showPage(EditorState::Page::ProgramInfo);
+    m_editor.ShowStatus(Msg::StatusNewProgram);
 }
 
 void DocumentCommands::SaveCompanyCommand()
@@ -316,7 +309,7 @@ void DocumentCommands::SaveProgramCommand()
 void DocumentCommands::SaveCompanyAs()
 {
     const QString current = settings().ReadStringSetting(Setting::LastCompany);
-    const QString proposed = current.isEmpty() ? FileNameStem(m_window.companyName()) + QStringLiteral(".cml") : current;
+    const QString proposed = current.isEmpty() ? FileNameStem(m_editor.companyName()) + QStringLiteral(".cml") : current;
     const UserDialogs::FileRequest request{Msg::SaveCompanyTitle, Msg::CompanyFileFilter, QStringLiteral("cml"),
                                            proposed, dmMain->DataFolder()};
     const std::optional<QString> chosen = userDialogs().saveFileName(request);
@@ -327,7 +320,7 @@ void DocumentCommands::SaveCompanyAs()
 void DocumentCommands::SaveProgramAs()
 {
     const QString current = settings().ReadStringSetting(Setting::LastProgram);
-    const QString proposed = current.isEmpty() ? FileNameStem(m_window.programName()) + QStringLiteral(".pml") : current;
+    const QString proposed = current.isEmpty() ? FileNameStem(m_editor.programName()) + QStringLiteral(".pml") : current;
     const UserDialogs::FileRequest request{Msg::SaveProgramTitle, Msg::ProgramFileFilter, QStringLiteral("pml"),
                                            proposed, dmMain->DataFolder()};
     const std::optional<QString> chosen = userDialogs().saveFileName(request);
@@ -338,10 +331,10 @@ void DocumentCommands::SaveProgramAs()
 SaveResult DocumentCommands::SaveAll()
 {
     SaveResult result = SaveResult::Saved;
-    if (m_window.CompanyModified()
+    if (m_editor.CompanyModified()
         && SaveCompany(settings().ReadStringSetting(Setting::LastCompany), false) == SaveResult::Cancelled)
         result = SaveResult::Cancelled;
-    if (m_window.ProgramModified()
+    if (m_editor.ProgramModified()
         && SaveProgram(settings().ReadStringSetting(Setting::LastProgram), false) == SaveResult::Cancelled)
         result = SaveResult::Cancelled;
     return result;
@@ -402,43 +395,6 @@ void DocumentCommands::RefreshRecallList()
     // Sorted by name, as a folder listing shows them here.
     const QDir folder = QFileInfo(company).absoluteDir();
     m_recall = folder.entryList({QStringLiteral("*.pml")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
-}
-
-void DocumentCommands::addRecentEntries(QMenu *menu, const QStringList &paths,
-                                        const std::function<void(const QString &)> &open)
-{
-    const QFontMetrics metrics(menu->font());
-    for (int i = 0; i < paths.size(); ++i) {
-        const QString path = paths.at(i);
-        QAction *entry = menu->addAction(RecentFileList::menuCaption(i, QDir::toNativeSeparators(path), metrics));
-        entry->setStatusTip(path);
-        connect(entry, &QAction::triggered, this, CommandGuard::wrap([open, path] { open(path); }));
-    }
-}
-
-void DocumentCommands::fillCompanyOpenMenu(QMenu *menu)
-{
-    menu->clear();
-    addRecentEntries(menu, m_companyRecent.entries(), [this](const QString &path) { OpenRecentCompany(path); });
-    if (m_companyRecent.entries().isEmpty())
-        menu->addAction(Msg::NoRecentFiles)->setEnabled(false);
-}
-
-void DocumentCommands::fillProgramOpenMenu(QMenu *menu)
-{
-    menu->clear();
-    const QFontMetrics metrics(menu->font());
-    for (int i = 0; i < m_recall.size(); ++i) {
-        const QString name = m_recall.at(i);
-        QAction *entry = menu->addAction(RecentFileList::menuCaption(i, name, metrics));
-        connect(entry, &QAction::triggered, this, CommandGuard::wrap([this, name] { OpenRecall(name); }));
-    }
-    const QStringList entries = m_programRecent.entries();
-    if (!m_recall.isEmpty() && !entries.isEmpty())
-        menu->addSeparator();
-    addRecentEntries(menu, entries, [this](const QString &path) { OpenRecentProgram(path); });
-    if (m_recall.isEmpty() && entries.isEmpty())
-        menu->addAction(Msg::NoRecentFiles)->setEnabled(false);
 }
 
 void DocumentCommands::LoadLastFiles()

@@ -1,30 +1,30 @@
 #pragma once
 
 #include "app/recentfiles.h"
+#include "commands/editorstate.h"
 
 #include <QObject>
 #include <QStringList>
 
 #include <functional>
 
-class QMenu;
-class TfrmMain;
 
 /// The outcome of a save: written, declined (No to the question whether to
 /// save) or cancelled (Cancel, or refused because the name is blank).
 enum class SaveResult { Saved, Declined, Cancelled };
 
-/// The document commands of the main window: new, open and save for the
-/// company and the program, Save All, the question that protects unsaved
-/// changes, the default file names, the two recent lists and the recall list
-/// of the company's program files. The current files are the settings
-/// LastCompany and LastProgram; no other copy is kept.
+/// The document commands of the editor: new, open and save for the company
+/// and the program, Save All, the question that protects unsaved changes,
+/// the default file names, the two recent lists and the recall list of the
+/// company's program files. The current files are the settings LastCompany
+/// and LastProgram; no other copy is kept. The menus that show the lists are
+/// the window's (RecentMenus).
 class DocumentCommands : public QObject
 {
     Q_OBJECT
 
 public:
-    explicit DocumentCommands(TfrmMain &window);
+    explicit DocumentCommands(EditorState &editor, QObject *parent = nullptr);
 
     // ---- Operations ------------------------------------------------------------
     SaveResult SaveCompany(const QString &fileName, bool ask);
@@ -68,9 +68,6 @@ public:
     const QStringList &recallList() const { return m_recall; }
     /// Reads both recent lists from the settings, in file order.
     void ReadRecentLists();
-    /// The drop-down menus of the Open buttons.
-    void fillCompanyOpenMenu(QMenu *menu);
-    void fillProgramOpenMenu(QMenu *menu);
 
     /// Start-up: loads the last company and program files. A file that fails
     /// to load (or whose repair is declined) is reported and its setting
@@ -90,10 +87,9 @@ private:
     /// A click on a recent entry: an entry that did not open leaves the list.
     void openRecent(RecentFileList &list, const QString &section, const QString &path,
                     const std::function<bool()> &open);
-    void addRecentEntries(QMenu *menu, const QStringList &paths, const std::function<void(const QString &)> &open);
-    void refuseBlankName(const QString &word, QWidget *page, QWidget *field);
+    void refuseBlankName(const QString &word, EditorState::Page page, const QString &field);
 
-    TfrmMain &m_window;
+    EditorState &m_editor;
     RecentFileList m_companyRecent;
     RecentFileList m_programRecent;
     QStringList m_recall;

@@ -1,10 +1,8 @@
 #include "app/kepcommands.h"
 
-#include "app/busycursor.h"
 #include "app/documentcommands.h"
-#include "app/mainwindowpages.h"
-#include "app/tfrmmain.h"
 #include "app/verifycommands.h"
+#include "commands/editorstate.h"
 #include "documents/dmmain.h"
 #include "documents/messages.h"
 #include "documents/userdialogs.h"
@@ -19,7 +17,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QLineEdit>
 
 #include <memory>
 
@@ -106,14 +103,7 @@ bool sameFolder(QString a, QString b)
 
 // ---- ComposeFromWindow ---------------------------------------------------------
 
-void StoreIncludeFlags(TfrmMain &window)
-{
-    // The extension pages come with their own code; until they exist there
-    // is no include box to store. WindowToProgram stores them as well.
-    Q_UNUSED(window);
-}
-
-void ComposeFromWindow(TfrmMain &window, TXMLKEPFile &kep, TValidateErrList *errors, ConsistencyValues *values)
+void ComposeFromWindow(EditorState &editor, TXMLKEPFile &kep, TValidateErrList *errors, ConsistencyValues *values)
 {
     const auto company = TXMLFile::Create<TXMLCompany>();
     const auto program = TXMLFile::Create<TXMLProgram>();
@@ -121,11 +111,11 @@ void ComposeFromWindow(TfrmMain &window, TXMLKEPFile &kep, TValidateErrList *err
     if (errors)
         validator = TKEPFieldValidator::LoadForVerification(dmMain->ExeFolder());
 
-    window.WindowToCompany(*company);
+    editor.WindowToCompany(*company);
     if (validator)
         company->Validate(*validator, *errors);
 
-    window.WindowToProgram(*program, true);
+    editor.WindowToProgram(*program, true);
     if (validator)
         program->Validate(*validator, *errors);
 
@@ -207,22 +197,14 @@ QString KepFiles::pageFileName(const QString &kepFileName)
 
 // ---- KepCommands ---------------------------------------------------------------
 
-KepCommands &KepCommands::of(TfrmMain &window)
-{
-    if (auto *commands = window.findChild<KepCommands *>(QString(), Qt::FindDirectChildrenOnly))
-        return *commands;
-    return *new KepCommands(window);
-}
-
-KepCommands::KepCommands(TfrmMain &window)
-    : QObject(&window)
-    , m_window(window)
+KepCommands::KepCommands(EditorState &editor)
+    : m_editor(editor)
 {
 }
 
 QString KepCommands::programSection() const
 {
-    return m_window.programName();
+    return m_editor.programName();
 }
 
 bool KepCommands::refuseInstallationFolder(const QString &fileName)
@@ -235,12 +217,12 @@ bool KepCommands::refuseInstallationFolder(const QString &fileName)
 
 bool KepCommands::confirmUnverified()
 {
-    if (m_window.EntriesVerified() || !settings().ReadBoolSetting(Setting::ConfirmVerify))
+    if (m_editor.EntriesVerified() || !settings().ReadBoolSetting(Setting::ConfirmVerify))
         return true;
     switch (userDialogs().askYesNoCancel(Msg::KEPVerifyFirst)) {
     case UserDialogs::Answer::Yes:
         // The report takes the place of the file; the user generates after reading it.
-        VerifyCommands::of(m_window).VerifyEntries(false);
+        VerifyCommands(m_editor).VerifyEntries(false);
         return false;
     case UserDialogs::Answer::No:
         return true;
@@ -253,7 +235,6 @@ bool KepCommands::ChooseKEPFileName(QString &fileName)
 {
     TVantrelIniFile &ini = settings();
     const QString section = programSection();
-    const QLineEdit *xmlFileUrl = m_window.findChild<QLineEdit *>(QStringLiteral("Application_XML_File_URL"));
 
     UserDialogs::FileRequest request;
     request.title = Msg::KEPSaveTitle;
@@ -261,7 +242,7 @@ bool KepCommands::ChooseKEPFileName(QString &fileName)
     request.defaultExtension = XmlExtension;
     request.proposedName = KepFiles::proposedKepFileName(ini.ReadString(section, KepFiles::LastKEPFileKey),
                                                          ini.ReadStringSetting(Setting::LastDIZSave),
-                                                         xmlFileUrl ? xmlFileUrl->text() : QString());
+                                                         m_editor.fieldText(QStringLiteral("Application_XML_File_URL")));
     request.folder = dmMain->DataFolder();
     request.confirmOverwrite = true;
     const std::optional<QString> chosen = userDialogs().saveFileName(request);
@@ -277,14 +258,14 @@ bool KepCommands::ChooseKEPFileName(QString &fileName)
 
 bool KepCommands::GenerateKEP(bool fromBuild)
 {
-    if (!m_window.CheckNamesForGeneration())
+    if (!m_editor.CheckNamesForGeneration())
         return false;
 
     QString target;
     if (fromBuild) {
-        target = m_window.pages().editBuildKEP()->text();
+        target = m_editor.buildOptions().kepFile;
         if (target.isEmpty()) {
-            m_window.showPage(m_window.pages().tsBuildOptions());
+            m_editor.showPage(EditorState::Page::BuildOptions);
             userDialogs().error(Msg::SignBuildTargetMissing);
             return false;
         }
@@ -300,14 +281,14 @@ bool KepCommands::GenerateKEP(bool fromBuild)
 
 bool KepCommands::generateKepTo(const QString &target, bool fromBuild)
 {
-    return m_window.CheckNamesForGeneration() && writeUnlessForbidden(target, fromBuild);
+    return m_editor.CheckNamesForGeneration() && writeUnlessForbidden(target, fromBuild);
 }
 
 bool KepCommands::writeUnlessForbidden(const QString &target, bool fromBuild)
 {
     if (refuseInstallationFolder(target))
         return false;
-    StoreIncludeFlags(m_window);
+    m_editor.StoreIncludeFlags();
     writeKepFile(target, fromBuild);
     return true;
 }
@@ -317,9 +298,9 @@ void KepCommands::writeKepFile(const QString &target, bool fromBuild)
     const TVantrelIniFile &ini = settings();
     QString message = Msg::KEPGenerated.arg(target);
     {
-        BusyCursor busy;
+        const BusyScope busy(m_editor);
         const auto kep = TXMLFile::Create<TXMLKEPFile>();
-        ComposeFromWindow(m_window, *kep, nullptr);
+        ComposeFromWindow(m_editor, *kep, nullptr);
         const QString encoding = KepFiles::encodingFor(ini.ReadIntegerSetting(Setting::EncodeMode),
                                                        ini.ReadStringSetting(Setting::EncodeString),
                                                        kep->HasNonASCIIText());
@@ -341,16 +322,16 @@ void KepCommands::writeKepFile(const QString &target, bool fromBuild)
 
 void KepCommands::GenerateHTML()
 {
-    if (!m_window.CheckNamesForGeneration())
+    if (!m_editor.CheckNamesForGeneration())
         return;
     if (!confirmUnverified())
         return;
-    StoreIncludeFlags(m_window);
+    m_editor.StoreIncludeFlags();
 
     const auto kep = TXMLFile::Create<TXMLKEPFile>();
     {
-        BusyCursor busy;
-        ComposeFromWindow(m_window, *kep, nullptr);
+        const BusyScope busy(m_editor);
+        ComposeFromWindow(m_editor, *kep, nullptr);
     }
 
     TVantrelIniFile &ini = settings();
@@ -376,7 +357,7 @@ void KepCommands::GenerateHTML()
     if (!kep->LoadAndFillTemplate(lines, dmMain->ExeFolder()))
         return;
     {
-        BusyCursor busy;
+        const BusyScope busy(m_editor);
         HtmlPage::WriteHtmlPage(*chosen, lines);
     }
     userDialogs().information(Msg::KEPHtmlGenerated.arg(*chosen));
@@ -384,17 +365,17 @@ void KepCommands::GenerateHTML()
 
 bool KepCommands::generateHtmlTo(const QString &target)
 {
-    if (!m_window.CheckNamesForGeneration())
+    if (!m_editor.CheckNamesForGeneration())
         return false;
     if (refuseInstallationFolder(target))
         return false;
-    StoreIncludeFlags(m_window);
+    m_editor.StoreIncludeFlags();
 
     QStringList lines;
     {
-        BusyCursor busy;
+        const BusyScope busy(m_editor);
         const auto kep = TXMLFile::Create<TXMLKEPFile>();
-        ComposeFromWindow(m_window, *kep, nullptr);
+        ComposeFromWindow(m_editor, *kep, nullptr);
         if (!kep->LoadAndFillTemplate(lines, dmMain->ExeFolder()))
             return false;
         HtmlPage::WriteHtmlPage(target, lines);
@@ -406,11 +387,11 @@ bool KepCommands::generateHtmlTo(const QString &target)
 void KepCommands::ImportKEP()
 {
     TVantrelIniFile &ini = settings();
-    DocumentCommands &documents = m_window.documents();
-    if (m_window.CompanyModified()
+    DocumentCommands &documents = m_editor.documents();
+    if (m_editor.CompanyModified()
         && documents.SaveCompany(ini.ReadStringSetting(Setting::LastCompany), true) == SaveResult::Cancelled)
         return;
-    if (m_window.ProgramModified()
+    if (m_editor.ProgramModified()
         && documents.SaveProgram(ini.ReadStringSetting(Setting::LastProgram), true) == SaveResult::Cancelled)
         return;
 
@@ -431,7 +412,7 @@ void KepCommands::ImportKEP()
 void KepCommands::importKepFile(const QString &path)
 {
     {
-        BusyCursor busy;
+        const BusyScope busy(m_editor);
         const auto kep = TXMLFile::CreateFromFile<TXMLKEPFile>(path);
         // Without a program there is nothing to import; say so before the
         // window is touched.
@@ -440,8 +421,8 @@ void KepCommands::importKepFile(const QString &path)
         const auto company = TXMLFile::Create<TXMLCompany>();
         const auto program = TXMLFile::Create<TXMLProgram>();
         kep->Extract(*company, *program);
-        m_window.CompanyToWindow(*company);
-        m_window.ProgramToWindow(*program);
+        m_editor.CompanyToWindow(*company);
+        m_editor.ProgramToWindow(*program);
     }
 
     // The imported data belong to no company or program file until saved.
@@ -449,6 +430,6 @@ void KepCommands::importKepFile(const QString &path)
     ini.WriteStringSetting(Setting::LastImported, path);
     ini.WriteStringSetting(Setting::LastCompany, QString());
     ini.WriteStringSetting(Setting::LastProgram, QString());
-    m_window.SetCompanyModified(true);
-    m_window.SetProgramModified(true);
+    m_editor.SetCompanyModified(true);
+    m_editor.SetProgramModified(true);
 }

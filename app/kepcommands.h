@@ -1,27 +1,22 @@
 #pragma once
 
-#include <QObject>
 #include <QString>
 
-class TfrmMain;
+class EditorState;
 class TValidateErrList;
 class TXMLKEPFile;
 struct ConsistencyValues;
 
-/// Fills a fresh KEP document from the main window: a new company and a new
-/// program document are read from the window (the program as for
+/// Fills a fresh KEP document from the editor: a new company and a new
+/// program document are read from its fields (the program as for
 /// generation, with the included extensions only) and composed into kep.
 /// With errors, both documents are first checked against the field
 /// specification of the program folder ("kep_spec.xml"; a missing file is
 /// reported and the checks are skipped, one that cannot be read raises).
 /// With values, the program values the consistency rules look at are
 /// taken from the same program document. Nothing outlives the call but kep.
-void ComposeFromWindow(TfrmMain &window, TXMLKEPFile &kep, TValidateErrList *errors,
+void ComposeFromWindow(EditorState &editor, TXMLKEPFile &kep, TValidateErrList *errors,
                        ConsistencyValues *values = nullptr);
-
-/// Stores the include box of every extension page under the current
-/// program name, as verification and generation do before they compose.
-void StoreIncludeFlags(TfrmMain &window);
 
 /// The rules behind the KEP file commands that need no window.
 namespace KepFiles {
@@ -63,25 +58,24 @@ inline const QString LastHTMFileKey = QStringLiteral("_LastHTMFile");
 
 } // namespace KepFiles
 
-/// The main window's KEP file commands: "&Generate KEP File..." (and the
+/// The editor's KEP file commands: "&Generate KEP File..." (and the
 /// generation step of Build), "Generate &HTML File..." and "&Import KEP
 /// file...". Every question and message goes through userDialogs(), so the
-/// commands run the same on a window that is never shown.
+/// commands run the same on the window and on the headless editor. They
+/// keep nothing of their own between calls.
 ///
 /// Entry points for a front end without a window (vantrel-cli):
 /// generateKepTo() and generateHtmlTo() write to a given name instead of
 /// asking for one, importKepFile() imports a given file. They show no file
 /// dialog and remember no name; their messages (a refusal, a missing
 /// template, the success message) still go through userDialogs().
-class KepCommands : public QObject
+class KepCommands
 {
-    Q_OBJECT
-
 public:
-    /// The commands of window, made on first use and owned by it.
-    static KepCommands &of(TfrmMain &window);
+    /// The commands on editor.
+    static KepCommands of(EditorState &editor) { return KepCommands(editor); }
 
-    explicit KepCommands(TfrmMain &window);
+    explicit KepCommands(EditorState &editor);
 
     /// fromBuild: the target is the Build Options' KEP file, nothing is
     /// asked and no success message is shown. Interactive: asks to verify
@@ -112,8 +106,8 @@ public:
     /// false also when the template is missing (it was reported).
     bool generateHtmlTo(const QString &target);
 
-    /// Loads the KEP file into the window, as the import command does after
-    /// its dialogs: the window, its settings LastImported, LastCompany and
+    /// Loads the KEP file into the editor, as the import command does after
+    /// its dialogs: the fields, the settings LastImported, LastCompany and
     /// LastProgram, and both modified flags change only when the file could
     /// be split into a company and a program. Raises with the reason otherwise.
     void importKepFile(const QString &path);
@@ -129,5 +123,5 @@ private:
     bool refuseInstallationFolder(const QString &fileName);
     QString programSection() const;
 
-    TfrmMain &m_window;
+    EditorState &m_editor;
 };

@@ -3,8 +3,6 @@
 #include <QString>
 #include <QStringList>
 
-class QFontMetrics;
-
 /// A list of recently used files, most recent first. Adding moves an entry
 /// that is already there (compared without regard to case) to the top;
 /// otherwise the path goes on top and the list keeps at most five entries.
@@ -24,10 +22,6 @@ public:
 
     /// The accelerator of the entry at index: "1" to "9", then "A", "B", ...
     static QString accelerator(int index);
-    /// A menu caption: "&" + accelerator + " " + the text shortened in its
-    /// middle to fit widthPixels, with "&" in the text kept literal.
-    static QString menuCaption(int index, const QString &text, const QFontMetrics &metrics,
-                               int widthPixels = 300);
 
 private:
     QStringList m_entries;

@@ -1,5 +1,6 @@
 #include "app/signingcommands.h"
 
+#include "app/buildcommand.h"
 #include "app/busycursor.h"
 #include "app/mainactions.h"
 #include "app/mainwindowpages.h"
@@ -55,7 +56,7 @@ void SigningCommands::install()
 
 SigningService SigningCommands::service()
 {
-    return SigningService(SigningService::shippedTrustedCerts(dmMain->ExeFolder()));
+    return BuildCommand::signingService();
 }
 
 std::optional<QString> SigningCommands::PickKEPFile(const QString &title, int helpTopic)
@@ -105,30 +106,21 @@ std::optional<QString> SigningCommands::PickPFXFile()
 
 bool SigningCommands::SignKepFile(bool build)
 {
-    const SigningService signing = service();
+    if (build)
+        return BuildCommand(m_window).SignKepFile();
+    const std::optional<QString> kep = PickKEPFile(Msg::SignPickKEPToSign, SigningHelpTopic);
+    if (!kep)
+        return false;
+    const std::optional<QString> pfx = PickPFXFile();
+    if (!pfx)
+        return false;
+    const std::optional<QString> password = SigningService::queryPassword();
+    if (!password)
+        return false;
     SigningResult result;
-    if (!build) {
-        const std::optional<QString> kep = PickKEPFile(Msg::SignPickKEPToSign, SigningHelpTopic);
-        if (!kep)
-            return false;
-        const std::optional<QString> pfx = PickPFXFile();
-        if (!pfx)
-            return false;
-        const std::optional<QString> password = SigningService::queryPassword();
-        if (!password)
-            return false;
+    {
         const BusyCursor busy;
-        result = signing.signFile(*kep, *pfx, *password, false);
-    } else {
-        MainWindowPages &pages = m_window.pages();
-        const BuildSigningPlan plan = signing.planBuildSigning(
-            {pages.editBuildKEP()->text(), pages.editBuildPFX()->text(), pages.editBuildPwd()->text()});
-        if (plan.outcome) {
-            result = *plan.outcome;
-        } else {
-            const BusyCursor busy;
-            result = signing.signFile(plan.kepFile, plan.pfxFile, plan.password, true);
-        }
+        result = service().signFile(*kep, *pfx, *password, false);
     }
     if (result.showBuildOptions)
         m_window.showPage(m_window.pages().tsBuildOptions());

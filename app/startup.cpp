@@ -1,7 +1,7 @@
 #include "app/startup.h"
 
-#include "app/buildcommand.h"
 #include "app/infocommands.h"
+#include "app/kepactions.h"
 #include "app/instancelock.h"
 #include "app/mainactions.h"
 #include "app/qtuserdialogs.h"

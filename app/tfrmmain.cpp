@@ -9,6 +9,8 @@
 #include "app/languages.h"
 #include "app/mainactions.h"
 #include "app/mainwindowpages.h"
+#include "app/recentmenus.h"
+#include "app/reportwindow.h"
 #include "app/resources.h"
 #include "app/setasideelements.h"
 #include "app/widgets/datepicker.h"
@@ -93,7 +95,7 @@ TfrmMain::TfrmMain(QWidget *parent)
     setCentralWidget(m_pages->PageControl());
     m_actions = new MainActions(*this);
     m_languages = new DescriptionLanguages(*this, *m_pages);
-    m_documents = new DocumentCommands(*this);
+    m_documents = new DocumentCommands(*this, this);
 
     setupStatusBar();
     setupCompanyNotice();
@@ -259,8 +261,8 @@ void TfrmMain::setupCommands()
     });
     a.setChecked(QStringLiteral("actionShowHints"), [this] { return m_popupHints; });
 
-    a.setMenuFiller(MainActions::CompanyOpenMenu, [docs](QMenu *menu) { docs->fillCompanyOpenMenu(menu); });
-    a.setMenuFiller(MainActions::ProgramOpenMenu, [docs](QMenu *menu) { docs->fillProgramOpenMenu(menu); });
+    a.setMenuFiller(MainActions::CompanyOpenMenu, [docs](QMenu *menu) { RecentMenus::fillCompanyOpenMenu(menu, *docs); });
+    a.setMenuFiller(MainActions::ProgramOpenMenu, [docs](QMenu *menu) { RecentMenus::fillProgramOpenMenu(menu, *docs); });
 }
 
 void TfrmMain::applyMinimumSize()
@@ -394,13 +396,6 @@ void TfrmMain::UpdateCaption()
                                   : Msg::WindowCaptionProgram.arg(name, m_pages->Program_Version()->text()));
 }
 
-bool TfrmMain::CheckNamesForGeneration()
-{
-    if (!companyName().isEmpty() && !programName().isEmpty())
-        return true;
-    userDialogs().error(Msg::NamesBlankForGeneration);
-    return false;
-}
 
 QTabWidget *TfrmMain::PageControl() const { return m_pages->PageControl(); }
 QString TfrmMain::companyName() const { return m_pages->Company_Name()->text(); }
@@ -411,6 +406,53 @@ QLineEdit *TfrmMain::programNameField() const { return m_pages->Program_Name(); 
 void TfrmMain::showPage(QWidget *page)
 {
     m_pages->PageControl()->setCurrentWidget(page);
+}
+
+QWidget *TfrmMain::pageWidget(Page page) const
+{
+    switch (page) {
+    case Page::CompanyInfo:
+        return m_pages->tsCompanyInfo();
+    case Page::ProgramInfo:
+        return m_pages->tsProgramInfo();
+    case Page::BuildOptions:
+        return m_pages->tsBuildOptions();
+    }
+    return nullptr;
+}
+
+void TfrmMain::showPage(Page page)
+{
+    showPage(pageWidget(page));
+}
+
+void TfrmMain::showField(Page page, const QString &controlName)
+{
+    QWidget *container = pageWidget(page);
+    showPage(container);
+    if (auto *field = container->findChild<QWidget *>(controlName))
+        field->setFocus(Qt::OtherFocusReason);
+}
+
+void TfrmMain::showReport(const QString &html)
+{
+    ShowReport(html);
+}
+
+void TfrmMain::setBusy(bool busy)
+{
+    if (busy)
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QGuiApplication::restoreOverrideCursor();
+}
+
+QString TfrmMain::fieldText(const QString &controlName) const
+{
+    auto *field = findChild<QWidget *>(controlName);
+    return field && WidgetBinding::kindOf(field) != FieldControl::Kind::Other
+        ? WidgetBinding::fieldControl(field)->text()
+        : QString();
 }
 
 // ---- Binding -------------------------------------------------------------------------
@@ -496,9 +538,12 @@ void TfrmMain::ClearProgramFields()
 
 void TfrmMain::StoreBuildOptions(const QString &programName)
 {
-    const BuildOptions options{m_pages->editBuildKEP()->text(), m_pages->editBuildPFX()->text(),
-                               m_pages->editBuildPwd()->text()};
-    BuildOptionsStore::Write(settings(), programName, options);
+    BuildOptionsStore::Write(settings(), programName, buildOptions());
+}
+
+BuildOptions TfrmMain::buildOptions() const
+{
+    return {m_pages->editBuildKEP()->text(), m_pages->editBuildPFX()->text(), m_pages->editBuildPwd()->text()};
 }
 
 void TfrmMain::RestoreBuildOptions(const QString &programName)

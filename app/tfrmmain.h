@@ -1,5 +1,7 @@
 #pragma once
 
+#include "commands/editorstate.h"
+
 #include <QMainWindow>
 #include <QPointer>
 
@@ -22,8 +24,8 @@ class TXMLProgram;
 /// and the window placement. The commands live in DocumentCommands,
 /// DescriptionLanguages and MainActions, all owned here. The window also
 /// runs without being shown: the command-line front end drives the same
-/// operations offscreen.
-class TfrmMain : public QMainWindow
+/// operations offscreen. It is the editor state the commands work on.
+class TfrmMain : public QMainWindow, public EditorState
 {
     Q_OBJECT
 
@@ -34,51 +36,40 @@ public:
     ~TfrmMain() override;
 
     // ---- State -------------------------------------------------------------
-    bool CompanyModified() const { return m_companyModified; }
-    bool ProgramModified() const { return m_programModified; }
-    bool EntriesVerified() const { return m_entriesVerified; }
+    bool CompanyModified() const override { return m_companyModified; }
+    bool ProgramModified() const override { return m_programModified; }
+    bool EntriesVerified() const override { return m_entriesVerified; }
     /// Verify Entries sets it after a run on the current values.
-    void SetEntriesVerified(bool verified) { m_entriesVerified = verified; }
+    void SetEntriesVerified(bool verified) override { m_entriesVerified = verified; }
     /// True while a document is poured into the controls.
     bool Loading() const { return m_loading; }
-    void SetCompanyModified(bool modified);
-    void SetProgramModified(bool modified);
+    void SetCompanyModified(bool modified) override;
+    void SetProgramModified(bool modified) override;
 
     // ---- Status bar and caption ----------------------------------------------
-    void ShowStatus(const QString &text);
-    /// Fills the placeholders %1, %2, ... of format with args, in order, and
-    /// shows the result: ShowStatusFormat(Msg::StatusFileSaved, fileName).
-    template <typename... Args>
-    void ShowStatusFormat(const QString &format, const Args &...args)
-    {
-        QString text = format;
-        ((text = text.arg(args)), ...);
-        ShowStatus(text);
-    }
+    void ShowStatus(const QString &text) override;
     /// Status panel 1 and panel 0 as shown.
     QString statusText() const;
     QString modifiedIndicator() const;
     void UpdateCaption();
 
-    /// True when Company_Name and Program_Name are both filled; otherwise
-    /// shows the error and returns false.
-    bool CheckNamesForGeneration();
-
     // ---- Binding -------------------------------------------------------------
-    void WindowToCompany(TXMLCompany &company);
-    void WindowToProgram(TXMLProgram &program, bool generating);
-    void CompanyToWindow(TXMLCompany &company);
-    void ProgramToWindow(TXMLProgram &program);
-    void ClearCompanyFields();
-    void ClearProgramFields();
+    void WindowToCompany(TXMLCompany &company) override;
+    void WindowToProgram(TXMLProgram &program, bool generating) override;
+    void CompanyToWindow(TXMLCompany &company) override;
+    void ProgramToWindow(TXMLProgram &program) override;
+    void ClearCompanyFields() override;
+    void ClearProgramFields() override;
     /// Writes the set-aside descriptions and sections of the opened program
     /// into a program document about to be saved.
-    void WriteSetAsideElements(TXMLProgram &program) const;
+    void WriteSetAsideElements(TXMLProgram &program) const override;
+    void StoreIncludeFlags() override;
 
     /// The build options of the program named programName, kept in the
     /// settings section of that name (the password enciphered).
-    void StoreBuildOptions(const QString &programName);
+    void StoreBuildOptions(const QString &programName) override;
     void RestoreBuildOptions(const QString &programName);
+    BuildOptions buildOptions() const override;
 
     /// The display-font rule; the Options dialog calls it after OK.
     void ApplyDisplayFont();
@@ -92,12 +83,19 @@ public:
     // ---- Pages ---------------------------------------------------------------
     MainWindowPages &pages() const { return *m_pages; }
     QTabWidget *PageControl() const;
-    QString companyName() const;
-    QString programName() const;
+    QString companyName() const override;
+    QString programName() const override;
+    QString fieldText(const QString &controlName) const override;
     QLineEdit *companyNameField() const;
     QLineEdit *programNameField() const;
     /// Selects a main page.
     void showPage(QWidget *page);
+    void showPage(Page page) override;
+    void showField(Page page, const QString &controlName) override;
+    /// In a new report window.
+    void showReport(const QString &html) override;
+    /// The busy cursor.
+    void setBusy(bool busy) override;
 
     /// New description fields (a language tab) join change tracking, the
     /// display font and the hints like the fields made at start.
@@ -107,7 +105,7 @@ public:
     void restoreSetAsideLanguage(const QString &tabName, QWidget *tab);
     SetAsideElements &setAside() const { return *m_setAside; }
 
-    DocumentCommands &documents() const { return *m_documents; }
+    DocumentCommands &documents() const override { return *m_documents; }
     DescriptionLanguages &languages() const { return *m_languages; }
     MainActions &actions() const { return *m_actions; }
 
@@ -141,11 +139,11 @@ private:
     void updateLinkStyle();
     void PageControlChange();
     void updateModifiedIndicator();
+    QWidget *pageWidget(Page page) const;
 
     // Steps that the extension pages, the update check and the tools fill
     // in; today they have nothing to do.
     void LoadExtensions();
-    void StoreIncludeFlags();
     void AddExtensionSections(TXMLProgram &program, bool generating);
     void LoadExtensionSections(TXMLProgram &program);
     void RestoreIncludeFlags();

@@ -1,9 +1,7 @@
 #include "app/verifycommands.h"
 
-#include "app/busycursor.h"
 #include "app/kepcommands.h"
-#include "app/reportwindow.h"
-#include "app/tfrmmain.h"
+#include "commands/editorstate.h"
 #include "documents/dmmain.h"
 #include "documents/messages.h"
 #include "documents/userdialogs.h"
@@ -85,30 +83,22 @@ QStringList ValidationReport::build(const QString &programName, const TValidateE
 
 // ---- VerifyCommands ------------------------------------------------------------
 
-VerifyCommands &VerifyCommands::of(TfrmMain &window)
-{
-    if (auto *commands = window.findChild<VerifyCommands *>(QString(), Qt::FindDirectChildrenOnly))
-        return *commands;
-    return *new VerifyCommands(window);
-}
-
-VerifyCommands::VerifyCommands(TfrmMain &window)
-    : QObject(&window)
-    , m_window(window)
+VerifyCommands::VerifyCommands(EditorState &editor)
+    : m_editor(editor)
 {
 }
 
 std::optional<VerificationResult> VerifyCommands::verifyEntriesReport()
 {
-    if (!m_window.CheckNamesForGeneration())
+    if (!m_editor.CheckNamesForGeneration())
         return std::nullopt;
-    StoreIncludeFlags(m_window);
+    m_editor.StoreIncludeFlags();
 
-    BusyCursor busy;
+    const BusyScope busy(m_editor);
     auto kep = TXMLFile::Create<TXMLKEPFile>();
     TValidateErrList errors;
     ConsistencyValues values;
-    ComposeFromWindow(m_window, *kep, &errors, &values);
+    ComposeFromWindow(m_editor, *kep, &errors, &values);
 
     VerificationResult result;
     for (int i = 0; i < errors.Count(); ++i)
@@ -123,7 +113,7 @@ std::optional<VerificationResult> VerifyCommands::verifyEntriesReport()
     QStringList summary;
     kep->BuildSummaryTable(summary, ValidationReport::emptyMarker());
 
-    result.reportLines = ValidationReport::build(m_window.programName(), errors, result.consistencyMessages,
+    result.reportLines = ValidationReport::build(m_editor.programName(), errors, result.consistencyMessages,
                                                  preview, summary);
     return result;
 }
@@ -136,14 +126,14 @@ bool VerifyCommands::VerifyEntries(bool fromBuild)
     const int total = result->errorTotal();
 
     if (!fromBuild) {
-        ShowReport(result->reportHtml());
-        m_window.SetEntriesVerified(true);
+        m_editor.showReport(result->reportHtml());
+        m_editor.SetEntriesVerified(true);
         return total == 0;
     }
     if (total == 0)
         return true;
     if (userDialogs().askOkIgnore(Msg::ReportBuildErrors.arg(total)) == UserDialogs::Answer::Ignore)
         return true;
-    ShowReport(result->reportHtml());
+    m_editor.showReport(result->reportHtml());
     return false;
 }

@@ -1,13 +1,12 @@
 #pragma once
 
-#include <QObject>
 #include <QString>
 #include <QStringList>
 
 #include <optional>
 #include <vector>
 
-class TfrmMain;
+class EditorState;
 class TValidateErrList;
 
 /// The outcome of one verification: the fields that failed their pattern,
@@ -51,18 +50,17 @@ QStringList build(const QString &programName, const TValidateErrList &errors,
 
 } // namespace ValidationReport
 
-/// The main window's "&Verify Entries..." and the verification step of
-/// Build. verifyEntriesReport() is the whole verification without showing
-/// anything, for a front end without a window (vantrel-cli).
-class VerifyCommands : public QObject
+/// The editor's "&Verify Entries..." and the verification step of Build.
+/// verifyEntriesReport() is the whole verification without showing
+/// anything, for a front end without a window (vantrel-cli). The commands
+/// keep nothing of their own between calls.
+class VerifyCommands
 {
-    Q_OBJECT
-
 public:
-    /// The commands of window, made on first use and owned by it.
-    static VerifyCommands &of(TfrmMain &window);
+    /// The commands on editor.
+    static VerifyCommands of(EditorState &editor) { return VerifyCommands(editor); }
 
-    explicit VerifyCommands(TfrmMain &window);
+    explicit VerifyCommands(EditorState &editor);
 
     /// Interactive: shows the report in a new report window and marks the
     /// entries verified; true when no error was found. fromBuild: shows
@@ -74,9 +72,9 @@ public:
     /// shown), composes the KEP document from the window with the pattern
     /// checks, applies the consistency rules to the window's program values
     /// and builds the report with its preview and summary. Shows no report
-    /// and changes no window state.
+    /// and changes no editor state.
     std::optional<VerificationResult> verifyEntriesReport();
 
 private:
-    TfrmMain &m_window;
+    EditorState &m_editor;
 };

@@ -3,6 +3,7 @@
 
 #include "app/buildcommand.h"
 #include "app/documentcommands.h"
+#include "app/kepactions.h"
 #include "app/kepcommands.h"
 #include "app/languages.h"
 #include "app/mainactions.h"
@@ -58,7 +59,7 @@ std::string descriptionLanguages(const QByteArray &bytes)
 class GenerateTest : public KepWindowTest
 {
 protected:
-    KepCommands &commands() { return KepCommands::of(window()); }
+    KepCommands commands() { return KepCommands(window()); }
     QString lastProposal() const
     {
         for (auto it = dialogs().shown().crbegin(); it != dialogs().shown().crend(); ++it)

@@ -39,7 +39,7 @@ const QString SummaryIntro = QStringLiteral(
 class VerifyTest : public KepWindowTest
 {
 protected:
-    VerifyCommands &commands() { return VerifyCommands::of(window()); }
+    VerifyCommands commands() { return VerifyCommands(window()); }
 
     /// A specification that the filled window passes, except where a test
     /// makes a field fail.

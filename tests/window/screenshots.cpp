@@ -1,6 +1,7 @@
 // Grabs every page of the main window at its minimum size and at a larger
 // size into the folder given on the command line, to look at the layout.
 // Not a test: run it by hand (offscreen, or under xvfb-run).
+#include "app/recentmenus.h"
 #include "app/documentcommands.h"
 #include "app/facenamedialog.h"
 #include "app/languages.h"
@@ -95,7 +96,7 @@ int main(int argc, char **argv)
         top->menu()->hide();
     }
     QMenu *open = window.actions().menu(MainActions::ProgramOpenMenu);
-    window.documents().fillProgramOpenMenu(open);
+    RecentMenus::fillProgramOpenMenu(open, window.documents());
     open->popup(window.mapToGlobal(QPoint(300, 40)));
     shoot(open, QStringLiteral("menu-program-open"));
     open->hide();

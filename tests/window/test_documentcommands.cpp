@@ -3,6 +3,7 @@
 // opening with its adjustments, and what a save keeps of an opened file.
 #include "windowfixture.h"
 
+#include "app/recentmenus.h"
 #include "app/languages.h"
 #include "app/mainactions.h"
 #include "app/setasideelements.h"
@@ -353,7 +354,7 @@ TEST_F(DocumentCommandsTest, RecallListHoldsTheCompanyFoldersProgramFiles)
 
     // The Program Open button's menu: recall list, a line, the recent list.
     QMenu *menu = window->actions().menu(MainActions::ProgramOpenMenu);
-    docs().fillProgramOpenMenu(menu);
+    RecentMenus::fillProgramOpenMenu(menu, docs());
     QStringList captions;
     for (QAction *entry : menu->actions())
         captions.append(entry->isSeparator() ? QStringLiteral("|") : entry->text());

@@ -1,5 +1,6 @@
 // The rules of the window that need no window: file-name stems, the
 // language list, recent lists and the character counter.
+#include "app/recentmenus.h"
 #include "app/documentcommands.h"
 #include "app/languagelist.h"
 #include "app/recentfiles.h"
@@ -87,11 +88,11 @@ TEST(RecentFileList, KeepsFiveMostRecentAndMovesCaseInsensitively)
 TEST(RecentFileList, MenuCaptionsNumberAndKeepAmpersands)
 {
     const QFontMetrics metrics{QFont()};
-    EXPECT_EQ(RecentFileList::menuCaption(0, QStringLiteral("/a/R&D.cml"), metrics), QStringLiteral("&1 /a/R&&D.cml"));
+    EXPECT_EQ(RecentMenus::menuCaption(0, QStringLiteral("/a/R&D.cml"), metrics), QStringLiteral("&1 /a/R&&D.cml"));
     EXPECT_EQ(RecentFileList::accelerator(8), QStringLiteral("9"));
     EXPECT_EQ(RecentFileList::accelerator(9), QStringLiteral("A"));
     const QString longPath = QStringLiteral("/home/someone/Documents/Vantrel/") + QString(200, u'x') + QStringLiteral(".cml");
-    const QString caption = RecentFileList::menuCaption(0, longPath, metrics);
+    const QString caption = RecentMenus::menuCaption(0, longPath, metrics);
     EXPECT_TRUE(caption.contains(QChar(0x2026))) << qPrintable(caption);
     EXPECT_TRUE(caption.endsWith(QStringLiteral(".cml")));
 }

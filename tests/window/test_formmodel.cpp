@@ -1,0 +1,133 @@
+// The form model against the real window: every field control of every
+// page, with the same name, Tag, kind, items, input limit and start state,
+// so that the Designer forms and the model cannot drift apart.
+#include "windowfixture.h"
+
+#include "app/fieldwidgets.h"
+#include "app/languagelist.h"
+#include "app/languages.h"
+#include "app/widgets/widgetfieldcontrol.h"
+#include "commands/formmodel.h"
+
+#include <QStringList>
+
+#include <algorithm>
+#include <functional>
+
+namespace {
+
+/// One field control as both sides describe it.
+struct ControlRecord
+{
+    QString name;
+    int tag = 0;
+    FieldControl::Kind kind = FieldControl::Kind::Other;
+    QStringList items;
+    int limit = 0;
+    bool hasCheckBox = false;
+    int selected = -1;
+    bool checked = false;
+    QString text;
+
+    bool operator==(const ControlRecord &) const = default;
+};
+
+void PrintTo(const ControlRecord &r, std::ostream *out)
+{
+    // The lists are long: their size and ends are enough to find a difference.
+    *out << qPrintable(r.name) << " tag " << r.tag << " kind " << int(r.kind) << " items " << r.items.size()
+         << " [" << qPrintable(r.items.value(0)) << " .. " << qPrintable(r.items.value(r.items.size() - 1)) << "] limit " << r.limit << " checkbox " << r.hasCheckBox
+         << " selected " << r.selected << " checked " << r.checked << " text \"" << qPrintable(r.text) << '"';
+}
+
+using LimitOf = std::function<int(FieldControl &)>;
+
+/// Every field control below control, depth first, sorted by name (the
+/// order of the fields does not reach a file; that of the language tabs is
+/// checked on its own).
+std::vector<ControlRecord> records(FieldControl &control, const LimitOf &limitOf)
+{
+    std::vector<ControlRecord> found;
+    const std::function<void(FieldControl &)> visit = [&](FieldControl &c) {
+        if (c.kind() == FieldControl::Kind::Other) {
+            c.visitChildren(visit);
+            return;
+        }
+        ControlRecord r{c.name(), c.tag(), c.kind(), {}, limitOf(c), c.hasCheckBox(), c.selectedIndex(),
+                        c.isChecked(), c.text()};
+        for (int i = 0; i < c.itemCount(); ++i)
+            r.items << c.itemText(i) + (c.isItemChecked(i) ? QStringLiteral("[x]") : QString());
+        found.push_back(r);
+    };
+    control.visitChildren(visit);
+    std::sort(found.begin(), found.end(), [](const ControlRecord &a, const ControlRecord &b) { return a.name < b.name; });
+    return found;
+}
+
+class FormModelTest : public WindowTest
+{
+public:
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        writeFile(exeFolder() + QStringLiteral("language.dsc"), "German\nFrench\nChinese Simplified\n");
+        writeFile(iniFile, "[Defaults]\nAutoUpdate=0\nSplashDelay=0\n"
+                           "[Languages]\nFrench_Menu=1\nChinese_Simplified_Menu=1\n");
+        startWindow();
+        const std::optional<QStringList> languages = LanguageList::read(exeFolder() + QStringLiteral("language.dsc"));
+        ASSERT_TRUE(languages);
+        model = std::make_unique<FormModel>(*languages);
+        for (const QString &tab : window->languages().shownTabNames().mid(1))
+            model->addLanguageTab(tab);
+    }
+
+    /// Both sides of every page agree.
+    void expectSamePages()
+    {
+        const LimitOf windowLimit = [this](FieldControl &c) {
+            return FieldWidgets::limitOf(window->findChild<QWidget *>(c.name()));
+        };
+        const LimitOf modelLimit = [](FieldControl &c) { return static_cast<FormControl &>(c).limit(); };
+        for (const FormModel::Page page : FormModel::pages()) {
+            FormControl &modelPage = model->page(page);
+            auto *windowPage = window->findChild<QWidget *>(modelPage.name());
+            ASSERT_NE(windowPage, nullptr) << qPrintable(modelPage.name());
+            const std::vector<ControlRecord> fromWindow = records(*WidgetBinding::fieldControl(windowPage), windowLimit);
+            EXPECT_FALSE(fromWindow.empty() && page != FormModel::Page::Descriptions);
+            EXPECT_EQ(records(modelPage, modelLimit), fromWindow) << qPrintable(modelPage.name());
+        }
+    }
+
+    std::unique_ptr<FormModel> model;
+};
+
+TEST_F(FormModelTest, EveryControlOfTheWindowIsInTheModel)
+{
+    ASSERT_EQ(window->languages().shownTabNames(),
+              (QStringList{QStringLiteral("English"), QStringLiteral("Chinese"), QStringLiteral("French")}));
+    expectSamePages();
+    EXPECT_EQ(model->languageTabNames(), window->languages().shownTabNames());
+}
+
+TEST_F(FormModelTest, ClearedFieldsAgree)
+{
+    window->ClearCompanyFields();
+    window->ClearProgramFields();
+    for (const FormModel::Page page : FormModel::pages())
+        model->page(page).clearFields();
+    expectSamePages();
+}
+
+TEST_F(FormModelTest, LanguageTabsComeAndGoInTabOrder)
+{
+    model->addLanguageTab(QStringLiteral("German"));
+    model->removeLanguageTab(QStringLiteral("French"));
+    model->addLanguageTab(QStringLiteral("French"));
+    EXPECT_EQ(model->languageTabNames(), (QStringList{QStringLiteral("English"), QStringLiteral("Chinese"),
+                                                      QStringLiteral("German"), QStringLiteral("French")}));
+    ASSERT_NE(model->control(QStringLiteral("GermanxChar_Desc_2000")), nullptr);
+    EXPECT_EQ(model->control(QStringLiteral("GermanxChar_Desc_2000"))->limit(), 2000);
+    EXPECT_EQ(model->control(QStringLiteral("tsFrench"))->children().size(), 6u);
+}
+
+} // namespace
