@@ -1,6 +1,8 @@
 #include "app/toolcommands.h"
 
 #include "app/commandguard.h"
+#include "app/helpwindow.h"
+#include "app/mainactions.h"
 #include "app/mainwindowpages.h"
 #include "app/tfrmmain.h"
 #include "documents/codepage.h"
@@ -103,6 +105,19 @@ void ToolCommands::install()
             connect(loadButton, &QAbstractButton::clicked, this,
                     CommandGuard::wrap([this, field] { LoadTextFromFile(field); }));
     }
+    m_window.actions().setHandler(QStringLiteral("actionHelpContents"), [this] { ShowHelpContents(); });
+}
+
+HelpWindow *ToolCommands::helpWindow() const
+{
+    return m_help;
+}
+
+void ToolCommands::ShowHelpContents()
+{
+    if (!m_help)
+        m_help = new HelpWindow(&m_window); // a window of its own, closed with the main window
+    m_help->showContents(dmMain->HelpFile());
 }
 
 void ToolCommands::TakeFileSize()

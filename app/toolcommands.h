@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
+class HelpWindow;
 class QLineEdit;
 class QPlainTextEdit;
 class TfrmMain;
@@ -10,7 +12,8 @@ class TfrmMain;
 /// The helpers beside the fields: the file-size button of the Program Info
 /// page, the link-check buttons beside the web addresses and the load-text
 /// buttons of the Permissions page. Each changes its field like typing does,
-/// so the program is marked modified.
+/// so the program is marked modified. Also the help command, which shows the
+/// user's manual in the editor's help window.
 class ToolCommands : public QObject
 {
     Q_OBJECT
@@ -23,7 +26,8 @@ public:
     explicit ToolCommands(TfrmMain &window);
 
     /// Wires and enables btnFileSize, the link-check buttons and the
-    /// load-text buttons. Call once.
+    /// load-text buttons, and sets the handler of actionHelpContents. Call
+    /// once.
     void install();
 
     /// Asks for a file and puts its size in bytes (all 64 bits) into
@@ -37,6 +41,13 @@ public:
     /// raises VantrelError and leaves the field as it was.
     void LoadTextFromFile(QPlainTextEdit *field);
 
+    /// Shows the help file (dmMain->HelpFile()) at its contents in the one
+    /// help window, made at the first call. Raises VantrelError when the
+    /// file is missing.
+    void ShowHelpContents();
+    /// The help window, once shown.
+    HelpWindow *helpWindow() const;
+
     /// True for an address the link check opens.
     static bool isCheckableLink(const QString &text);
     /// The text of a text file: by its byte-order mark, else UTF-8 when
@@ -46,4 +57,5 @@ public:
 
 private:
     TfrmMain &m_window;
+    QPointer<HelpWindow> m_help;
 };

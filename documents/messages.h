@@ -146,6 +146,18 @@ inline const QString ToolTextFileReadFailed = QStringLiteral("Cannot read the te
 inline const QString ToolTextFileBrokenMark = QStringLiteral("The text file %1 begins with the %2 byte-order mark, but what follows is not valid %2 text. The field is left as it was.");
 inline const QString ToolTextFileNotText = QStringLiteral("The file %1 holds NUL characters: it is not a text file. The field is left as it was.");
 inline const QString ToolTextFileTooLarge = QStringLiteral("The file %1 is larger than %2 MiB: it is not loaded as text. The field is left as it was.");
+inline const QString HelpFileMissing = QStringLiteral("The help file %1 is missing. Reinstall Vantrel to get the user's manual back.");
+inline const QString HelpWindowCaption = QStringLiteral("Vantrel Help");
+inline const QString HelpContentsTitle = QStringLiteral("Contents");
+inline const QString HelpBack = QStringLiteral("&Back");
+inline const QString HelpForward = QStringLiteral("&Forward");
+inline const QString HelpHome = QStringLiteral("&Contents");
+inline const QString HelpFindLabel = QStringLiteral("&Find:");
+inline const QString HelpFindPlaceholder = QStringLiteral("Find in page");
+inline const QString HelpFindNext = QStringLiteral("Next");
+inline const QString HelpFindPrevious = QStringLiteral("Previous");
+inline const QString HelpFindNotFound = QStringLiteral("\"%1\" is not on this page.");
+inline const QString HelpLinkNotOpened = QStringLiteral("%1 is not opened: only web addresses (http, https) go to the browser.");
 
 // ---- Editor window: options, update check, About --------------------------
 inline const QString OptionsSampleText = QStringLiteral("Sample Text");

@@ -1,0 +1,204 @@
+// Makes the pictures of the user's manual from the running editor: every
+// main page with the shipped example open, the menus, the help window and
+// the dialogs of the commands that have one. Run by scripts/make-screenshots.sh
+// (offscreen); the first argument is the folder the pictures go to, the
+// second and third the example company and program files, an optional fourth
+// the names of the only pictures to make (comma-separated).
+#include "app/documentcommands.h"
+#include "app/languages.h"
+#include "app/mainactions.h"
+#include "app/mainwindowpages.h"
+#include "app/startup.h"
+#include "app/tfrmmain.h"
+#include "documents/dmmain.h"
+#include "documents/userdialogs.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSet>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace {
+
+/// Answers every question with its safe answer and prints the messages, so
+/// that no message box stands in front of a picture.
+class QuietDialogs : public UserDialogs
+{
+public:
+    void information(const QString &text) override { say("information", text); }
+    void warning(const QString &text) override { say("warning", text); }
+    void error(const QString &text) override { say("error", text); }
+    Answer askYesNoCancel(const QString &text) override { return say("question", text), Answer::Cancel; }
+    Answer askYesNo(const QString &text) override { return say("question", text), Answer::No; }
+    Answer askOkIgnore(const QString &text) override { return say("question", text), Answer::Ignore; }
+    Answer askOkCancel(const QString &text) override { return say("question", text), Answer::Cancel; }
+    std::optional<QString> openFileName(const FileRequest &) override { return std::nullopt; }
+    std::optional<QString> saveFileName(const FileRequest &) override { return std::nullopt; }
+    std::optional<QString> askPassword(const QString &, const QString &) override { return std::nullopt; }
+
+private:
+    static void say(const char *kind, const QString &text)
+    {
+        std::fprintf(stderr, "(%s) %s\n", kind, qPrintable(text));
+    }
+};
+
+void settle()
+{
+    for (int k = 0; k < 10; ++k)
+        QApplication::processEvents();
+}
+
+class Camera
+{
+public:
+    Camera(QString folder, QStringList only) : m_folder(std::move(folder)), m_only(std::move(only))
+    {
+        QDir().mkpath(m_folder);
+    }
+
+    bool wanted(const QString &name) const { return m_only.isEmpty() || m_only.contains(name); }
+
+    void shoot(QWidget *widget, const QString &name) const
+    {
+        if (!wanted(name))
+            return;
+        settle();
+        const QString file = m_folder + u'/' + name + QStringLiteral(".png");
+        if (widget->grab().save(file))
+            std::printf("%s\n", qPrintable(file));
+        else
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
+    }
+
+    /// Triggers a command and takes the window it opens (modal or not), then
+    /// closes that window. Commands that are not built are left out.
+    void shootCommandWindow(MainActions &actions, const QString &command, const QString &name) const
+    {
+        if (!actions.isBuilt(command) || !wanted(name))
+            return;
+        QSet<QWidget *> before;
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (top->isVisible())
+                before.insert(top);
+        bool taken = false;
+        const auto take = [&] {
+            for (QWidget *top : QApplication::topLevelWidgets()) {
+                if (!top->isVisible() || before.contains(top) || qobject_cast<QMenu *>(top))
+                    continue;
+                shoot(top, name);
+                taken = true;
+                if (auto *dialog = qobject_cast<QDialog *>(top))
+                    dialog->reject();
+                else
+                    top->close();
+                return;
+            }
+        };
+        QTimer::singleShot(400, take); // runs inside a modal dialog's own loop too
+        actions.action(command)->trigger();
+        for (int k = 0; k < 50 && !taken; ++k) {
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+            QThread::msleep(20);
+        }
+        if (!taken)
+            std::fprintf(stderr, "%s opened no window\n", qPrintable(command));
+    }
+
+private:
+    QString m_folder;
+    QStringList m_only;
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir home;
+    qputenv("HOME", home.path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toUtf8());
+    qputenv("XDG_DATA_HOME", (home.path() + "/.local/share").toUtf8());
+    qputenv("XDG_DOCUMENTS_DIR", (home.path() + "/Documents").toUtf8());
+    QApplication app(argc, argv);
+    if (argc < 4) {
+        std::fprintf(stderr, "usage: manual_screenshots OUTPUT-FOLDER COMPANY.cml PROGRAM.pml\n");
+        return 2;
+    }
+    const Camera camera(QString::fromLocal8Bit(argv[1]),
+                        argc > 4 ? QString::fromLocal8Bit(argv[4]).split(u',', Qt::SkipEmptyParts) : QStringList());
+
+    // The shipped program folder (data files, extension pages, the manual),
+    // a settings file of its own without the weekly update check.
+    const QString ini = home.filePath(QStringLiteral("vantrel.ini"));
+    QFile settings(ini);
+    if (settings.open(QIODevice::WriteOnly))
+        settings.write("[Defaults]\nAutoUpdate=0\nSplashDelay=0\n");
+    settings.close();
+    TdmMain context(ini, QStringLiteral(VANTREL_BIN_DIR "/"));
+    QuietDialogs dialogs;
+    setUserDialogs(&dialogs);
+
+    TfrmMain window;
+    Startup::installSubsystemCommands(window);
+    window.documents().OpenCompany(QString::fromLocal8Bit(argv[2]));
+    window.documents().OpenProgram(QString::fromLocal8Bit(argv[3]));
+    window.languages().EnableLanguage(QStringLiteral("French_Menu"), false);
+    window.languages().EnableLanguage(QStringLiteral("German_Menu"), false);
+    window.show();
+    window.resize(window.minimumSize().expandedTo(QSize(900, 660)));
+    settle();
+
+    QTabWidget *tabs = window.PageControl();
+    for (int i = 0; i < tabs->count(); ++i) {
+        tabs->setCurrentIndex(i);
+        camera.shoot(&window, QStringLiteral("page-") + tabs->widget(i)->objectName());
+    }
+    window.showPage(window.pages().tsDescriptions());
+    window.pages().DescriptionPageControl()->setCurrentIndex(1);
+    camera.shoot(&window, QStringLiteral("page-tsDescriptions-French"));
+    window.pages().DescriptionPageControl()->setCurrentIndex(0);
+    window.showPage(window.pages().tsCompanyInfo());
+
+    for (QAction *top : window.menuBar()->actions()) {
+        QMenu *menu = top->menu();
+        const QRect entry = window.menuBar()->actionGeometry(top);
+        menu->popup(window.mapToGlobal(entry.bottomLeft()));
+        camera.shoot(menu, QStringLiteral("menu-") + top->text().remove(u'&').toLower());
+        menu->hide();
+    }
+    QMenu *open = window.actions().menu(MainActions::ProgramOpenMenu);
+    window.documents().fillProgramOpenMenu(open);
+    open->popup(window.mapToGlobal(QPoint(300, 40)));
+    camera.shoot(open, QStringLiteral("menu-program-open"));
+    open->hide();
+    QMenu *languages = window.languages().menuLanguages();
+    window.showPage(window.pages().tsDescriptions());
+    languages->popup(window.mapToGlobal(QPoint(200, 120)));
+    camera.shoot(languages, QStringLiteral("menu-languages"));
+    languages->hide();
+    window.showPage(window.pages().tsCompanyInfo());
+
+    // The windows and dialogs that commands open.
+    MainActions &actions = window.actions();
+    camera.shootCommandWindow(actions, QStringLiteral("actionHelpContents"), QStringLiteral("window-help"));
+    camera.shootCommandWindow(actions, QStringLiteral("actionVerifyEntries"), QStringLiteral("window-report"));
+    for (const char *command : {"actionOptions", "actionSpellCheckSetup", "actionAbout"})
+        camera.shootCommandWindow(actions, QString::fromLatin1(command),
+                                  QStringLiteral("dialog-") + QString::fromLatin1(command));
+    window.showPage(window.pages().tsDescriptions());
+    camera.shootCommandWindow(actions, QStringLiteral("actionSpellCheck"), QStringLiteral("dialog-actionSpellCheck"));
+    setUserDialogs(nullptr);
+    return 0;
+}
