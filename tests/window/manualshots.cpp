@@ -8,6 +8,7 @@
 #include "app/languages.h"
 #include "app/mainactions.h"
 #include "app/mainwindowpages.h"
+#include "app/recentmenus.h"
 #include "app/startup.h"
 #include "app/tfrmmain.h"
 #include "documents/dmmain.h"
@@ -179,7 +180,7 @@ int main(int argc, char **argv)
         menu->hide();
     }
     QMenu *open = window.actions().menu(MainActions::ProgramOpenMenu);
-    window.documents().fillProgramOpenMenu(open);
+    RecentMenus::fillProgramOpenMenu(open, window.documents());
     open->popup(window.mapToGlobal(QPoint(300, 40)));
     camera.shoot(open, QStringLiteral("menu-program-open"));
     open->hide();
