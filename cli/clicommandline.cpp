@@ -32,6 +32,7 @@ constexpr OptionSpec generateOptions[] = {
 };
 constexpr OptionSpec verifyOptions[] = {
     {"--company", true}, {"--program", true}, {"--report", true}, {"--repair", false},
+    {"--spelling", false}, {"--dictionary", true},
 };
 constexpr OptionSpec importOptions[] = {
     {"--company-out", true}, {"--program-out", true},

@@ -5,12 +5,14 @@
 #include "app/documentcommands.h"
 #include "app/kepcommands.h"
 #include "app/mainwindowpages.h"
+#include "app/spellfields.h"
 #include "app/tfrmmain.h"
 #include "app/verifycommands.h"
 #include "cli/clicommandline.h"
 #include "cli/clicontext.h"
 #include "cli/clierror.h"
 #include "cli/clifiles.h"
+#include "cli/clispelling.h"
 #include "cli/passwordsource.h"
 #include "documents/dmmain.h"
 #include "documents/messages.h"
@@ -116,6 +118,15 @@ void writeReport(const QString &fileName, const VerificationResult &result)
         throw CliError(ExitStatus::Failed, Msg::CliCannotWrite.arg(fileName, file.errorString()));
 }
 
+/// The window's company and program text fields as the spell check visits them.
+QList<SpellingField> spellingFields(TfrmMain &window)
+{
+    QList<SpellingField> fields;
+    for (const SpellTarget &target : SpellFields::ofDocuments(window))
+        fields.append({target.field->objectName(), SpellFields::textOf(target.field), target.language});
+    return fields;
+}
+
 } // namespace
 
 int runGenerate(const CliCommandLine &line, CliContext &context)
@@ -178,7 +189,15 @@ int runVerify(const CliCommandLine &line, CliContext &context)
         dialogs.printOut(error);
     if (!report.isEmpty())
         writeReport(report, *result);
-    return result->errorTotal() == 0 && dialogs.errorCount() == errors ? ExitStatus::Success : ExitStatus::Failed;
+    bool misspelt = false;
+    if (line.has(QStringLiteral("--spelling")) || line.has(QStringLiteral("--dictionary"))) {
+        const QStringList words = cliSpellingLines(spellingFields(window), line.value(QStringLiteral("--dictionary")));
+        for (const QString &word : words)
+            dialogs.printOut(word);
+        misspelt = !words.isEmpty();
+    }
+    return result->errorTotal() == 0 && !misspelt && dialogs.errorCount() == errors ? ExitStatus::Success
+                                                                                   : ExitStatus::Failed;
 }
 
 int runImport(const CliCommandLine &line, CliContext &context)

@@ -177,6 +177,44 @@ inline const QString AboutOriginallyWrittenBy = QStringLiteral("Originally writt
 inline const QString AboutToolsDonatedBy = QStringLiteral("Created with tools donated by:");
 inline const QString AboutGraphicsBy = QStringLiteral("Graphics by:");
 
+// ---- Spelling ----------------------------------------------------------------
+inline const QString SpellDictionaryMissing = QStringLiteral("The spelling dictionary \"%1\" is not installed (looked for %1.aff and %1.dic in %2). Install it with the package manager (on Debian: apt-get install %3), or choose another main dictionary in Spell Check Setup.");
+inline const QString SpellUserFileWriteFailed = QStringLiteral("Cannot write the spelling file %1: %2");
+inline const QString SpellReportLine = QStringLiteral("%1: %2 (%3)");
+inline const QString SpellCheckComplete = QStringLiteral("The spelling check is complete.");
+inline const QString SpellCheckCaption = QStringLiteral("Spell Check");
+inline const QString SpellNotInDictionary = QStringLiteral("Not in dictionary:");
+inline const QString SpellRepeatedWord = QStringLiteral("Repeated word:");
+inline const QString SpellChangeTo = QStringLiteral("C&hange to:");
+inline const QString SpellSuggestions = QStringLiteral("&Suggestions:");
+inline const QString SpellIgnore = QStringLiteral("&Ignore");
+inline const QString SpellIgnoreAll = QStringLiteral("I&gnore All");
+inline const QString SpellChange = QStringLiteral("&Change");
+inline const QString SpellChangeAll = QStringLiteral("Change A&ll");
+inline const QString SpellDelete = QStringLiteral("&Delete");
+inline const QString SpellAddToDictionary = QStringLiteral("&Add to dictionary");
+inline const QString SpellCancel = QStringLiteral("Cancel");
+inline const QString SpellNoSuggestions = QStringLiteral("(no suggestions)");
+inline const QString SpellSetupCaption = QStringLiteral("Spell Check Setup");
+inline const QString SpellSetupMainDictionary = QStringLiteral("&Main dictionary:");
+inline const QString SpellSetupNoDictionaries = QStringLiteral("(no dictionary installed)");
+inline const QString SpellSetupNotInstalled = QStringLiteral("%1 (not installed)");
+inline const QString SpellSetupCheckGroup = QStringLiteral("Check");
+inline const QString SpellSetupCapitals = QStringLiteral("Words in &capitals (\"XML\")");
+inline const QString SpellSetupDigits = QStringLiteral("Words with &digits (\"MP3\")");
+inline const QString SpellSetupRepeated = QStringLiteral("&Repeated words (\"the the\")");
+inline const QString SpellSetupAbbreviations = QStringLiteral("A&bbreviations with their period (\"etc.\")");
+inline const QString SpellSetupIgnoreGroup = QStringLiteral("Skip");
+inline const QString SpellSetupAddresses = QStringLiteral("&Internet addresses, e-mail addresses and file paths");
+inline const QString SpellSetupDictionaryGroup = QStringLiteral("Dictionaries");
+inline const QString SpellSetupMainOnly = QStringLiteral("Use the main dictionary &only (also for descriptions in other languages)");
+inline const QString SpellSetupTypingGroup = QStringLiteral("While typing");
+inline const QString SpellSetupAsYouType = QStringLiteral("Spelling as you &type (underline unknown words)");
+inline const QString SpellSetupCorrectAsYouType = QStringLiteral("Correction as you type (the corrections taught with Change A&ll)");
+inline const QString SpellSetupFiles = QStringLiteral("Your dictionary: %1\nLearnt corrections: %2");
+inline const QString SpellMenuIgnoreAll = QStringLiteral("I&gnore All");
+inline const QString SpellMenuAddToDictionary = QStringLiteral("&Add to Dictionary");
+
 // ---- Command-line front end ------------------------------------------------
 // Lines of vantrel-cli's own; the editor's messages pass through unchanged.
 inline const QString CliErrorLine = QStringLiteral("vantrel-cli: %1");
@@ -238,12 +276,20 @@ Commands:
                        not opened
 
   verify [--company C.cml --program P.pml] [--report OUT.html] [--repair]
+         [--spelling] [--dictionary NAME]
       Verifies the entries as "Verify Entries..." does and prints one line
       per error: "FieldName: Documentation" for each field that does not
       match its pattern, then the message of each broken consistency rule.
       Without --company and --program the shipped example is verified.
       --report FILE    also write the validation report (HTML) to FILE
       --repair         as for generate
+      --spelling       also check the spelling of the text fields: after the
+                       errors, one line per unknown word in field order,
+                       FieldName: word (suggestion, suggestion, ...);
+                       any unknown word makes the exit status 1
+      --dictionary NAME  check with the installed Hunspell dictionary NAME
+                       (such as en_GB) as the main dictionary for this run;
+                       implies --spelling
 
   import KEP.xml --company-out C.cml --program-out P.pml
       Imports a KEP file as "Import KEP file..." does and saves the company

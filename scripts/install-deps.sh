@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev libgl1-mesa-dev qt6-svg-dev
   libxml2-dev libxmlsec1-dev libxmlsec1-openssl xmlsec1 libssl-dev openssl
   libpcre2-dev libcurl4-openssl-dev libcrypto++-dev
-  libhunspell-dev hunspell-en-us
+  libhunspell-dev hunspell-en-us hunspell-fr hunspell-de-de
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core ca-certificates python3 xvfb xauth
 )

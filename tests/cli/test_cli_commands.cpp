@@ -293,3 +293,48 @@ TEST_F(CliCommands, BuildFollowsTheBuildOptionsOfTheSettings)
         EXPECT_EQ(readFile(settings), c.settings.toUtf8()) << c.name;
     }
 }
+
+TEST_F(CliCommands, VerifySpellingListsUnknownWordsAfterTheErrorsInFieldOrder)
+{
+    // The system's en_US and de_DE dictionaries; German is switched on, so
+    // its description tab is checked with the German dictionary.
+    const QString settings = settingsFile("[Languages]\r\nGerman_Menu=1\r\n");
+    const QString badCompany =
+        variant(company, QStringLiteral("bad.cml"), "<Company_WebSite_URL>https://larkspur-labs.example.com/<",
+                "<Company_WebSite_URL>ftp://larkspur<");
+    QString badProgram = variant(program, QStringLiteral("bad.pml"), "keep your ideas in orbit",
+                                 "keep your ideass in orbit");
+    badProgram = variant(badProgram, QStringLiteral("bad.pml"), "die Ihre Ideen", "die Ihre Ideen Kalendr");
+    const CliResult run = cli.run({"--settings", settings, "verify", "--spelling", "--company", badCompany,
+                                   "--program", badProgram});
+    EXPECT_EQ(run.status, 1) << run.err.constData();
+    const QStringList lines = run.outText().split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_TRUE(lines.first().startsWith("Company_WebSite_URL: ")) << qPrintable(lines.first());
+    const auto indexOf = [&](const QString &prefix) {
+        for (int i = 0; i < lines.size(); ++i)
+            if (lines[i].startsWith(prefix))
+                return i;
+        return -1;
+    };
+    const int english = indexOf("Char_Desc_45: ideass (");
+    const int german = indexOf("GermanxChar_Desc_45: Kalendr (Kalender");
+    const int eula = indexOf("EULA: licence (license");
+    EXPECT_GT(english, 1) << qPrintable(run.outText());
+    EXPECT_GT(german, english) << qPrintable(run.outText());
+    EXPECT_GT(eula, german) << qPrintable(run.outText());
+    // Each line is "FieldName: word (suggestion, ...)".
+    static const QRegularExpression form(QStringLiteral("^\\w+: \\S+ \\(.*\\)$"));
+    for (int i = 2; i < lines.size(); ++i)
+        EXPECT_TRUE(form.match(lines[i]).hasMatch()) << qPrintable(lines[i]);
+    // The German text is not checked with the English dictionary.
+    EXPECT_EQ(indexOf("GermanxChar_Desc_45: Ihre"), -1) << qPrintable(run.outText());
+}
+
+TEST_F(CliCommands, VerifySpellingWithAMissingDictionarySaysHowToInstallIt)
+{
+    const CliResult run = cli.run({"verify", "--dictionary", "xx_YY", "--company", company, "--program", program});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_TRUE(run.errText().contains("\"xx_YY\" is not installed")) << run.err.constData();
+    EXPECT_TRUE(run.errText().contains("apt-get install hunspell-xx-yy")) << run.err.constData();
+}

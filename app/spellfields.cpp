@@ -1,0 +1,147 @@
+#include "app/spellfields.h"
+
+#include "app/fieldwidgets.h"
+#include "app/languagelist.h"
+#include "app/languages.h"
+#include "app/mainwindowpages.h"
+#include "app/tfrmmain.h"
+
+#include <QHash>
+#include <QLineEdit>
+#include <QTabWidget>
+
+#include <algorithm>
+#include <limits>
+#include <numeric>
+#include <optional>
+
+namespace SpellFields {
+namespace {
+
+PageFields &pageFieldsHook()
+{
+    static PageFields hook;
+    return hook;
+}
+
+/// The position of each widget in the window's focus chain: the tab order.
+class TabOrder
+{
+public:
+    explicit TabOrder(QWidget *window)
+    {
+        int position = 0;
+        QWidget *widget = window;
+        do {
+            m_position.insert(widget, position++);
+            widget = widget->nextInFocusChain();
+        } while (widget && widget != window);
+    }
+
+    /// Where a child comes: at its own place or at its first descendant's.
+    int rank(QWidget *child) const
+    {
+        int best = m_position.value(child, std::numeric_limits<int>::max());
+        for (QWidget *descendant : child->findChildren<QWidget *>())
+            if (descendant->focusPolicy() != Qt::NoFocus)
+                best = std::min(best, m_position.value(descendant, best));
+        return best;
+    }
+
+private:
+    QHash<QWidget *, int> m_position;
+};
+
+bool isMasked(const QWidget *field)
+{
+    const auto *edit = qobject_cast<const QLineEdit *>(field);
+    return edit && edit->echoMode() != QLineEdit::Normal;
+}
+
+class Walk
+{
+public:
+    Walk(TfrmMain &window) : m_order(&window)
+    {
+        for (const QString &name : window.languages().shownTabNames())
+            if (QWidget *tab = window.languages().languageTab(name))
+                m_languages.insert(tab, name == LanguageList::english() ? QString() : name);
+    }
+
+    void visit(QWidget *container, const QString &language, QList<SpellTarget> &out) const
+    {
+        const QString own = m_languages.value(container, language);
+        if (const PageFields &hook = pageFieldsHook()) {
+            if (const std::optional<QList<QWidget *>> fields = hook(container)) {
+                for (QWidget *field : *fields)
+                    add(field, own, out);
+                return;
+            }
+        }
+        if (auto *tabs = qobject_cast<QTabWidget *>(container)) {
+            for (int i = 0; i < tabs->count(); ++i)
+                visit(tabs->widget(i), own, out);
+            return;
+        }
+        QList<QWidget *> children;
+        for (QObject *object : container->children())
+            if (auto *child = qobject_cast<QWidget *>(object); child && !child->isWindow())
+                children.append(child);
+        QList<int> ranks;
+        for (QWidget *child : children)
+            ranks.append(m_order.rank(child));
+        QList<int> order(children.size());
+        std::iota(order.begin(), order.end(), 0);
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return ranks[a] < ranks[b]; });
+        for (int index : order) {
+            QWidget *child = children[index];
+            if (FieldWidgets::isTextField(child))
+                add(child, own, out);
+            else
+                visit(child, own, out);
+        }
+    }
+
+private:
+    static void add(QWidget *field, const QString &language, QList<SpellTarget> &out)
+    {
+        if (FieldWidgets::isTextField(field) && !isMasked(field))
+            out.append({field, language});
+    }
+
+    TabOrder m_order;
+    QHash<QWidget *, QString> m_languages;
+};
+
+} // namespace
+
+QList<SpellTarget> ofPage(TfrmMain &window, QWidget *page)
+{
+    QList<SpellTarget> targets;
+    if (page)
+        Walk(window).visit(page, QString(), targets);
+    return targets;
+}
+
+void setPageFieldsHook(PageFields hook)
+{
+    pageFieldsHook() = std::move(hook);
+}
+
+QList<SpellTarget> ofDocuments(TfrmMain &window)
+{
+    const MainWindowPages &pages = window.pages();
+    QList<SpellTarget> targets;
+    const Walk walk(window);
+    for (QWidget *page : pages.fixedPages())
+        if (page != pages.tsBuildOptions())
+            walk.visit(page, QString(), targets);
+    return targets;
+}
+
+QString textOf(const QWidget *field)
+{
+    return FieldWidgets::textOf(field);
+}
+
+} // namespace SpellFields
