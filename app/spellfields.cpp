@@ -5,9 +5,11 @@
 #include "app/languages.h"
 #include "app/mainwindowpages.h"
 #include "app/tfrmmain.h"
+#include "app/widgets/widgetfieldcontrol.h"
 
 #include <QHash>
 #include <QLineEdit>
+#include <QStackedLayout>
 #include <QTabWidget>
 
 #include <algorithm>
@@ -78,21 +80,17 @@ public:
                 return;
             }
         }
-        if (auto *tabs = qobject_cast<QTabWidget *>(container)) {
-            for (int i = 0; i < tabs->count(); ++i)
-                visit(tabs->widget(i), own, out);
-            return;
-        }
-        QList<QWidget *> children;
-        for (QObject *object : container->children())
-            if (auto *child = qobject_cast<QWidget *>(object); child && !child->isWindow())
-                children.append(child);
-        QList<int> ranks;
-        for (QWidget *child : children)
-            ranks.append(m_order.rank(child));
+        // Pages of a tab control or a stack come in their own order; the
+        // children of any other container in tab order.
+        const QList<QWidget *> children = WidgetBinding::childWidgets(container);
         QList<int> order(children.size());
         std::iota(order.begin(), order.end(), 0);
-        std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return ranks[a] < ranks[b]; });
+        if (!qobject_cast<QTabWidget *>(container) && !qobject_cast<QStackedLayout *>(container->layout())) {
+            QList<int> ranks;
+            for (QWidget *child : children)
+                ranks.append(m_order.rank(child));
+            std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return ranks[a] < ranks[b]; });
+        }
         for (int index : order) {
             QWidget *child = children[index];
             if (FieldWidgets::isTextField(child))
