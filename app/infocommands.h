@@ -20,6 +20,8 @@ public:
 
     /// Options...: the dialog, and the display font again after OK.
     void Options();
+    /// Check for Update...: the update check, telling also when nothing is new.
+    static void CheckForUpdate();
 
 private:
     TfrmMain &m_window;

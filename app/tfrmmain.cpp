@@ -20,6 +20,7 @@
 #include "documents/userdialogs.h"
 #include "documents/xmlcompany.h"
 #include "documents/xmlprogram.h"
+#include "kep/updatecheck.h"
 #include "signing/buildoptions.h"
 
 #include <QAction>
@@ -357,7 +358,8 @@ QStringList TfrmMain::installedSectionNames() const
 
 void TfrmMain::RunAutomaticUpdateCheck()
 {
-    // The weekly update check comes with its own command.
+    // The window is not shown yet; a question or a failure shows on its own.
+    CommandGuard::run([] { UpdateCheck::RunAutomaticUpdateCheck(QDate::currentDate()); });
 }
 
 // ---- State ---------------------------------------------------------------------------

@@ -212,6 +212,8 @@ QByteArray TdmMain::HttpClient::get(const QString &url, const FetchSettings &set
     curl.easySetopt(handle, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
     curl.easySetopt(handle, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl.easySetopt(handle, CURLOPT_LOW_SPEED_TIME, stallSeconds);
+    if (settings.totalTimeoutMs > 0)
+        curl.easySetopt(handle, CURLOPT_TIMEOUT_MS, long(settings.totalTimeoutMs));
     curl.easySetopt(handle, CURLOPT_WRITEFUNCTION, writeBody);
     curl.easySetopt(handle, CURLOPT_WRITEDATA, &transfer);
     curl.easySetopt(handle, CURLOPT_HEADERFUNCTION, readHeader);
@@ -311,10 +313,20 @@ QByteArray TdmMain::FetchURLOrRaise(const QString &url) const
     return m_http->get(url, m_fetchSettings);
 }
 
+QByteArray TdmMain::FetchURLOrRaise(const QString &url, const FetchSettings &settings) const
+{
+    return m_http->get(url, settings);
+}
+
 std::optional<QByteArray> TdmMain::FetchURL(const QString &url) const
 {
+    return FetchURL(url, m_fetchSettings);
+}
+
+std::optional<QByteArray> TdmMain::FetchURL(const QString &url, const FetchSettings &settings) const
+{
     try {
-        return FetchURLOrRaise(url);
+        return FetchURLOrRaise(url, settings);
     } catch (const VantrelError &error) {
         try {
             userDialogs().error(error.message());

@@ -41,6 +41,7 @@ public:
     {
         int readTimeoutMs = 10000; // no data for this long ends the transfer
         int maxRedirects = 2;
+        int totalTimeoutMs = 0; // when above 0, the whole transfer ends after this long
     };
 
     /// Opens the desktop's default handler; installed by the GUI front end.
@@ -83,8 +84,11 @@ public:
     /// on a status of 400 or more or a transfer error shows "Error
     /// retrieving ..." through userDialogs() and returns nothing. Never raises.
     std::optional<QByteArray> FetchURL(const QString &url) const;
+    /// The same with other request settings for this one fetch.
+    std::optional<QByteArray> FetchURL(const QString &url, const FetchSettings &settings) const;
     /// The same, raising VantrelError with the text FetchURL would show.
     QByteArray FetchURLOrRaise(const QString &url) const;
+    QByteArray FetchURLOrRaise(const QString &url, const FetchSettings &settings) const;
     const FetchSettings &Fetching() const { return m_fetchSettings; }
     void SetFetching(const FetchSettings &settings) { m_fetchSettings = settings; }
 

@@ -130,11 +130,17 @@ void HttpTestServer::answer(int client)
         }
     } else {
         qsizetype sent = 0;
-        while (sent < reply.size()) {
-            const ssize_t n = ::send(client, reply.constData() + sent, size_t(reply.size() - sent), MSG_NOSIGNAL);
+        while (sent < reply.size() && !m_stopping) {
+            const int pause = m_tricklePauseMs;
+            const size_t chunk = pause > 0 ? 1 : size_t(reply.size() - sent);
+            const ssize_t n = ::send(client, reply.constData() + sent, chunk, MSG_NOSIGNAL);
             if (n <= 0)
                 break;
             sent += n;
+            if (pause > 0) {
+                pollfd fd = {m_wake[0], POLLIN, 0};
+                ::poll(&fd, 1, pause);
+            }
         }
     }
     ::close(client);

@@ -38,6 +38,9 @@ public:
     QList<Request> requests() const;
     /// Connections accepted, whether or not a request came on them.
     int connections() const { return m_connections; }
+    /// From now on each answer goes out one byte every pauseMs (0: at once),
+    /// as from a server that never quite stalls.
+    void setTrickle(int pauseMs) { m_tricklePauseMs = pauseMs; }
 
     /// A complete response with a body and Content-Length.
     static QByteArray response(int status, const QByteArray &reason, const QByteArray &body,
@@ -54,6 +57,7 @@ private:
     quint16 m_port = 0;
     std::atomic<bool> m_stopping{false};
     std::atomic<int> m_connections{0};
+    std::atomic<int> m_tricklePauseMs{0};
     std::thread m_thread;
     std::list<std::thread> m_workers;
     mutable std::mutex m_mutex;
