@@ -19,6 +19,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSet>
@@ -151,12 +152,27 @@ int main(int argc, char **argv)
     QuietDialogs dialogs;
     setUserDialogs(&dialogs);
 
+    // The shipped example extension pages, installed as a user installs them.
+    const QString extensions = home.filePath(QStringLiteral(".local/share/Vantrel/extensions"));
+    QDir().mkpath(extensions);
+    for (const char *shipped : {"extensions", "examples/extensions"}) {
+        const QDir folder(QStringLiteral(VANTREL_BIN_DIR "/") + QString::fromLatin1(shipped));
+        for (const QString &page : folder.entryList({QStringLiteral("*.htm")}, QDir::Files))
+            QFile::copy(folder.filePath(page), extensions + u'/' + page);
+    }
+
     TfrmMain window;
     Startup::installSubsystemCommands(window);
+    // German before the example is opened, so its German descriptions show.
+    window.languages().EnableLanguage(QStringLiteral("German_Menu"), false);
+    window.SetProgramModified(false); // an empty program: nothing to ask about
     window.documents().OpenCompany(QString::fromLocal8Bit(argv[2]));
     window.documents().OpenProgram(QString::fromLocal8Bit(argv[3]));
-    window.languages().EnableLanguage(QStringLiteral("French_Menu"), false);
-    window.languages().EnableLanguage(QStringLiteral("German_Menu"), false);
+    // Build options as an author fills them in (shown only, never saved).
+    window.pages().editBuildKEP()->setText(QStringLiteral("/home/mira/Documents/Vantrel/larkspur_labs_co/orbit_notes.xml"));
+    window.pages().editBuildPFX()->setText(QStringLiteral("/home/mira/certificates/larkspur-labs.pfx"));
+    window.pages().editBuildPwd()->setText(QStringLiteral("?"));
+    window.SetProgramModified(false);
     window.show();
     window.resize(window.minimumSize().expandedTo(QSize(900, 660)));
     settle();
@@ -168,7 +184,7 @@ int main(int argc, char **argv)
     }
     window.showPage(window.pages().tsDescriptions());
     window.pages().DescriptionPageControl()->setCurrentIndex(1);
-    camera.shoot(&window, QStringLiteral("page-tsDescriptions-French"));
+    camera.shoot(&window, QStringLiteral("page-tsDescriptions-German"));
     window.pages().DescriptionPageControl()->setCurrentIndex(0);
     window.showPage(window.pages().tsCompanyInfo());
 
