@@ -144,6 +144,7 @@ QComboBox *MainWindowPages::Program_Main_Category() const { return m_uiProgram->
 QLineEdit *MainWindowPages::editBuildKEP() const { return m_uiBuildOptions->editBuildKEP; }
 QLineEdit *MainWindowPages::editBuildPFX() const { return m_uiBuildOptions->editBuildPFX; }
 QLineEdit *MainWindowPages::editBuildPwd() const { return m_uiBuildOptions->editBuildPwd; }
+QLabel *MainWindowPages::lblBuildPwdPlace() const { return m_uiBuildOptions->lblBuildPwdPlace; }
 QWidget *MainWindowPages::btnFileSize() const { return m_uiProgram->btnFileSize; }
 QLabel *MainWindowPages::imgLogo() const { return m_uiCompany->imgLogo; }
 QLabel *MainWindowPages::lblFreeNotice() const { return m_uiCompany->lblFreeNotice; }

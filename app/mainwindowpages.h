@@ -69,6 +69,8 @@ public:
     QLineEdit *editBuildKEP() const;
     QLineEdit *editBuildPFX() const;
     QLineEdit *editBuildPwd() const;
+    /// Beside the password: where it is kept.
+    QLabel *lblBuildPwdPlace() const;
     QWidget *btnFileSize() const;
     QLabel *imgLogo() const;
     QLabel *lblFreeNotice() const;

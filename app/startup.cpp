@@ -12,7 +12,9 @@
 #include "app/tfrmmain.h"
 #include "documents/dmmain.h"
 #include "documents/messages.h"
+#include "documents/passwordstore.h"
 #include "documents/userdialogs.h"
+#include "signing/keyringpasswordstore.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -75,10 +77,13 @@ int run(int argc, char **argv)
     initVantrelResources();
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/vantrel.svg")));
 
-    // 3. The application context, and the dialogs everything asks through.
+    // 3. The application context, the dialogs everything asks through and
+    // the keyring that keeps the build passwords.
     TdmMain context;
     QtUserDialogs dialogs;
     UserDialogs *previous = setUserDialogs(&dialogs);
+    KeyringPasswordStore keyring;
+    PasswordStore *previousStore = setPasswordStore(&keyring);
     installDesktopShellOpen();
 
     int status = 0;
@@ -87,6 +92,7 @@ int run(int argc, char **argv)
         dialogs.setParentWidget(window.get());
         status = QApplication::exec();
     }
+    setPasswordStore(previousStore);
     setUserDialogs(previous);
     return status;
 }

@@ -20,8 +20,10 @@
 #include "documents/userdialogs.h"
 #include "documents/xmlcompany.h"
 #include "documents/xmlprogram.h"
+#include "documents/passwordstore.h"
 #include "kep/updatecheck.h"
 #include "signing/buildoptions.h"
+#include "signing/signingservice.h"
 
 #include <QAction>
 #include <QApplication>
@@ -154,6 +156,8 @@ void TfrmMain::FormCreate()
     // 10. The password shows "*" for every character.
     m_pages->editBuildPwd()->setEchoMode(QLineEdit::Password);
     m_pages->editBuildPwd()->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
+    connect(m_pages->editBuildPwd(), &QLineEdit::textChanged, this, &TfrmMain::showPasswordPlace);
+    showPasswordPlace();
     // 11. First main page, first description tab.
     m_pages->PageControl()->setCurrentIndex(0);
     m_pages->DescriptionPageControl()->setCurrentIndex(0);
@@ -531,6 +535,8 @@ void TfrmMain::ClearProgramFields()
         m_pages->editBuildKEP()->clear();
         m_pages->editBuildPFX()->clear();
         m_pages->editBuildPwd()->clear();
+        m_passwordInSettings = false;
+        showPasswordPlace();
         m_setAside->clear();
     }
     settings().WriteStringSetting(Setting::LastProgram, QString());
@@ -540,7 +546,7 @@ void TfrmMain::ClearProgramFields()
 
 void TfrmMain::StoreBuildOptions(const QString &programName)
 {
-    BuildOptionsStore::Write(settings(), programName, buildOptions());
+    notePasswordKeeping(BuildOptionsStore::Write(settings(), passwordStore(), programName, buildOptions()));
 }
 
 BuildOptions TfrmMain::buildOptions() const
@@ -550,11 +556,33 @@ BuildOptions TfrmMain::buildOptions() const
 
 void TfrmMain::RestoreBuildOptions(const QString &programName)
 {
-    const BuildOptions options =
-        programName.isEmpty() ? BuildOptions{} : BuildOptionsStore::Read(settings(), programName);
+    PasswordKeeping keeping;
+    const BuildOptions options = programName.isEmpty()
+        ? BuildOptions{}
+        : BuildOptionsStore::Read(settings(), passwordStore(), programName, &keeping);
     m_pages->editBuildKEP()->setText(options.kepFile);
     m_pages->editBuildPFX()->setText(options.pfxFile);
     m_pages->editBuildPwd()->setText(options.password);
+    notePasswordKeeping(keeping);
+}
+
+void TfrmMain::notePasswordKeeping(const PasswordKeeping &keeping)
+{
+    m_passwordInSettings = keeping.place == PasswordPlace::SettingsFile;
+    const bool firstTime = !keeping.unreachable.isEmpty() && !m_keyringUnreachable;
+    m_keyringUnreachable = m_keyringUnreachable || firstTime;
+    showPasswordPlace();
+    if (firstTime)
+        userDialogs().warning(Msg::KeyringUnreachable.arg(keeping.unreachable));
+}
+
+void TfrmMain::showPasswordPlace()
+{
+    // "?" keeps no password: it is asked for at build time.
+    QLabel *place = m_pages->lblBuildPwdPlace();
+    place->setVisible(!SigningService::asksForPassword(m_pages->editBuildPwd()->text()));
+    const bool inSettings = m_passwordInSettings || m_keyringUnreachable;
+    place->setText(Msg::PasswordKeptFormat.arg(inSettings ? Msg::PasswordKeptInSettings : Msg::PasswordKeptInKeyring));
 }
 
 void TfrmMain::restoreSetAsideLanguage(const QString &tabName, QWidget *tab)

@@ -11,6 +11,7 @@ class DescriptionLanguages;
 class DocumentCommands;
 class MainActions;
 class MainWindowPages;
+struct PasswordKeeping;
 class QLabel;
 class QLineEdit;
 class QTabWidget;
@@ -66,7 +67,8 @@ public:
     void StoreIncludeFlags() override;
 
     /// The build options of the program named programName, kept in the
-    /// settings section of that name (the password enciphered).
+    /// settings section of that name, the password in the keyring (or,
+    /// while no keyring answers, enciphered in the settings: said once).
     void StoreBuildOptions(const QString &programName) override;
     void RestoreBuildOptions(const QString &programName);
     BuildOptions buildOptions() const override;
@@ -154,6 +156,11 @@ private:
     void restorePlacement();
     void savePlacement();
 
+    /// Remembers where the build password is kept, shows it beside the
+    /// field and says once per run that no keyring could be reached.
+    void notePasswordKeeping(const PasswordKeeping &keeping);
+    void showPasswordPlace();
+
     std::unique_ptr<MainWindowPages> m_pages;
     std::unique_ptr<SetAsideElements> m_setAside;
     MainActions *m_actions = nullptr;
@@ -168,5 +175,7 @@ private:
     bool m_loading = false;
     bool m_popupHints = true;
     bool m_placementRestored = false;
+    bool m_passwordInSettings = false; // the shown password is in the settings file
+    bool m_keyringUnreachable = false; // said once; passwords go to the settings file
     QSize m_ruleMinimum;
 };

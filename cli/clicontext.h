@@ -2,6 +2,7 @@
 
 #include "cli/clidialogs.h"
 #include "cli/privatesettings.h"
+#include "cli/readonlypasswordstore.h"
 
 #include <QString>
 
@@ -11,8 +12,9 @@ class TdmMain;
 class TVantrelIniFile;
 
 /// What the window commands of vantrel-cli run in: the private copy of the
-/// settings file, the application context on it and the dialogs answered
-/// from the command line (installed for the libraries while it lives).
+/// settings file, the application context on it, the dialogs answered from
+/// the command line and a password store that keeps nothing (installed for
+/// the libraries while it lives; build reads the keyring through its own).
 class CliContext
 {
 public:
@@ -32,5 +34,7 @@ private:
     PrivateSettings m_settings;
     CliDialogs m_dialogs;
     UserDialogs *m_previousDialogs = nullptr;
+    ReadOnlyPasswordStore m_noPasswords;
+    InstalledPasswordStore m_installedPasswords{m_noPasswords};
     std::unique_ptr<TdmMain> m_context;
 };

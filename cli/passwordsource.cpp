@@ -3,6 +3,7 @@
 #include "cli/clierror.h"
 #include "cli/clifiles.h"
 #include "documents/messages.h"
+#include "signing/signingservice.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -82,6 +83,13 @@ QString PasswordSource::password()
         throw usageError(Msg::CliNoPassword.arg(QLatin1String(EnvironmentVariable)));
     m_known = true;
     return m_password;
+}
+
+QString PasswordSource::buildPassword(const QString &stored)
+{
+    if (stored.isEmpty() || SigningService::asksForPassword(stored))
+        return password();
+    return stored;
 }
 
 QString PasswordSource::readPasswordFile(const QString &fileName)

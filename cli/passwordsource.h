@@ -5,7 +5,8 @@
 /// Where vantrel-cli takes the PFX password from, never the command line:
 /// the first line of a password file, else the environment variable
 /// VANTREL_PFX_PASSWORD (set, even empty), else a prompt on the terminal
-/// with the echo off. The password never appears in any message.
+/// with the echo off. The password never appears in any message. For a
+/// build, the password its Build Options keep comes first.
 class PasswordSource
 {
 public:
@@ -18,6 +19,12 @@ public:
     /// is no source: no file, no variable and standard input no terminal.
     /// The prompt is asked once; later calls return the same password.
     QString password();
+
+    /// What the build signs with when its Build Options hold stored (read
+    /// from the keyring, else the settings): stored itself, unless it is
+    /// empty (nothing kept, or no keyring answered) or asks for the password
+    /// ("?"); then password().
+    QString buildPassword(const QString &stored);
 
     /// The first line of the file's bytes as UTF-8 (its CR LF or LF dropped).
     static QString readPasswordFile(const QString &fileName);

@@ -14,9 +14,10 @@
 #include "cli/clifiles.h"
 #include "cli/clispelling.h"
 #include "cli/passwordsource.h"
+#include "cli/readonlypasswordstore.h"
 #include "documents/dmmain.h"
 #include "documents/messages.h"
-#include "signing/signingservice.h"
+#include "signing/keyringpasswordstore.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -233,16 +234,24 @@ int runBuild(const CliCommandLine &line, CliContext &context)
     PasswordSource source(line.value(QStringLiteral("--password-file")));
     prepareSettings(context.settings(), line);
 
+    // The Build Options' password comes from the keyring when one answers;
+    // nothing is written to it.
+    KeyringPasswordStore keyring;
+    ReadOnlyPasswordStore passwords(&keyring);
+    const InstalledPasswordStore installed(passwords);
+
     TfrmMain window;
     openDocuments(window, context, files, line);
 
-    // When the Build Options ask for the password, it is found before the
-    // build starts, so that a missing one stops nothing halfway.
+    // When the Build Options hold no password or ask for it, it is found
+    // before the build starts, so that a missing one stops nothing halfway.
     const MainWindowPages &pages = window.pages();
     std::optional<QString> password;
-    if (!pages.editBuildPFX()->text().isEmpty() && SigningService::asksForPassword(pages.editBuildPwd()->text()))
-        password = source.password();
-    dialogs.answerPassword([&] { return password; });
+    if (!pages.editBuildPFX()->text().isEmpty()) {
+        password = source.buildPassword(pages.editBuildPwd()->text());
+        pages.editBuildPwd()->setText(*password);
+    }
+    dialogs.answerPassword([&] { return password; }); // a password that is itself "?"
     const bool ignoreErrors = line.has(QStringLiteral("--ignore-errors"));
     dialogs.answer(Msg::ReportBuildErrors, ignoreErrors ? UserDialogs::Answer::Ignore : UserDialogs::Answer::Ok);
 

@@ -106,6 +106,17 @@ inline const QString SignPickPFX = QStringLiteral("Select certificate to sign wi
 inline const QString SignKEPFilter = QStringLiteral("XML Files (*.xml);;All Files (*)");
 inline const QString SignPFXFilter = QStringLiteral("PFX Files (*.pfx);;All Files (*)");
 inline const QString SignDefaultKEPName = QStringLiteral("kep_file.xml");
+// Where the build password is kept, beside the password field.
+inline const QString PasswordKeptFormat = QStringLiteral("Kept %1");
+inline const QString PasswordKeptInKeyring = QStringLiteral("in your keyring");
+inline const QString PasswordKeptInSettings = QStringLiteral("in the settings file, readable by anyone who can read that file");
+inline const QString KeyringUnreachable = QStringLiteral("Your keyring could not be reached, so Vantrel cannot keep build passwords there. "
+    "Until it can, the build passwords you save are kept in the settings file, where anyone who can read that file "
+    "can read them, and a password already kept in the keyring is not shown.\r\n\r\n(%1)");
+inline const QString KeyringTimedOut = QStringLiteral("the keyring did not answer within %1 seconds");
+inline const QString KeyringNoAnswer = QStringLiteral("the keyring refused the request");
+inline const QString KeyringNoEventLoop = QStringLiteral("the keyring cannot be asked before the program has started");
+inline const QString KeyringNotSetUp = QStringLiteral("no keyring is set up");
 
 // ---- Editor window ---------------------------------------------------------
 inline const QString AppTitle = QStringLiteral("Vantrel");
@@ -317,6 +328,7 @@ Commands:
       Verifies, generates and signs as "Build" does, with the Build Options
       that the settings file holds for the program.
       --password-file FILE the PFX password, when the Build Options ask for it
+                           or keep none
       --ignore-errors      go on when the verification finds errors (without
                            it they stop the build)
       --repair             as for generate
@@ -330,7 +342,10 @@ Settings: without --settings the user's settings file is read, as by the
 editor. It is never changed: each run works on a private copy, and options
 such as --encoding change a setting for that run only.
 
-Password: never taken from the command line. It is the first line of the
+Password: never taken from the command line. For build, the password the
+Build Options keep comes first: the one in the desktop's keyring when a
+keyring answers, else the one in the settings file; vantrel-cli writes to
+neither. Otherwise, and for sign, it is the first line of the
 --password-file, else the value of the environment variable
 VANTREL_PFX_PASSWORD, else it is asked for on the terminal without echo.
 

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class PasswordStore;
 class TIniFile;
 
 /// The Build Options of one program as the page "&Build Options" holds
@@ -16,8 +17,25 @@ struct BuildOptions
     bool operator==(const BuildOptions &) const = default;
 };
 
-/// Where the build options live in the settings file: the program's own
-/// section (named by Program_Name), the password enciphered.
+/// Where the build password of a program is kept.
+enum class PasswordPlace {
+    Keyring,      // the password store (the desktop's keyring)
+    SettingsFile, // enciphered in the settings file: the keyring did not answer, or it is not moved yet
+    Nowhere,      // "?": asked for at build time
+};
+
+/// What reading or writing the build options came to for the password.
+struct PasswordKeeping
+{
+    PasswordPlace place = PasswordPlace::Keyring;
+    QString unreachable; // set when the keyring could not be reached: why
+};
+
+/// Where the build options live: the program's own settings section (named
+/// by Program_Name) holds the files, the password store the password. The
+/// settings key of the password holds the enciphered "?" that asks at build
+/// time, a password saved while no keyring answered, or one from an older
+/// settings file that the next save moves into the keyring.
 namespace BuildOptionsStore {
 
 inline const QString KepFileKey = QStringLiteral("_BuildKEPFile");
@@ -30,11 +48,18 @@ inline const QString StorageKeyKey = QStringLiteral("BuildPasswordKey");
 /// The storage key: the setting when present, else DefaultBuildPasswordKey.
 QString StorageKey(const TIniFile &settings);
 
-/// The options of programName; a missing key counts as empty.
-BuildOptions Read(const TIniFile &settings, const QString &programName);
+/// The options of programName; a missing key counts as empty. A non-empty
+/// settings value is the password (deciphered); it is the newer one when
+/// the keyring holds another. Else the password store is read.
+BuildOptions Read(const TIniFile &settings, PasswordStore &passwords, const QString &programName,
+                  PasswordKeeping *keeping = nullptr);
 
-/// Writes the three keys to programName's section (an empty password as an
-/// empty value). Raises VantrelError when the settings file refuses it.
-void Write(TIniFile &settings, const QString &programName, const BuildOptions &options);
+/// Writes the files to programName's section and keeps the password: in the
+/// password store, the settings value emptied; "?" enciphered in the
+/// settings as ever, with nothing in the store; when the store cannot be
+/// reached, enciphered in the settings. Raises VantrelError when the
+/// settings file refuses it.
+PasswordKeeping Write(TIniFile &settings, PasswordStore &passwords, const QString &programName,
+                      const BuildOptions &options);
 
 } // namespace BuildOptionsStore

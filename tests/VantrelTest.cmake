@@ -1,7 +1,8 @@
 # vantrel_add_test(NAME <name> SOURCES <files...> LIBS <targets...> [APP_CONTEXT])
 # Builds one GoogleTest executable and registers its cases with CTest. Every
 # test runs on the offscreen platform with HOME and the XDG folders pointed at
-# a private temporary folder, so no test touches the real user's files.
+# a private temporary folder and a session bus that is not there, so no test
+# touches the real user's files or keyring.
 # APP_CONTEXT gives the run one application context (documents need it).
 function(vantrel_add_test)
   cmake_parse_arguments(T "APP_CONTEXT" "NAME" "SOURCES;LIBS" ${ARGN})
@@ -28,5 +29,7 @@ function(vantrel_add_test)
       ENVIRONMENT_MODIFICATION "XDG_DOCUMENTS_DIR=set:${home}/Documents"
       ENVIRONMENT_MODIFICATION "XDG_DATA_HOME=set:${home}/.local/share"
       ENVIRONMENT_MODIFICATION "XDG_CACHE_HOME=set:${home}/.cache"
-      ENVIRONMENT_MODIFICATION "XDG_RUNTIME_DIR=set:${home}/run")
+      ENVIRONMENT_MODIFICATION "XDG_RUNTIME_DIR=set:${home}/run"
+      # No test reaches the user's session bus, and so the user's keyring.
+      ENVIRONMENT_MODIFICATION "DBUS_SESSION_BUS_ADDRESS=set:unix:path=${home}/no-session-bus")
 endfunction()

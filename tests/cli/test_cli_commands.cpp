@@ -248,6 +248,8 @@ TEST_F(CliCommands, ImportSavesBothDocumentsTheEditorsWay)
 TEST_F(CliCommands, BuildFollowsTheBuildOptionsOfTheSettings)
 {
     const QString built = cli.workFile(QStringLiteral("built.xml"));
+    const QString passwordFile = cli.workFile(QStringLiteral("password.txt"));
+    ASSERT_TRUE(writeFile(passwordFile, "unused\n"));
     const QString ask = EncipherBuildPassword(QStringLiteral(" ? "), DefaultBuildPasswordKey);
     const QString badProgram = variant(program, QStringLiteral("bad.pml"),
                                        "<Program_Cost_Dollars>24.95</Program_Cost_Dollars>", "<Program_Cost_Dollars />");
@@ -275,7 +277,9 @@ TEST_F(CliCommands, BuildFollowsTheBuildOptionsOfTheSettings)
          QStringLiteral("(answered OK)\n") + consistency},
         {"errors ignored", unsignedOptions, badProgram, {"--ignore-errors"}, 0, true,
          QStringLiteral("KEP file successfully built.\n"), QStringLiteral("(answered Ignore)\n")},
-        {"no target", QStringLiteral("[Orbit Notes]\n_BuildPFXFile=%1\n").arg(pfx), program, {}, 1, false, {},
+        // Keeping no password, the build takes one from its sources first.
+        {"no target", QStringLiteral("[Orbit Notes]\n_BuildPFXFile=%1\n").arg(pfx), program,
+         {"--password-file", passwordFile}, 1, false, {},
          QStringLiteral("Please specify target KEP file name.\n")},
         {"asked password without a source", askingOptions, program, {}, 2, false, {},
          QStringLiteral("vantrel-cli: no PFX password: give --password-file FILE, set VANTREL_PFX_PASSWORD or run "

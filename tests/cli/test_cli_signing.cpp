@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -214,20 +215,48 @@ TEST_F(CliSigning, BuildSignsWithTheCertificatesOfItsProgramFolder)
     ASSERT_TRUE(QFile::copy(pki->caFile(), folder + QStringLiteral("/CAcerts.pem")));
     cli.setProgram(folder + QStringLiteral("/vantrel-cli"));
 
+    // The password the Build Options keep comes first (no keyring answers
+    // here, so the settings'); when they keep none or ask, the sources.
+    struct Case
+    {
+        const char *name;
+        QString stored;
+        QStringList options;
+        std::optional<QString> environment;
+        int status;
+    };
+    const Case cases[] = {
+        {"asked for: the environment", EncipherBuildPassword(QStringLiteral("?"), DefaultBuildPasswordKey), {},
+         TestPki::Password, 0},
+        {"kept in the settings, before the environment",
+         EncipherBuildPassword(TestPki::Password, DefaultBuildPasswordKey), {}, QStringLiteral("wrong"), 0},
+        {"none kept: the password file", QString(), {"--password-file", passwordFile}, std::nullopt, 0},
+        {"none kept and no source", QString(), {}, std::nullopt, 2},
+    };
     const QString built = cli.workFile(QStringLiteral("built.xml"));
     const QString settings = cli.workFile(QStringLiteral("release.ini"));
-    writeFile(settings, QStringLiteral("[Orbit Notes]\n_BuildKEPFile=%1\n_BuildPFXFile=%2\n_BuildPFXPwd=%3\n")
-                            .arg(built, pki->pfxFile(), EncipherBuildPassword(QStringLiteral("?"), DefaultBuildPasswordKey))
-                            .toUtf8());
-    QProcessEnvironment env = cli.environment();
-    env.insert(QStringLiteral("VANTREL_PFX_PASSWORD"), TestPki::Password);
-    const CliResult result = cli.run({"--settings", settings, "build", "--company", exampleFile(QStringLiteral(".cml")),
-                                      "--program", exampleFile(QStringLiteral(".pml"))},
-                                     env);
-    ASSERT_EQ(result.status, 0) << result.err.constData();
-    EXPECT_EQ(result.out, "KEP file successfully built.\n");
-
-    QByteArray output;
-    EXPECT_EQ(runTool(QStringLiteral("xmlsec1"), {"--verify", "--trusted-pem", pki->caFile(), built}, cli.work(), &output), 0)
-        << output.constData();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(built);
+        writeFile(settings, QStringLiteral("[Orbit Notes]\n_BuildKEPFile=%1\n_BuildPFXFile=%2\n_BuildPFXPwd=%3\n")
+                                .arg(built, pki->pfxFile(), c.stored)
+                                .toUtf8());
+        QProcessEnvironment env = cli.environment();
+        if (c.environment)
+            env.insert(QStringLiteral("VANTREL_PFX_PASSWORD"), *c.environment);
+        const CliResult result = cli.run(QStringList{"--settings", settings, "build", "--company",
+                                                     exampleFile(QStringLiteral(".cml")), "--program",
+                                                     exampleFile(QStringLiteral(".pml"))}
+                                             + c.options,
+                                         env);
+        ASSERT_EQ(result.status, c.status) << result.err.constData();
+        if (c.status != 0)
+            continue;
+        EXPECT_EQ(result.out, "KEP file successfully built.\n");
+        QByteArray output;
+        EXPECT_EQ(runTool(QStringLiteral("xmlsec1"), {"--verify", "--trusted-pem", pki->caFile(), built}, cli.work(),
+                          &output),
+                  0)
+            << output.constData();
+    }
 }

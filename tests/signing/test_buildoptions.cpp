@@ -1,6 +1,7 @@
 #include "signing/buildoptions.h"
 
 #include "documents/inifile.h"
+#include "fakepasswordstore.h"
 #include "signing/buildpasswordcipher.h"
 
 #include <QTemporaryDir>
@@ -13,47 +14,135 @@ struct SettingsFile
 {
     QTemporaryDir dir;
     TIniFile ini{dir.filePath(QStringLiteral("vantrel.ini"))};
+
+    QString storedPassword(const QString &program) const
+    {
+        return ini.ReadString(program, BuildOptionsStore::PasswordKey, QStringLiteral("absent"));
+    }
 };
 
 } // namespace
 
-TEST(BuildOptionsStore, KeepsEachProgramsOptionsInItsSection)
+TEST(BuildOptionsStore, KeepsTheFilesInTheProgramsSectionAndThePasswordInTheKeyring)
 {
     SettingsFile settings;
+    FakePasswordStore keyring;
     const BuildOptions tool{QStringLiteral("/home/a/tool.xml"), QStringLiteral("/home/a/k\u00E9y.pfx"),
                             QStringLiteral("pa\u00DFword 9")};
     const BuildOptions blank{QStringLiteral("/home/a/other.xml"), QString(), QString()};
-    BuildOptionsStore::Write(settings.ini, QStringLiteral("My Tool"), tool);
-    BuildOptionsStore::Write(settings.ini, QStringLiteral("Other"), blank);
+    EXPECT_EQ(BuildOptionsStore::Write(settings.ini, keyring, QStringLiteral("My Tool"), tool).place,
+              PasswordPlace::Keyring);
+    BuildOptionsStore::Write(settings.ini, keyring, QStringLiteral("Other"), blank);
 
-    EXPECT_EQ(BuildOptionsStore::Read(settings.ini, QStringLiteral("my tool")), tool);
-    EXPECT_EQ(BuildOptionsStore::Read(settings.ini, QStringLiteral("Other")), blank);
-    EXPECT_EQ(BuildOptionsStore::Read(settings.ini, QStringLiteral("Never Saved")), BuildOptions());
+    // Section names ignore case; so does the keyring entry.
+    PasswordKeeping keeping;
+    EXPECT_EQ(BuildOptionsStore::Read(settings.ini, keyring, QStringLiteral("my tool"), &keeping), tool);
+    EXPECT_EQ(keeping.place, PasswordPlace::Keyring);
+    EXPECT_TRUE(keeping.unreachable.isEmpty());
+    EXPECT_EQ(BuildOptionsStore::Read(settings.ini, keyring, QStringLiteral("Other")), blank);
+    EXPECT_EQ(BuildOptionsStore::Read(settings.ini, keyring, QStringLiteral("Never Saved")), BuildOptions());
 
-    // The password is stored enciphered; an empty one as an empty value.
-    EXPECT_EQ(settings.ini.ReadString(QStringLiteral("My Tool"), QStringLiteral("_BuildPFXPwd")),
-              EncipherBuildPassword(tool.password, DefaultBuildPasswordKey));
-    EXPECT_TRUE(settings.ini.ValueExists(QStringLiteral("Other"), QStringLiteral("_BuildPFXPwd")));
-    EXPECT_EQ(settings.ini.ReadString(QStringLiteral("Other"), QStringLiteral("_BuildPFXPwd"),
-                                      QStringLiteral("absent")),
-              QString());
+    // The settings hold the key, empty; an empty password leaves no entry.
+    EXPECT_EQ(settings.storedPassword(QStringLiteral("My Tool")), QString());
+    EXPECT_EQ(settings.storedPassword(QStringLiteral("Other")), QString());
+    EXPECT_EQ(keyring.entries.keys(), QStringList{QStringLiteral("my tool")});
 
-    // A renamed program saves into a new section; the old one stays.
-    BuildOptionsStore::Write(settings.ini, QStringLiteral("My Tool 2"), tool);
-    EXPECT_EQ(BuildOptionsStore::Read(settings.ini, QStringLiteral("My Tool 2")), tool);
+    // A renamed program is saved under its new name; nothing moves before.
+    BuildOptionsStore::Write(settings.ini, keyring, QStringLiteral("My Tool 2"), tool);
+    EXPECT_EQ(BuildOptionsStore::Read(settings.ini, keyring, QStringLiteral("My Tool 2")), tool);
     EXPECT_TRUE(settings.ini.SectionExists(QStringLiteral("My Tool")));
+    EXPECT_EQ(keyring.entries.value(QStringLiteral("my tool")), tool.password);
+
+    // Emptied, the password leaves the keyring.
+    BuildOptionsStore::Write(settings.ini, keyring, QStringLiteral("My Tool"), blank);
+    EXPECT_FALSE(keyring.entries.contains(QStringLiteral("my tool")));
+}
+
+// Every form an older settings file (or a hand edit) can hold is read as it
+// always was, and the next save moves a real password into the keyring.
+TEST(BuildOptionsStore, MovesAStoredPasswordIntoTheKeyringAtTheNextSave)
+{
+    struct Case
+    {
+        const char *name;
+        QString stored;
+        QString password;        // what the field shows
+        QString storedAfterSave; // the settings value after the save
+        bool inKeyring;
+    };
+    const QString ask = EncipherBuildPassword(QStringLiteral(" ? "), DefaultBuildPasswordKey);
+    const QString garbage = QStringLiteral("*#not~base64");
+    const Case cases[] = {
+        // Below eight bytes the two passes cancel: this is plain Base64.
+        {"short", QStringLiteral("c2VjcmV0"), QStringLiteral("secret"), QString(), true},
+        {"long", EncipherBuildPassword(QStringLiteral("a much longer p\u00E4ssword"), DefaultBuildPasswordKey),
+         QStringLiteral("a much longer p\u00E4ssword"), QString(), true},
+        {"ask at build time", ask, QStringLiteral(" ? "), ask, false},
+        {"empty", QString(), QString(), QString(), false},
+        {"garbage Base64", garbage, DecipherBuildPassword(garbage, DefaultBuildPasswordKey), QString(), true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SettingsFile settings;
+        FakePasswordStore keyring;
+        settings.ini.WriteString(QStringLiteral("Tool"), BuildOptionsStore::PasswordKey, c.stored);
+
+        const BuildOptions read = BuildOptionsStore::Read(settings.ini, keyring, QStringLiteral("Tool"));
+        EXPECT_EQ(read.password, c.password);
+        EXPECT_TRUE(keyring.entries.isEmpty()); // reading moves nothing
+
+        BuildOptionsStore::Write(settings.ini, keyring, QStringLiteral("Tool"), read);
+        EXPECT_EQ(settings.storedPassword(QStringLiteral("Tool")), c.storedAfterSave);
+        EXPECT_EQ(keyring.entries.contains(QStringLiteral("tool")), c.inKeyring);
+        if (c.inKeyring)
+            EXPECT_EQ(keyring.entries.value(QStringLiteral("tool")), c.password);
+        EXPECT_EQ(BuildOptionsStore::Read(settings.ini, keyring, QStringLiteral("Tool")), read);
+    }
+}
+
+TEST(BuildOptionsStore, FallsBackToTheSettingsWhileNoKeyringAnswers)
+{
+    SettingsFile settings;
+    FakePasswordStore keyring;
+    keyring.entries.insert(QStringLiteral("tool"), QStringLiteral("older"));
+    keyring.unreachable = true;
+    const BuildOptions options{QStringLiteral("a.xml"), QStringLiteral("a.pfx"), QStringLiteral("newer one")};
+
+    // Nothing readable: the field is empty and the reason is given.
+    PasswordKeeping keeping;
+    EXPECT_EQ(BuildOptionsStore::Read(settings.ini, keyring, QStringLiteral("Tool"), &keeping).password, QString());
+    EXPECT_EQ(keeping.place, PasswordPlace::SettingsFile);
+    EXPECT_EQ(keeping.unreachable, FakePasswordStore::UnreachableDetail);
+
+    keeping = BuildOptionsStore::Write(settings.ini, keyring, QStringLiteral("Tool"), options);
+    EXPECT_EQ(keeping.place, PasswordPlace::SettingsFile);
+    EXPECT_EQ(keeping.unreachable, FakePasswordStore::UnreachableDetail);
+    EXPECT_EQ(settings.storedPassword(QStringLiteral("Tool")),
+              EncipherBuildPassword(options.password, DefaultBuildPasswordKey));
+
+    // Back again, the keyring's entry is the older one: the settings win
+    // until the next save moves the newer password over it.
+    keyring.unreachable = false;
+    EXPECT_EQ(BuildOptionsStore::Read(settings.ini, keyring, QStringLiteral("Tool"), &keeping), options);
+    EXPECT_EQ(keeping.place, PasswordPlace::SettingsFile);
+    EXPECT_EQ(BuildOptionsStore::Write(settings.ini, keyring, QStringLiteral("Tool"), options).place,
+              PasswordPlace::Keyring);
+    EXPECT_EQ(keyring.entries.value(QStringLiteral("tool")), options.password);
+    EXPECT_EQ(settings.storedPassword(QStringLiteral("Tool")), QString());
 }
 
 TEST(BuildOptionsStore, UsesTheStorageKeySetting)
 {
     SettingsFile settings;
+    FakePasswordStore keyring;
+    keyring.unreachable = true;
     EXPECT_EQ(BuildOptionsStore::StorageKey(settings.ini), QStringLiteral("71qzm#vrtLK46"));
 
     settings.ini.WriteString(QStringLiteral("Defaults"), QStringLiteral("BuildPasswordKey"),
                              QStringLiteral("site key"));
     const BuildOptions options{QStringLiteral("a.xml"), QStringLiteral("a.pfx"), QStringLiteral("password9")};
-    BuildOptionsStore::Write(settings.ini, QStringLiteral("Tool"), options);
-    EXPECT_EQ(settings.ini.ReadString(QStringLiteral("Tool"), QStringLiteral("_BuildPFXPwd")),
+    BuildOptionsStore::Write(settings.ini, keyring, QStringLiteral("Tool"), options);
+    EXPECT_EQ(settings.storedPassword(QStringLiteral("Tool")),
               EncipherBuildPassword(options.password, QStringLiteral("site key")));
-    EXPECT_EQ(BuildOptionsStore::Read(settings.ini, QStringLiteral("Tool")), options);
+    EXPECT_EQ(BuildOptionsStore::Read(settings.ini, keyring, QStringLiteral("Tool")), options);
 }

@@ -1,6 +1,29 @@
 // The main of every test executable: an offscreen Qt application around GoogleTest.
+#include "fakepasswordstore.h"
+
 #include <QApplication>
 #include <gtest/gtest.h>
+
+namespace {
+
+FakePasswordStore g_passwords;
+
+// No test reaches the user's keyring, and none sees another's passwords.
+class FreshPasswordStore final : public ::testing::EmptyTestEventListener
+{
+    void OnTestStart(const ::testing::TestInfo &) override
+    {
+        g_passwords.reset();
+        setPasswordStore(&g_passwords);
+    }
+};
+
+} // namespace
+
+FakePasswordStore &testPasswordStore()
+{
+    return g_passwords;
+}
 
 int main(int argc, char **argv)
 {
@@ -10,5 +33,6 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new FreshPasswordStore); // owned by GoogleTest
     return RUN_ALL_TESTS();
 }

@@ -3,6 +3,8 @@
 // opening with its adjustments, and what a save keeps of an opened file.
 #include "windowfixture.h"
 
+#include "fakepasswordstore.h"
+
 #include "app/recentmenus.h"
 #include "app/languages.h"
 #include "app/mainactions.h"
@@ -117,11 +119,13 @@ TEST_F(DocumentCommandsTest, SaveAllWritesBothDocumentsToTheirDefaultNames)
     EXPECT_EQ(settings().ReadStringSetting(Setting::LastProgram), program);
     EXPECT_FALSE(window->CompanyModified() || window->ProgramModified());
     EXPECT_EQ(window->statusText(), Msg::StatusFileSaved.arg(program));
-    // The build options go to the program's own section, the password enciphered.
+    // The build options go to the program's own section, the password into
+    // the keyring: the settings file holds it in no form.
     EXPECT_EQ(settings().ReadString(QStringLiteral("Super Edit+ 2"), QStringLiteral("_BuildKEPFile")), QStringLiteral("/tmp/se2.xml"));
-    const QString stored = settings().ReadString(QStringLiteral("Super Edit+ 2"), QStringLiteral("_BuildPFXPwd"));
-    EXPECT_FALSE(stored.isEmpty());
-    EXPECT_NE(stored, QStringLiteral("secret"));
+    EXPECT_EQ(testPasswordStore().entries.value(QStringLiteral("super edit+ 2")), QStringLiteral("secret"));
+    const QByteArray settingsBytes = readFile(iniFile);
+    EXPECT_TRUE(settingsBytes.contains("\n_BuildPFXPwd=\n")) << settingsBytes.constData();
+    EXPECT_FALSE(settingsBytes.contains("secret") || settingsBytes.contains("c2VjcmV0")) << settingsBytes.constData();
     // The saved company is now the recall list's folder.
     EXPECT_EQ(docs().recallList(), QStringList{QStringLiteral("super_editp_2.pml")});
 
