@@ -11,6 +11,7 @@ packages=(
   libhunspell-dev hunspell-en-us hunspell-fr hunspell-de-de
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core ca-certificates python3 xvfb xauth
+  qtkeychain-qt6-dev libsecret-1-0 gnome-keyring dbus-daemon dbus-bin
 )
 
 missing=()
