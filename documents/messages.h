@@ -343,10 +343,10 @@ editor. It is never changed: each run works on a private copy, and options
 such as --encoding change a setting for that run only.
 
 Password: never taken from the command line. For build, the password the
-Build Options keep comes first: the one in the desktop's keyring when a
-keyring answers, else the one in the settings file; vantrel-cli writes to
-neither. Otherwise, and for sign, it is the first line of the
---password-file, else the value of the environment variable
+Build Options keep comes first: the one in the settings file when it holds
+one, else the one in the desktop's keyring when a keyring answers;
+vantrel-cli writes to neither. Otherwise, and for sign, it is the first
+line of the --password-file, else the value of the environment variable
 VANTREL_PFX_PASSWORD, else it is asked for on the terminal without echo.
 
 Questions the editor would ask get their safe answers unless an option says

@@ -12,6 +12,7 @@
 #include "app/tfrmmain.h"
 #include "app/tfrmoptions.h"
 #include "documents/dmmain.h"
+#include "signing/keyringpasswordstore.h"
 
 #include <QAction>
 #include <QApplication>
@@ -48,6 +49,9 @@ int main(int argc, char **argv)
     TdmMain context(QString(), exe + u'/');
     QtUserDialogs dialogs;
     setUserDialogs(&dialogs);
+    // As in the editor: the Build Options page says where the password is kept.
+    KeyringPasswordStore keyring;
+    setPasswordStore(&keyring);
     TfrmMain window;
     Startup::installSubsystemCommands(window);
     window.show();
