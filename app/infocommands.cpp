@@ -2,9 +2,11 @@
 
 #include "app/busycursor.h"
 #include "app/mainactions.h"
+#include "app/taboutform.h"
 #include "app/tfrmmain.h"
 #include "app/tfrmoptions.h"
 #include "documents/dmmain.h"
+#include "documents/publisheraddresses.h"
 #include "kep/updatecheck.h"
 
 InfoCommands::InfoCommands(TfrmMain &window)
@@ -18,6 +20,22 @@ void InfoCommands::install()
     MainActions &actions = m_window.actions();
     actions.setHandler(QStringLiteral("actionOptions"), [this] { Options(); });
     actions.setHandler(QStringLiteral("actionCheckForUpdate"), [] { CheckForUpdate(); });
+
+    // The publisher's pages; Submit leads to the list of KEP-enabled sites.
+    const struct {
+        const char *command;
+        PublisherAddress::Kind address;
+    } pages[] = {
+        {"actionKEPInfo", PublisherAddress::KEPHome},
+        {"actionFindExtensions", PublisherAddress::Extensions},
+        {"actionNewsgroup", PublisherAddress::Newsgroup},
+        {"actionKEPSites", PublisherAddress::KEPSites},
+        {"btnSubmit", PublisherAddress::KEPSites},
+    };
+    for (const auto &page : pages)
+        actions.setHandler(QString::fromLatin1(page.command), [kind = page.address] { OpenPublisherPage(kind); });
+
+    actions.setHandler(QStringLiteral("actionAbout"), [this] { TAboutForm::execute(&m_window); });
 }
 
 void InfoCommands::Options()
@@ -33,4 +51,9 @@ void InfoCommands::CheckForUpdate()
         const BusyCursor busy;
         return UpdateCheck::FetchPublishedDocument(address);
     });
+}
+
+void InfoCommands::OpenPublisherPage(PublisherAddress::Kind address)
+{
+    dmMain->ShellOpen(PublisherAddress::read(dmMain->Settings(), address));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "documents/publisheraddresses.h"
+
 #include <QObject>
 
 class TfrmMain;
@@ -22,6 +24,9 @@ public:
     void Options();
     /// Check for Update...: the update check, telling also when nothing is new.
     static void CheckForUpdate();
+    /// KEP Info..., Find Available Extensions..., KEP Support Newsgroup...,
+    /// KEP Sites... and Submit: the address from the settings on the desktop.
+    static void OpenPublisherPage(PublisherAddress::Kind address);
 
 private:
     TfrmMain &m_window;

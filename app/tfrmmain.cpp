@@ -206,8 +206,9 @@ void TfrmMain::setupCompanyNotice()
 {
     m_pages->lblFreeNotice()->setText(Msg::FreeOfChargeNotice.arg(dmMain->VersionString(VersionKey::CompanyName)));
     m_pages->lblKEPInfo()->setText(Msg::KEPInfoLink);
-    m_pages->imgLogo()->installEventFilter(this);
-    m_pages->lblKEPInfo()->installEventFilter(this);
+    // The logo's and the link's clicks reach eventFilter through the
+    // application-wide filter; a filter on them as well would run KEP Info
+    // twice per click.
     if (QAction *kepInfo = m_actions->action(QStringLiteral("actionKEPInfo")))
         connect(kepInfo, &QAction::changed, this, &TfrmMain::updateLinkStyle);
 }

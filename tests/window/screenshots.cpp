@@ -9,6 +9,7 @@
 #include "app/mainwindowpages.h"
 #include "app/qtuserdialogs.h"
 #include "app/startup.h"
+#include "app/taboutform.h"
 #include "app/tfrmmain.h"
 #include "app/tfrmoptions.h"
 #include "documents/dmmain.h"
@@ -116,5 +117,14 @@ int main(int argc, char **argv)
     FaceNameDialog chooser(QStringLiteral("DejaVu Serif"), &options);
     chooser.show();
     shoot(&chooser, QStringLiteral("options-facename"));
+    chooser.hide();
+    options.hide();
+
+    // The About window with the shipped credits.
+    TAboutForm::Texts texts = TAboutForm::ownTexts();
+    texts.creditsFile = QStringLiteral(VANTREL_BIN_DIR "/credits.txt");
+    TAboutForm about(texts, &window);
+    about.show();
+    shoot(&about, QStringLiteral("about"));
     return 0;
 }
