@@ -7,6 +7,7 @@
 #include "app/qtuserdialogs.h"
 #include "app/signingcommands.h"
 #include "app/resources.h"
+#include "app/spellcommands.h"
 #include "app/splashwindow.h"
 #include "app/toolcommands.h"
 #include "app/tfrmmain.h"
@@ -31,6 +32,7 @@ void installSubsystemCommands(TfrmMain &window)
     (new SigningCommands(window))->install(); // owned by the window
     (new ToolCommands(window))->install();    // owned by the window
     (new InfoCommands(window))->install();    // owned by the window
+    (new SpellCommands(window))->install();   // owned by the window
 }
 
 std::unique_ptr<TfrmMain> createAndShowMainWindow()

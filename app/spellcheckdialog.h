@@ -1,0 +1,85 @@
+#pragma once
+
+#include <QDialog>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+class QEventLoop;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QTextEdit;
+
+/// The spell check's own dialog: not modal, so the window stays usable
+/// behind it. It shows the word under check in its sentence with the
+/// suggestions and waits, with window events processed meanwhile, for the
+/// user's decision: Ignore, Ignore All, Change, Change All, Add to
+/// dictionary or Cancel (closing the dialog cancels too).
+class TSpellCheckDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    enum class Action { Ignore, IgnoreAll, Change, ChangeAll, Add, Cancel };
+
+    struct Decision
+    {
+        Action action = Action::Cancel;
+        QString replacement; // for Change and Change All
+    };
+
+    /// What to ask about.
+    struct Prompt
+    {
+        QString word;
+        bool repeated = false; // a repeated word: Change deletes it
+        QString sentence;      // the text around the word
+        int wordInSentence = 0;
+        QStringList suggestions;
+        QRect wordRect;        // on the screen, for the dialog to stay off
+    };
+
+    explicit TSpellCheckDialog(QWidget *parent = nullptr);
+    ~TSpellCheckDialog() override;
+
+    /// Shows the prompt and returns the user's decision. At the first call
+    /// the dialog appears at position when given.
+    Decision ask(const Prompt &prompt, std::optional<QPoint> position = std::nullopt);
+
+    /// What the dialog asks about now.
+    const Prompt &prompt() const { return m_prompt; }
+
+    /// Moves the dialog so that it covers nothing of rect (global).
+    void moveOff(const QRect &rect);
+
+signals:
+    /// The prompt is shown and the dialog waits for the decision.
+    void promptShown();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void decide(Action action);
+    void showSentence(const Prompt &prompt);
+
+    QLabel *m_problem;
+    QTextEdit *m_sentence;
+    QLineEdit *m_changeTo;
+    QListWidget *m_suggestions;
+    QPushButton *m_ignore;
+    QPushButton *m_ignoreAll;
+    QPushButton *m_add;
+    QPushButton *m_change;
+    QPushButton *m_changeAll;
+    QPushButton *m_cancel;
+    QEventLoop *m_wait = nullptr;
+    Prompt m_prompt;
+    Decision m_decision;
+    bool m_placed = false;
+};
