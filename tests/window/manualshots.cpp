@@ -19,6 +19,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -99,6 +100,7 @@ public:
                 if (!top->isVisible() || before.contains(top) || qobject_cast<QMenu *>(top))
                     continue;
                 shoot(top, name);
+                shootOtherTabs(top, name);
                 taken = true;
                 if (auto *dialog = qobject_cast<QDialog *>(top))
                     dialog->reject();
@@ -118,6 +120,19 @@ public:
     }
 
 private:
+    /// A dialog with pages: each page after the first as name-N.
+    void shootOtherTabs(QWidget *top, const QString &name) const
+    {
+        auto *tabs = top->findChild<QTabWidget *>();
+        if (!tabs)
+            return;
+        for (int i = 1; i < tabs->count(); ++i) {
+            tabs->setCurrentIndex(i);
+            shoot(top, name + u'-' + QString::number(i));
+        }
+        tabs->setCurrentIndex(0);
+    }
+
     QString m_folder;
     QStringList m_only;
 };
@@ -128,7 +143,11 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir home;
+    // A home of its own under a plain user name: paths in the pictures
+    // read like an author's.
+    QTemporaryDir root;
+    const QDir home(root.filePath(QStringLiteral("home/mira")));
+    QDir().mkpath(home.path());
     qputenv("HOME", home.path().toUtf8());
     qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toUtf8());
     qputenv("XDG_DATA_HOME", (home.path() + "/.local/share").toUtf8());
@@ -166,8 +185,15 @@ int main(int argc, char **argv)
     // German before the example is opened, so its German descriptions show.
     window.languages().EnableLanguage(QStringLiteral("German_Menu"), false);
     window.SetProgramModified(false); // an empty program: nothing to ask about
-    window.documents().OpenCompany(QString::fromLocal8Bit(argv[2]));
-    window.documents().OpenProgram(QString::fromLocal8Bit(argv[3]));
+    // The example from the user's data folder, where an author keeps files.
+    const QString companyFolder = home.filePath(QStringLiteral("Documents/Vantrel/larkspur_labs_co/"));
+    QDir().mkpath(companyFolder);
+    const QString company = companyFolder + QFileInfo(QString::fromLocal8Bit(argv[2])).fileName();
+    const QString program = companyFolder + QFileInfo(QString::fromLocal8Bit(argv[3])).fileName();
+    QFile::copy(QString::fromLocal8Bit(argv[2]), company);
+    QFile::copy(QString::fromLocal8Bit(argv[3]), program);
+    window.documents().OpenCompany(company);
+    window.documents().OpenProgram(program);
     // Build options as an author fills them in (shown only, never saved).
     window.pages().editBuildKEP()->setText(QStringLiteral("/home/mira/Documents/Vantrel/larkspur_labs_co/orbit_notes.xml"));
     window.pages().editBuildPFX()->setText(QStringLiteral("/home/mira/certificates/larkspur-labs.pfx"));
@@ -214,8 +240,21 @@ int main(int argc, char **argv)
     for (const char *command : {"actionOptions", "actionSpellCheckSetup", "actionAbout"})
         camera.shootCommandWindow(actions, QString::fromLatin1(command),
                                   QStringLiteral("dialog-") + QString::fromLatin1(command));
-    window.showPage(window.pages().tsDescriptions());
-    camera.shootCommandWindow(actions, QStringLiteral("actionSpellCheck"), QStringLiteral("dialog-actionSpellCheck"));
+    // A misspelt word, underlined as it is typed, and the check dialog over it.
+    if (actions.isBuilt(QStringLiteral("actionSpellCheck"))) {
+        window.showPage(window.pages().tsDescriptions());
+        window.pages().DescriptionPageControl()->setCurrentIndex(0);
+        auto *shortText = window.findChild<QLineEdit *>(QStringLiteral("Char_Desc_45"));
+        const QString kept = shortText ? shortText->text() : QString();
+        if (shortText) {
+            shortText->setFocus();
+            shortText->setText(QStringLiteral("Notebooks that keep your ideaz in orbit."));
+        }
+        camera.shoot(&window, QStringLiteral("page-spelling-as-you-type"));
+        camera.shootCommandWindow(actions, QStringLiteral("actionSpellCheck"), QStringLiteral("dialog-actionSpellCheck"));
+        if (shortText)
+            shortText->setText(kept);
+    }
     setUserDialogs(nullptr);
     return 0;
 }
