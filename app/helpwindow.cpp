@@ -211,9 +211,14 @@ void HelpWindow::showSection(QTreeWidgetItem *item)
 {
     if (!item)
         return;
+    const QString anchor = item->data(0, Qt::UserRole).toString();
     QUrl target = m_browser->source();
-    target.setFragment(item->data(0, Qt::UserRole).toString());
-    m_browser->setSource(target); // recorded in the history, so Back returns
+    target.setFragment(anchor);
+    // A click and an activation of the same entry make one history step.
+    if (target == m_browser->source())
+        m_browser->scrollToAnchor(anchor);
+    else
+        m_browser->setSource(target); // recorded in the history, so Back returns
 }
 
 void HelpWindow::selectCurrentSection()
