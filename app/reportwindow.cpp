@@ -1,5 +1,7 @@
 #include "app/reportwindow.h"
 
+#include "app/printsetup.h"
+
 #include "documents/dmmain.h"
 #include "documents/messages.h"
 
@@ -9,7 +11,6 @@
 #include <QCloseEvent>
 #include <QFontDatabase>
 #include <QKeyEvent>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QStatusBar>
@@ -64,18 +65,6 @@ namespace {
 void blockImages(QTextDocument *document)
 {
     document->documentLayout()->registerHandler(QTextFormat::ImageObject, new NoImageHandler(document));
-}
-
-ReportWindow::PrintSetup &printSetup()
-{
-    static ReportWindow::PrintSetup setup;
-    return setup;
-}
-
-bool showPrintDialog(QPrinter &printer, QWidget *parent)
-{
-    QPrintDialog dialog(&printer, parent);
-    return dialog.exec() == QDialog::Accepted;
 }
 
 /// The toolkit's HTML reader puts inline text that follows the end of a
@@ -164,17 +153,14 @@ void ReportWindow::printReport()
     QPrinter printer(QPrinter::HighResolution);
     // The document adds its own 2 cm on every side, at its natural scale.
     printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
-    const PrintSetup &setup = printSetup();
-    if (!(setup ? setup(printer, this) : showPrintDialog(printer, this)))
+    if (!::PrintSetup::run(printer, this))
         return;
     m_viewer->document()->print(&printer);
 }
 
 ReportWindow::PrintSetup ReportWindow::setPrintSetup(PrintSetup setup)
 {
-    PrintSetup previous = std::move(printSetup());
-    printSetup() = std::move(setup);
-    return previous;
+    return ::PrintSetup::install(std::move(setup));
 }
 
 bool ReportWindow::isOpenableLink(const QUrl &url)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/printsetup.h"
+
 #include <QTextBrowser>
 #include <QWidget>
 
@@ -35,7 +37,7 @@ class ReportWindow : public QWidget
 
 public:
     /// Sets the printer up for the report (the print dialog); false cancels.
-    using PrintSetup = std::function<bool(QPrinter &printer, QWidget *parent)>;
+    using PrintSetup = ::PrintSetup::Setup;
 
     /// The size of the first report window, before any was closed.
     static constexpr int FirstWidth = 724;

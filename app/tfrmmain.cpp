@@ -4,6 +4,7 @@
 #include "app/commandguard.h"
 #include "app/documentcommands.h"
 #include "app/editcommands.h"
+#include "app/extensionpages.h"
 #include "app/fieldwidgets.h"
 #include "app/languagelist.h"
 #include "app/languages.h"
@@ -93,6 +94,7 @@ TfrmMain::TfrmMain(QWidget *parent)
     : QMainWindow(withResources(parent))
     , m_pages(std::make_unique<MainWindowPages>(this))
     , m_setAside(std::make_unique<SetAsideElements>())
+    , m_extensions(std::make_unique<ExtensionPages>(*this))
 {
     setObjectName(QStringLiteral("frmMain"));
     setCentralWidget(m_pages->PageControl());
@@ -245,6 +247,8 @@ void TfrmMain::setupCommands()
     a.setHandler(QStringLiteral("actionSaveProgramAs"), [docs] { docs->SaveProgramAs(); });
     a.setHandler(QStringLiteral("actionSaveAll"), [docs] { docs->SaveAll(); },
                  [this] { return m_companyModified || m_programModified; });
+    a.setHandler(QStringLiteral("actionPrintExtension"), [this] { m_extensions->PrintExtension(); },
+                 [this] { return m_extensions->activePage() != nullptr; });
     a.setHandler(QStringLiteral("actionExit"), [this] { close(); });
 
     const auto field = [this] { return EditCommands::focusedTextField(this); };
@@ -332,33 +336,37 @@ void TfrmMain::setHintDuration(QWidget *root)
 
 void TfrmMain::LoadExtensions()
 {
-    // The extension pages, one per "*.htm" description in ExeFolder, come
-    // with their own subsystem; until then there are none.
+    m_extensions->LoadExtensions();
 }
 
 void TfrmMain::StoreIncludeFlags()
 {
+    m_extensions->StoreIncludeFlags(programName());
 }
 
-void TfrmMain::AddExtensionSections(TXMLProgram &, bool)
+void TfrmMain::AddExtensionSections(TXMLProgram &program, bool generating)
 {
+    m_extensions->AddExtensionSections(program, generating, programName());
 }
 
-void TfrmMain::LoadExtensionSections(TXMLProgram &)
+void TfrmMain::LoadExtensionSections(TXMLProgram &program)
 {
+    m_extensions->LoadExtensionSections(program);
 }
 
 void TfrmMain::RestoreIncludeFlags()
 {
+    m_extensions->RestoreIncludeFlags(programName());
 }
 
 void TfrmMain::ResetExtensionPages()
 {
+    m_extensions->ResetExtensionPages();
 }
 
 QStringList TfrmMain::installedSectionNames() const
 {
-    return {};
+    return m_extensions->sectionNames();
 }
 
 void TfrmMain::RunAutomaticUpdateCheck()

@@ -9,6 +9,7 @@
 
 class DescriptionLanguages;
 class DocumentCommands;
+class ExtensionPages;
 class MainActions;
 class MainWindowPages;
 struct PasswordKeeping;
@@ -108,6 +109,8 @@ public:
     SetAsideElements &setAside() const { return *m_setAside; }
 
     DocumentCommands &documents() const override { return *m_documents; }
+    /// The extension pages, in creation order.
+    ExtensionPages &extensionPages() const { return *m_extensions; }
     DescriptionLanguages &languages() const { return *m_languages; }
     MainActions &actions() const { return *m_actions; }
 
@@ -143,8 +146,7 @@ private:
     void updateModifiedIndicator();
     QWidget *pageWidget(Page page) const;
 
-    // Steps that the extension pages, the update check and the tools fill
-    // in; today they have nothing to do.
+    // Steps of the extension pages; the update check fills in its own.
     void LoadExtensions();
     void AddExtensionSections(TXMLProgram &program, bool generating);
     void LoadExtensionSections(TXMLProgram &program);
@@ -163,6 +165,7 @@ private:
 
     std::unique_ptr<MainWindowPages> m_pages;
     std::unique_ptr<SetAsideElements> m_setAside;
+    std::unique_ptr<ExtensionPages> m_extensions;
     MainActions *m_actions = nullptr;
     DescriptionLanguages *m_languages = nullptr;
     DocumentCommands *m_documents = nullptr;

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QHash>
+#include <QImage>
+#include <QList>
+#include <QPointer>
+#include <QTextBrowser>
+
+class ExtensionForm;
+class QPrinter;
+class QTimer;
+
+/// The HTML view of an extension page with live form controls: the page is
+/// rendered with a placeholder image per control and the control's widget
+/// sits over its placeholder, following scrolling and re-layout. The widgets
+/// show the form's values and report every edit to it. Links are handed to
+/// the desktop only when they are web or mail addresses; images come only
+/// over http and https; nothing else is loaded.
+class ExtensionViewer : public QTextBrowser
+{
+    Q_OBJECT
+
+public:
+    /// The form must outlive the viewer.
+    explicit ExtensionViewer(ExtensionForm &form, QWidget *parent = nullptr);
+    ~ExtensionViewer() override;
+
+    ExtensionForm &form() const { return m_form; }
+    /// The widget of control index (nothing for hidden inputs).
+    QWidget *controlWidget(int index) const;
+    /// The single-line and multi-line text fields, in form order.
+    QList<QWidget *> textControls() const;
+
+    /// Shows the form's values again (after the form was loaded or reset).
+    void showFormValues();
+    /// Prints the page with the controls' current values.
+    void printPage(QPrinter &printer);
+    /// The page as it prints: a copy of the document with each control
+    /// written out as its value. The caller owns it.
+    QTextDocument *printDocument() const;
+
+    /// The target of a clicked link: web and mail addresses go to the
+    /// desktop, an in-page anchor scrolls, anything else does nothing.
+    void followLink(const QUrl &url);
+
+    /// Re-places the widgets over their placeholders now.
+    void placeControls();
+
+signals:
+    /// The user changed a value or clicked a check box or radio button.
+    void modified();
+    /// The link under the mouse (empty when it leaves one).
+    void statusText(const QString &text);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    /// What the page may load: its placeholders, and images over http and https.
+    QVariant resourceFor(int type, const QUrl &name);
+    QWidget *createWidget(int index);
+    void connectWidget(int index, QWidget *widget);
+    void showValue(int index);
+    void controlEdited();
+    void updatePlaceholderSize(int index);
+    void placeLater();
+    QImage fetchImage(const QUrl &url);
+
+    ExtensionForm &m_form;
+    QList<QPointer<QWidget>> m_widgets; // by control index; null for hidden inputs
+    QHash<QString, QImage> m_images;     // fetched images by address; null when the fetch failed
+    QTimer *m_placeTimer = nullptr;
+    bool m_showing = false; // true while values are written into the widgets
+};

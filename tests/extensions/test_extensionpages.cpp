@@ -1,0 +1,331 @@
+#include "app/extensionpages.h"
+#include "app/extensionviewer.h"
+#include "app/kepcommands.h"
+#include "app/kepextensiontabsheet.h"
+#include "app/mainactions.h"
+#include "app/printsetup.h"
+#include "documents/messages.h"
+#include "httptestserver.h"
+#include "kep/extensionform.h"
+#include "kep/kepextension.h"
+#include "windowfixture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QBuffer>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QImage>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPrinter>
+#include <QProcess>
+#include <QScrollBar>
+#include <QStandardPaths>
+#include <QTabWidget>
+#include <QTextDocument>
+
+namespace {
+
+const QByteArray kMirrorsPage =
+    "<html><head><title>Download_Mirrors</title></head><body><form>"
+    "<p>Address <input name=Mirror_URL> Active <input type=checkbox name=Mirror_Active checked></p>"
+    "<p>Region <select name=Mirror_Region><option>Europe</option><option>Asia</option></select></p>"
+    "</form></body></html>";
+
+/// The fixture's window with pages in its program folder and in the user's
+/// folder ($XDG_DATA_HOME/Vantrel/extensions/, pointed into the test's folder).
+class ExtensionPagesTest : public WindowTest
+{
+public:
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        m_savedDataHome = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", QFile::encodeName(path(QStringLiteral("share"))));
+    }
+    void TearDown() override
+    {
+        WindowTest::TearDown();
+        qputenv("XDG_DATA_HOME", m_savedDataHome);
+    }
+
+    QString userFolder() const { return path(QStringLiteral("share/Vantrel/extensions/")); }
+
+    TKEPExtensionTabSheet *page(const QString &name) const
+    {
+        TKEPExtensionTabSheet *found = window->extensionPages().page(name);
+        EXPECT_NE(found, nullptr) << qPrintable(name);
+        return found;
+    }
+
+    template <class T>
+    T *control(TKEPExtensionTabSheet *sheet, const QString &name) const
+    {
+        T *found = sheet->Viewer()->findChild<T *>(name);
+        EXPECT_NE(found, nullptr) << qPrintable(name);
+        return found;
+    }
+
+    void nameProgram(const QString &program)
+    {
+        pages().Company_Name()->setText(QStringLiteral("Quillon Tools"));
+        pages().Program_Name()->setText(program);
+    }
+
+    /// Generates the KEP file as Build does (no dialogs) and returns its bytes.
+    QByteArray generate(const QString &fileName)
+    {
+        pages().editBuildKEP()->setText(path(fileName));
+        EXPECT_TRUE(KepCommands::of(*window).GenerateKEP(true));
+        return readFile(path(fileName));
+    }
+
+private:
+    QByteArray m_savedDataHome;
+};
+
+} // namespace
+
+TEST_F(ExtensionPagesTest, PagesOfBothFoldersByNameWithoutReservedUntitledAndTakenNames)
+{
+    for (const char *name : {"beta.htm", "alpha.htm", "ADDS.htm", "Kep_File.htm"})
+        writeFile(exeFolder() + name, "<title>" + QByteArray(name).chopped(4) + "_Section</title><input name=a>");
+    writeFile(exeFolder() + "untitled.htm", "<html><body><input name=a></body></html>");
+    ASSERT_TRUE(QFile::link(path("nowhere"), exeFolder() + "broken.htm")); // listed, but cannot be read
+    writeFile(userFolder() + "ALPHA.htm", "<title>Other</title>");
+    writeFile(userFolder() + "gamma.htm", "<title>gamma_Section</title>");
+    dialogs.expectError("broken.htm");
+    startWindow();
+
+    QStringList tabs;
+    for (int i = 0; i < pages().PageControl()->count(); ++i)
+        if (qobject_cast<TKEPExtensionTabSheet *>(pages().PageControl()->widget(i)))
+            tabs << pages().PageControl()->tabText(i);
+    EXPECT_EQ(tabs, QStringList({"alpha", "beta", "gamma"}));
+    EXPECT_EQ(window->extensionPages().sectionNames(), QStringList({"alpha_Section", "beta_Section", "gamma_Section"}));
+    EXPECT_TRUE(page("alpha")->IncludeCheckBox()->isChecked());
+    EXPECT_EQ(page("alpha")->IncludeCheckBox()->text(), "Include this Extension into KEP File");
+}
+
+TEST_F(ExtensionPagesTest, SavedProgramHoldsEverySectionTheKepFileOnlyTheIncludedOnes)
+{
+    writeFile(userFolder() + "Download_Mirrors.htm", kMirrorsPage);
+    startWindow();
+    TKEPExtensionTabSheet *mirrors = page("Download_Mirrors");
+    nameProgram(QStringLiteral("Tool One"));
+    control<QLineEdit>(mirrors, "Mirror_URL")->setText(QStringLiteral("https://mirror.example/one.zip"));
+    mirrors->IncludeCheckBox()->click();
+    ASSERT_EQ(docs().SaveProgram(path("one.pml"), false), SaveResult::Saved);
+    EXPECT_TRUE(readFile(path("one.pml"))
+                    .contains("\t<Download_Mirrors>\r\n\t\t<Mirror_URL>https://mirror.example/one.zip</Mirror_URL>\r\n"
+                              "\t\t<Mirror_Active>Y</Mirror_Active>\r\n\t\t<Mirror_Region>Europe</Mirror_Region>\r\n"
+                              "\t</Download_Mirrors>\r\n"));
+    EXPECT_FALSE(generate("one.xml").contains("Download_Mirrors"));
+
+    // Another product with the box checked (the build target changed the first).
+    dialogs.expectYesNoCancel("Tool One", UserDialogs::Answer::No);
+    docs().NewProgram();
+    EXPECT_TRUE(mirrors->IncludeCheckBox()->isChecked());
+    EXPECT_EQ(control<QLineEdit>(mirrors, "Mirror_URL")->text(), "");
+    nameProgram(QStringLiteral("Tool Two"));
+    control<QComboBox>(mirrors, "Mirror_Region")->setCurrentText(QStringLiteral("Asia"));
+    ASSERT_EQ(docs().SaveProgram(path("two.pml"), false), SaveResult::Saved);
+    EXPECT_TRUE(generate("two.xml").contains("<Mirror_Region>Asia</Mirror_Region>"));
+
+    // Each product shows its own box and values again.
+    dialogs.expectYesNoCancel("Tool Two", UserDialogs::Answer::No);
+    ASSERT_TRUE(docs().OpenProgram(path("one.pml")));
+    EXPECT_FALSE(mirrors->IncludeCheckBox()->isChecked());
+    EXPECT_EQ(control<QLineEdit>(mirrors, "Mirror_URL")->text(), "https://mirror.example/one.zip");
+    EXPECT_FALSE(window->ProgramModified());
+    ASSERT_TRUE(docs().OpenProgram(path("two.pml")));
+    EXPECT_TRUE(mirrors->IncludeCheckBox()->isChecked());
+    EXPECT_EQ(control<QComboBox>(mirrors, "Mirror_Region")->currentText(), "Asia");
+
+    // A box changed and abandoned is not remembered.
+    mirrors->IncludeCheckBox()->click();
+    EXPECT_TRUE(window->ProgramModified());
+    dialogs.expectYesNoCancel("Tool Two", UserDialogs::Answer::No);
+    ASSERT_TRUE(docs().OpenProgram(path("one.pml")));
+    ASSERT_TRUE(docs().OpenProgram(path("two.pml")));
+    EXPECT_TRUE(mirrors->IncludeCheckBox()->isChecked());
+}
+
+TEST_F(ExtensionPagesTest, SectionsOfPagesNotInstalledStayInTheProgramFileOnly)
+{
+    writeFile(userFolder() + "Download_Mirrors.htm", kMirrorsPage);
+    startWindow();
+    nameProgram(QStringLiteral("Tool One"));
+    ASSERT_EQ(docs().SaveProgram(path("one.pml"), false), SaveResult::Saved);
+    QByteArray file = readFile(path("one.pml"));
+    file.replace("</VANTREL_PML>", "\t<Gone_Extension>\r\n\t\t<Field>kept</Field>\r\n\t</Gone_Extension>\r\n</VANTREL_PML>");
+    writeFile(path("one.pml"), file);
+
+    ASSERT_TRUE(docs().OpenProgram(path("one.pml")));
+    ASSERT_EQ(docs().SaveProgram(path("again.pml"), false), SaveResult::Saved);
+    const QByteArray saved = readFile(path("again.pml"));
+    EXPECT_EQ(saved.count("<Download_Mirrors>"), 1);
+    EXPECT_TRUE(saved.contains("<Field>kept</Field>"));
+    const QByteArray kep = generate("one.xml");
+    EXPECT_TRUE(kep.contains("<Download_Mirrors>"));
+    EXPECT_FALSE(kep.contains("Gone_Extension"));
+}
+
+TEST_F(ExtensionPagesTest, AnIllegalSectionNameIsReportedAndTheFilesAreStillWritten)
+{
+    writeFile(userFolder() + "Bad.htm", "<title>My Ext</title><input name=A value=1>");
+    startWindow();
+    nameProgram(QStringLiteral("Tool One"));
+    const QString message = Msg::ExtensionNotIncluded.arg("Bad", Msg::XmlInvalidElementName.arg("My Ext"));
+    dialogs.expectError(ScriptedDialogs::exactly(message));
+    ASSERT_EQ(docs().SaveProgram(path("one.pml"), false), SaveResult::Saved);
+    dialogs.expectError(ScriptedDialogs::exactly(message));
+    const QByteArray kep = generate("one.xml");
+    EXPECT_TRUE(kep.contains("<Program_Name>Tool One</Program_Name>"));
+    EXPECT_FALSE(kep.contains("My Ext"));
+}
+
+TEST_F(ExtensionPagesTest, EditsMarkTheProgramModifiedAndNewProgramResetsThePage)
+{
+    writeFile(userFolder() + "Download_Mirrors.htm", kMirrorsPage);
+    startWindow();
+    TKEPExtensionTabSheet *mirrors = page("Download_Mirrors");
+    const std::function<void()> edits[] = {
+        [&] { control<QLineEdit>(mirrors, "Mirror_URL")->setText(QStringLiteral("x")); },
+        [&] { control<QCheckBox>(mirrors, "Mirror_Active")->click(); },
+        [&] { control<QComboBox>(mirrors, "Mirror_Region")->setCurrentIndex(1); },
+        [&] { mirrors->IncludeCheckBox()->click(); },
+    };
+    for (const auto &edit : edits) {
+        EXPECT_FALSE(window->ProgramModified());
+        edit();
+        EXPECT_TRUE(window->ProgramModified());
+        dialogs.expectYesNoCancel("program file has changed", UserDialogs::Answer::No);
+        docs().NewProgram();
+    }
+    EXPECT_EQ(control<QLineEdit>(mirrors, "Mirror_URL")->text(), "");
+    EXPECT_TRUE(control<QCheckBox>(mirrors, "Mirror_Active")->isChecked());
+    EXPECT_EQ(control<QComboBox>(mirrors, "Mirror_Region")->currentText(), "Europe");
+    EXPECT_TRUE(mirrors->IncludeCheckBox()->isChecked());
+}
+
+TEST_F(ExtensionPagesTest, OnlyWebAndMailLinksLeaveThePageAnchorsScroll)
+{
+    QByteArray html = "<title>Links</title><p><a href='#end'>down</a></p>";
+    for (int i = 0; i < 200; ++i)
+        html += "<p>line</p>";
+    html += "<p><a name='end'>end</a></p>";
+    writeFile(userFolder() + "Links.htm", html);
+    startWindow();
+    QStringList opened;
+    const auto previous = TdmMain::SetShellOpenHook([&](const QString &target) { opened << target; });
+    window->show();
+    window->showPage(page("Links"));
+    QApplication::processEvents();
+    ExtensionViewer *viewer = page("Links")->Viewer();
+    for (const char *link : {"http://a.example/x", "https://a.example/y", "ftp://files.example/z", "mailto:me@a.example",
+                             "file:///etc/passwd", "javascript:alert(1)", "other.htm", "/usr/bin/xterm",
+                             "data:text/html,x", "smb://host/share"})
+        emit viewer->anchorClicked(QUrl(QString::fromUtf8(link)));
+    EXPECT_EQ(opened, QStringList({"http://a.example/x", "https://a.example/y", "ftp://files.example/z",
+                                   "mailto:me@a.example"}));
+    EXPECT_EQ(viewer->verticalScrollBar()->value(), 0);
+    emit viewer->anchorClicked(QUrl(QStringLiteral("#end")));
+    EXPECT_GT(viewer->verticalScrollBar()->value(), 0);
+    TdmMain::SetShellOpenHook(previous);
+
+    // The link under the mouse goes to the status bar.
+    emit viewer->highlighted(QUrl(QStringLiteral("https://a.example/y")));
+    EXPECT_EQ(window->statusText(), "https://a.example/y");
+}
+
+TEST_F(ExtensionPagesTest, ImagesComeOnlyOverHttpAndAFailedFetchShowsItsMessageOnce)
+{
+    QImage red(4, 3, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    red.save(&buffer, "PNG");
+    HttpTestServer server([&](const HttpTestServer::Request &request) {
+        return request.path == "/red.png" ? HttpTestServer::response(200, "OK", png, {"Content-Type: image/png"})
+                                          : HttpTestServer::response(404, "Not Found", "gone");
+    });
+    ASSERT_TRUE(server.isListening());
+    writeFile(path("local.png"), png);
+    writeFile(userFolder() + "Pictures.htm",
+              ("<title>Pictures</title><img src='" + server.url("/red.png") + "'><img src='" + server.url("/gone.png")
+               + "'><img src='file://" + path("local.png") + "'><img src='local.png'>")
+                  .toUtf8());
+    dialogs.expectError(server.url("/gone.png"));
+    startWindow();
+    window->show();
+    window->showPage(page("Pictures")); // laying the page out loads its images
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
+    dialogs.verify();
+    QTextDocument *document = page("Pictures")->Viewer()->document();
+    EXPECT_EQ(document->resource(QTextDocument::ImageResource, QUrl(server.url("/red.png"))).value<QImage>().size(),
+              QSize(4, 3));
+    EXPECT_TRUE(document->resource(QTextDocument::ImageResource, QUrl("file://" + path("local.png"))).isNull());
+    EXPECT_TRUE(document->resource(QTextDocument::ImageResource, QUrl("local.png")).isNull());
+    QStringList paths;
+    for (const HttpTestServer::Request &request : server.requests())
+        paths << QString::fromLatin1(request.path);
+    EXPECT_EQ(paths.count("/gone.png"), 1);
+    EXPECT_EQ(paths.count("/red.png"), 1);
+}
+
+TEST_F(ExtensionPagesTest, PrintingShowsTheTypedValuesAndIsOnlyForExtensionPages)
+{
+    writeFile(userFolder() + "Download_Mirrors.htm", kMirrorsPage);
+    startWindow();
+    QAction *print = window->actions().action(QStringLiteral("actionPrintExtension"));
+    ASSERT_NE(print, nullptr);
+    EXPECT_EQ(print->text(), "P&rint Extension Page...");
+    window->updateActions();
+    EXPECT_FALSE(print->isEnabled());
+
+    TKEPExtensionTabSheet *mirrors = page("Download_Mirrors");
+    window->showPage(mirrors);
+    window->updateActions();
+    EXPECT_TRUE(print->isEnabled());
+    control<QLineEdit>(mirrors, "Mirror_URL")->setText(QStringLiteral("https://typed.example/value.zip"));
+    control<QComboBox>(mirrors, "Mirror_Region")->setCurrentText(QStringLiteral("Asia"));
+
+    const QString pdf = path("page.pdf");
+    const auto previous = PrintSetup::install([&](QPrinter &printer, QWidget *) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        return true;
+    });
+    print->trigger();
+    PrintSetup::install(previous);
+
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    ASSERT_FALSE(pdftotext.isEmpty()) << "pdftotext (poppler-utils) reads the printed page";
+    QProcess reader;
+    reader.start(pdftotext, {pdf, QStringLiteral("-")});
+    ASSERT_TRUE(reader.waitForFinished(30000));
+    const QString text = QString::fromUtf8(reader.readAllStandardOutput());
+    EXPECT_TRUE(text.contains("https://typed.example/value.zip")) << qPrintable(text);
+    EXPECT_TRUE(text.contains("Asia")) << qPrintable(text);
+    EXPECT_TRUE(text.contains(QStringLiteral("\u2612"))) << qPrintable(text); // the checked box
+}
+
+TEST_F(ExtensionPagesTest, FormFieldsTakeTheDisplayFontAndComeInFormOrder)
+{
+    writeFile(userFolder() + "Download_Mirrors.htm",
+              "<title>Download_Mirrors</title><textarea name=Notes></textarea><input name=Mirror_URL>"
+              "<input type=hidden name=H value=1><input name=Second>");
+    writeFile(iniFile, "[Defaults]\nAutoUpdate=0\nSplashDelay=0\nDefaultFont=0\nDisplayFont=DejaVu Serif\n");
+    startWindow();
+    TKEPExtensionTabSheet *mirrors = page("Download_Mirrors");
+    QStringList names;
+    for (QWidget *field : mirrors->textControls()) {
+        names << field->objectName();
+        EXPECT_EQ(field->font().family(), pages().Company_Name()->font().family());
+    }
+    EXPECT_EQ(names, QStringList({"Notes", "Mirror_URL", "Second"}));
+}
