@@ -39,8 +39,9 @@ QList<PageFile> pageFiles(const QString &exeFolder, const QString &userFolder)
         if (folder.isEmpty())
             continue;
         const QDir dir(folder);
+        // Unreadable entries are listed too: reading them shows why they fail.
         const QStringList entries =
-            dir.entryList({QLatin1Char('*') + PageSuffix}, QDir::Files | QDir::Readable | QDir::Hidden | QDir::System,
+            dir.entryList({QLatin1Char('*') + PageSuffix}, QDir::Files | QDir::Hidden | QDir::System,
                           QDir::Name | QDir::IgnoreCase);
         for (const QString &entry : entries) {
             if (!entry.endsWith(PageSuffix, Qt::CaseInsensitive))
