@@ -182,10 +182,8 @@ TEST_F(InfoCommandsTest, CommandsStandInTheirMenusWithTheirCaptionsKeysAndHints)
                            "|", "&About..."}));
     QMenu *tools = topMenu(QStringLiteral("&Tools"));
     ASSERT_NE(tools, nullptr);
-    const QStringList toolEntries = entries(tools);
-    ASSERT_GE(toolEntries.size(), 4);
-    EXPECT_EQ(toolEntries.mid(toolEntries.size() - 4), QStringList({"|", "Submit", "|", "&Options..."}));
-    EXPECT_EQ(toolEntries.first(), QStringLiteral("&Sign KEP File..."));
+    EXPECT_EQ(entries(tools), QStringList({"&Sign KEP File...", "&Verify KEP Signature...", "|", "Spell &Check...",
+                                           "Spell Check &Setup...", "|", "Submit", "|", "&Options..."}));
 }
 
 TEST_F(InfoCommandsTest, AboutShowsTheVersionsTheCopyrightAndTheCreditsAsLinks)

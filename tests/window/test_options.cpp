@@ -129,6 +129,15 @@ TEST_F(OptionsTest, CancelWritesNothingEvenAfterResetToDefault)
     dialog->form().btnCancel->click();
     EXPECT_EQ(dialog->result(), QDialog::Rejected);
     EXPECT_EQ(readFile(iniFile), before);
+
+    // Esc is Cancel.
+    auto escaped = openDialog();
+    escaped->show();
+    escaped->form().btnResetFont->click();
+    QTest::keyClick(escaped.get(), Qt::Key_Escape);
+    EXPECT_EQ(escaped->result(), QDialog::Rejected);
+    EXPECT_FALSE(escaped->isVisible());
+    EXPECT_EQ(readFile(iniFile), before);
 }
 
 TEST_F(OptionsTest, TheComboIsEnabledForSelectOnlyAndAlwaysWritten)
