@@ -375,9 +375,10 @@ void DocumentCommands::OpenRecall(const QString &fileName)
 
 void DocumentCommands::StoreRecentList(const QString &section, const RecentFileList &list)
 {
-    settings().EraseSection(section);
+    QList<QPair<QString, QString>> entries;
     for (const QString &path : list.entries())
-        settings().WriteString(section, path, QString());
+        entries.append({path, QString()});
+    settings().ReplaceSection(section, entries);
 }
 
 void DocumentCommands::ReadRecentLists()

@@ -33,18 +33,103 @@ bool hasOuterBlanks(const QString &text)
     return !text.isEmpty() && (text.front().isSpace() || text.back().isSpace());
 }
 
-// A key must read back as the same key: no "=", no line break, no blanks
-// around it, and nothing that would make the line a section or a comment.
+// Names that cannot stand in the file as they are (a program called
+// "Tool [beta]", a recent file "/a=b.pml") are written in an encoded form of
+// ours: the marker, then the name with every character that could end or
+// reshape the line written as %XX of its UTF-8 bytes. Every other name is
+// written as it is. Any INI reader still parses the file; only this one
+// turns the encoded form back into the name.
+const QString kEncodedMarker = QStringLiteral("%~");
+
+bool isControl(char32_t c)
+{
+    const auto category = QChar::category(c);
+    return category == QChar::Other_Control || category == QChar::Other_Format
+        || category == QChar::Separator_Line || category == QChar::Separator_Paragraph
+        || category == QChar::Other_Surrogate || category == QChar::Other_NotAssigned;
+}
+
+bool hasControl(const QString &text)
+{
+    for (const char32_t c : text.toUcs4()) {
+        if (isControl(c))
+            return true;
+    }
+    return false;
+}
+
+bool startsWithAny(const QString &text, QStringView characters)
+{
+    return !text.isEmpty() && characters.contains(text.front());
+}
+
+// A section name stands as it is when every reader finds the same name
+// between the brackets: no bracket inside, nothing another reader takes for
+// a comment, no blanks it would trim.
+bool plainSectionName(const QString &name)
+{
+    return !hasControl(name) && !hasOuterBlanks(name) && !name.contains(QLatin1Char('['))
+        && !name.contains(QLatin1Char(']')) && !name.contains(QLatin1Char(';'))
+        && !name.contains(QLatin1Char('#')) && !name.startsWith(kEncodedMarker);
+}
+
+// A key stands as it is when the line reads back as that key: no "=", no
+// blanks around it, and nothing that makes the line a section or a comment.
+bool plainKey(const QString &key)
+{
+    return !hasControl(key) && !hasOuterBlanks(key) && !key.contains(QLatin1Char('='))
+        && !startsWithAny(key, u"[;#") && !key.startsWith(kEncodedMarker);
+}
+
+bool keptInEncodedForm(char32_t c)
+{
+    static const QStringView kept = u"-_.~!$&'()*+,/:<>?@^`{|}\"\\";
+    if (c < 0x80)
+        return QChar::isLetterOrNumber(c) || kept.contains(QChar(c));
+    return !isControl(c) && !QChar::isSpace(c);
+}
+
+QString encodeName(const QString &name)
+{
+    QString encoded = kEncodedMarker;
+    for (const char32_t c : name.toUcs4()) {
+        const QString character = QString::fromUcs4(&c, 1);
+        if (keptInEncodedForm(c)) {
+            encoded += character;
+        } else {
+            for (const char byte : character.toUtf8())
+                encoded += QStringLiteral("%%1").arg(uchar(byte), 2, 16, QLatin1Char('0')).toUpper();
+        }
+    }
+    return encoded;
+}
+
+QString storedSectionName(const QString &name)
+{
+    return plainSectionName(name) ? name : encodeName(name);
+}
+
+QString storedKey(const QString &key)
+{
+    return plainKey(key) ? key : encodeName(key);
+}
+
+// The inverse of encodeName; a name without the marker is returned as it is.
+QString readName(const QString &stored)
+{
+    if (!stored.startsWith(kEncodedMarker))
+        return stored;
+    return QString::fromUtf8(QByteArray::fromPercentEncoding(stored.mid(kEncodedMarker.size()).toUtf8()));
+}
+
 bool storableKey(const QString &key)
 {
-    return !key.isEmpty() && !key.contains(QLatin1Char('=')) && !hasLineBreak(key) && !hasOuterBlanks(key)
-        && !key.startsWith(QLatin1Char('[')) && !key.startsWith(QLatin1Char(';'))
-        && !key.startsWith(QLatin1Char('#'));
+    return !key.isEmpty();
 }
 
 bool storableSection(const QString &section)
 {
-    return !section.isEmpty() && !hasLineBreak(section);
+    return !section.isEmpty();
 }
 
 bool storableValue(const QString &value)
@@ -136,7 +221,7 @@ void TIniFile::parse(const QByteArray &bytes) const
                                                                         : line.indexOf(QLatin1Char(']'), open + 1);
             if (close > open) {
                 Section section;
-                section.name = line.mid(open + 1, close - open - 1);
+                section.name = readName(line.mid(open + 1, close - open - 1));
                 m_sections.append(section);
                 current = &m_sections.last();
                 continue;
@@ -151,8 +236,9 @@ void TIniFile::parse(const QByteArray &bytes) const
         Line entry;
         const qsizetype equals = line.indexOf(QLatin1Char('='));
         const bool comment = trimmed.startsWith(QLatin1Char(';')) || trimmed.startsWith(QLatin1Char('#'));
-        if (equals > 0 && !comment && !line.left(equals).trimmed().isEmpty() && current->header) {
-            entry.key = line.left(equals).trimmed();
+        const QString key = equals > 0 && !comment && current->header ? readName(line.left(equals).trimmed()) : QString();
+        if (!key.isEmpty()) {
+            entry.key = key;
             entry.value = line.mid(equals + 1).trimmed();
         } else {
             entry.raw = rawLine; // blank lines, comments and garbage stay as they were
@@ -175,12 +261,12 @@ QByteArray TIniFile::serialize() const
     QByteArray bytes;
     for (const Section &section : m_sections) {
         if (section.header)
-            bytes += (QLatin1Char('[') + section.name + QStringLiteral("]\n")).toUtf8();
+            bytes += (QLatin1Char('[') + storedSectionName(section.name) + QStringLiteral("]\n")).toUtf8();
         for (const Line &line : section.lines) {
             if (line.key.isEmpty())
                 bytes += line.raw;
             else
-                bytes += (line.key + QLatin1Char('=') + line.value).toUtf8();
+                bytes += (storedKey(line.key) + QLatin1Char('=') + line.value).toUtf8();
             bytes += '\n';
         }
     }

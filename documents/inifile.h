@@ -34,9 +34,15 @@ public:
 
     /// Each write reaches the file before it returns. A file system refusal
     /// raises VantrelError "Unable to write to <file>" and leaves the file as
-    /// it was. A text the format cannot hold (a line break anywhere, an
-    /// empty name, "=" in a key, blanks around a key or a value) is refused
-    /// likewise. Section names are kept exactly as given.
+    /// it was. An empty section or key name, or a value the format cannot
+    /// hold (a line break, blanks around it), is refused likewise.
+    ///
+    /// Any other section or key name is stored and reads back exactly. A
+    /// name that could not stand in the file as it is ("]", "[", ";" or "#"
+    /// in a section name, "=" in a key, blanks around it, a line break or
+    /// another control character) is written as "%~" followed by the name
+    /// with those characters as %XX of their UTF-8 bytes; every other name
+    /// is written as it is.
     void WriteString(const QString &section, const QString &key, const QString &value);
     void WriteInteger(const QString &section, const QString &key, int value);
     void WriteBool(const QString &section, const QString &key, bool value);

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -147,9 +148,11 @@ TEST_F(IniFileTest, NamesIgnoreCaseAndKeysKeepFileOrder)
 
 TEST_F(IniFileTest, ProgramSectionsKeepTheirExactName)
 {
-    // One section per program name, whatever the name holds.
+    // One section per program name, whatever the name holds; names that can
+    // stand between brackets are written as they are.
     const QStringList names = {QStringLiteral("My Tool"), QStringLiteral("Tool [beta]"), QStringLiteral(" Padded "),
-                               QStringLiteral("[x] = y"), QStringLiteral("\u00c4rger \u00fcber \u00e9t\u00e9")};
+                               QStringLiteral("[x] = y"), QStringLiteral("\u00c4rger \u00fcber \u00e9t\u00e9"),
+                               QStringLiteral("a=b"), QStringLiteral("100% Tool")};
     {
         TIniFile ini(path());
         for (const QString &name : names)
@@ -162,6 +165,82 @@ TEST_F(IniFileTest, ProgramSectionsKeepTheirExactName)
         EXPECT_EQ(ini.ReadString(name, QStringLiteral("_BuildKEPFile")), name.trimmed() + QStringLiteral(".xml")) << qPrintable(name);
     EXPECT_EQ(ini.ReadSection(QStringLiteral("My Tool")),
               (QStringList{QStringLiteral("_BuildKEPFile"), QStringLiteral("_LastKEPFile")}));
+    const QByteArray written = bytes();
+    for (const char *plain : {"[My Tool]\n", "[\xc3\x84rger \xc3\xbc" "ber \xc3\xa9t\xc3\xa9]\n", "[a=b]\n", "[100% Tool]\n"})
+        EXPECT_TRUE(written.contains(plain)) << plain;
+}
+
+// Hand-derived stored forms: only the characters that could end or reshape
+// the line become %XX.
+TEST_F(IniFileTest, HostileNamesGetAnEncodedFormOnlyWhereNeeded)
+{
+    const struct
+    {
+        QString section, key;
+        QByteArray line;
+    } cases[] = {
+        {QStringLiteral("Tool [beta]"), QStringLiteral("_BuildKEPFile"), "[%~Tool%20%5Bbeta%5D]"},
+        {QStringLiteral("a;b#c"), QStringLiteral("_BuildKEPFile"), "[%~a%3Bb%23c]"},
+        {QStringLiteral("two\nlines"), QStringLiteral("_BuildKEPFile"), "[%~two%0Alines]"},
+        {QStringLiteral(" \u00e9t\u00e9 "), QStringLiteral("_BuildKEPFile"), "[%~%20\xc3\xa9t\xc3\xa9%20]"},
+        {QStringLiteral("%~Tool"), QStringLiteral("_BuildKEPFile"), "[%~%25~Tool]"},
+        {QStringLiteral("CompanyMRU"), QStringLiteral("/home/a=b/x.cml"), "%~/home/a%3Db/x.cml="},
+        {QStringLiteral("CompanyMRU"), QStringLiteral("[x.cml"), "%~%5Bx.cml="},
+        {QStringLiteral("CompanyMRU"), QStringLiteral("; x.cml"), "%~%3B%20x.cml="},
+        {QStringLiteral("CompanyMRU"), QStringLiteral("/tab\there.cml"), "%~/tab%09here.cml="},
+        {QStringLiteral("CompanyMRU"), QStringLiteral("/C#/a;b[1].cml"), "/C#/a;b[1].cml="},
+    };
+    for (const auto &c : cases) {
+        QFile::remove(path());
+        TIniFile(path()).WriteString(c.section, c.key, QStringLiteral("v"));
+        EXPECT_TRUE(bytes().contains(c.line + "\n") || bytes().contains(c.line + "v\n")) << bytes().constData();
+        TIniFile again(path());
+        EXPECT_EQ(again.ReadSections(), QStringList{c.section});
+        EXPECT_EQ(again.ReadSection(c.section), QStringList{c.key});
+        EXPECT_EQ(again.ReadString(c.section, c.key), QStringLiteral("v")) << bytes().constData();
+    }
+}
+
+TEST_F(IniFileTest, HostileNamesNeverShadowAnotherSectionAndOtherReadersParseTheFile)
+{
+    put("[Tool]\n_BuildKEPFile=/plain.xml\n");
+    const QStringList hostile = {
+        QStringLiteral("Tool]\n[Tool"),      QStringLiteral("Tool]"),          QStringLiteral("[Tool"),
+        QStringLiteral("Tool\n_BuildKEPFile=/evil.xml"), QStringLiteral(" Tool"), QStringLiteral("Tool "),
+        QStringLiteral("Tool;"),             QStringLiteral("#Tool"),          QStringLiteral("Tool\r"),
+        QStringLiteral("\u30c4\u30fc\u30eb ]"), QStringLiteral("%~Tool"),
+    };
+    {
+        TIniFile ini(path());
+        for (const QString &name : hostile)
+            ini.WriteString(name, QStringLiteral("_BuildKEPFile"), QStringLiteral("/of-") + QString::number(hostile.indexOf(name)));
+        ini.ReplaceSection(TVantrelIniFile::ProgramMRUSection,
+                           {{QStringLiteral("/a=b.pml"), QString()}, {QStringLiteral(" /lead.pml"), QString()},
+                            {QStringLiteral("/plain.pml"), QString()}});
+    }
+    TIniFile ini(path());
+    EXPECT_EQ(ini.ReadString(QStringLiteral("Tool"), QStringLiteral("_BuildKEPFile")), QStringLiteral("/plain.xml"));
+    for (qsizetype i = 0; i < hostile.size(); ++i)
+        EXPECT_EQ(ini.ReadString(hostile.at(i), QStringLiteral("_BuildKEPFile")), QStringLiteral("/of-") + QString::number(i))
+            << qPrintable(hostile.at(i));
+    EXPECT_EQ(ini.ReadSections().size(), hostile.size() + 2);
+    EXPECT_EQ(ini.ReadSection(TVantrelIniFile::ProgramMRUSection),
+              (QStringList{QStringLiteral("/a=b.pml"), QStringLiteral(" /lead.pml"), QStringLiteral("/plain.pml")}));
+
+    // An independent reader sees one section per name, each with its one
+    // key, and the plain names as they are.
+    const QString script = QStringLiteral(
+        "import configparser, sys\n"
+        "p = configparser.RawConfigParser(strict=True)\n"
+        "p.optionxform = str\n"
+        "p.read(sys.argv[1], encoding='utf-8')\n"
+        "print(len(p.sections()), p['Tool']['_BuildKEPFile'], ' '.join(p['ProgramMRU']))\n");
+    QProcess python;
+    python.start(QStringLiteral("python3"), {QStringLiteral("-c"), script, path()});
+    ASSERT_TRUE(python.waitForFinished(30000));
+    EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().constData();
+    EXPECT_EQ(python.readAllStandardOutput().trimmed(),
+              QByteArray::number(hostile.size() + 2) + " /plain.xml %~/a%3Db.pml %~%20/lead.pml /plain.pml");
 }
 
 TEST_F(IniFileTest, EraseSectionRemovesItFromTheFile)
@@ -186,10 +265,10 @@ TEST_F(IniFileTest, ReplaceSectionChangesAListInOneWrite)
     ini.ReplaceSection(QStringLiteral("CompanyMRU"), {{QStringLiteral("/c.cml"), QString()}, {QStringLiteral("/a.cml"), QString()}});
     EXPECT_EQ(bytes(), QByteArray("[companymru]\n/c.cml=\n/a.cml=\n[Defaults]\nSplashDelay=0\n"));
 
-    // One key it cannot store and nothing changes.
+    // One value it cannot store and nothing changes.
     const QByteArray before = bytes();
     EXPECT_THROW(ini.ReplaceSection(QStringLiteral("CompanyMRU"),
-                                    {{QStringLiteral("/d.cml"), QString()}, {QStringLiteral("/e=f.cml"), QString()}}),
+                                    {{QStringLiteral("/d.cml"), QString()}, {QStringLiteral("/e.cml"), QStringLiteral("a\nb")}}),
                  VantrelError);
     EXPECT_EQ(bytes(), before);
 
@@ -254,10 +333,6 @@ TEST_F(IniFileTest, TextsTheFormatCannotHoldAreRefused)
     {
         QString section, key, value;
     } cases[] = {
-        {QStringLiteral("Defaults"), QStringLiteral("a=b"), QString()},
-        {QStringLiteral("Defaults"), QStringLiteral("two\nlines"), QString()},
-        {QStringLiteral("Defaults"), QStringLiteral(" padded"), QString()},
-        {QStringLiteral("Defaults"), QStringLiteral("[x"), QString()},
         {QStringLiteral("Defaults"), QString(), QStringLiteral("v")},
         {QStringLiteral("Defaults"), QStringLiteral("k"), QStringLiteral("line\r\nbreak")},
         {QStringLiteral("Defaults"), QStringLiteral("k"), QStringLiteral("trailing ")},
