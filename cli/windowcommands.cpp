@@ -15,6 +15,7 @@
 #include "cli/clispelling.h"
 #include "cli/passwordsource.h"
 #include "cli/readonlypasswordstore.h"
+#include "documents/atomicfile.h"
 #include "documents/dmmain.h"
 #include "documents/messages.h"
 #include "signing/keyringpasswordstore.h"
@@ -22,7 +23,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -114,9 +114,9 @@ void writeReport(const QString &fileName, const VerificationResult &result)
                                         "<title>%1</title>\r\n</head>\r\n<body>\r\n%2\r\n</body>\r\n</html>\r\n")
                              .arg(Msg::ReportWindowCaption.toHtmlEscaped(), result.reportHtml());
     const QByteArray bytes = page.toUtf8();
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw CliError(ExitStatus::Failed, Msg::CliCannotWrite.arg(fileName, file.errorString()));
+    QString error;
+    if (!AtomicFile::write(fileName, bytes, AtomicFile::Access::Keep, &error))
+        throw CliError(ExitStatus::Failed, Msg::CliCannotWrite.arg(fileName, error));
 }
 
 /// The window's company and program text fields as the spell check visits them.

@@ -1,5 +1,6 @@
 #include "documents/inifile.h"
 
+#include "documents/atomicfile.h"
 #include "documents/codepage.h"
 #include "documents/messages.h"
 #include "documents/vantrelerror.h"
@@ -7,14 +8,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
-#include <QTemporaryFile>
-
-#include <filesystem>
-#include <system_error>
-
-#ifdef Q_OS_UNIX
-#include <unistd.h>
-#endif
 
 namespace {
 
@@ -135,16 +128,6 @@ bool storableSection(const QString &section)
 bool storableValue(const QString &value)
 {
     return !hasLineBreak(value) && !hasOuterBlanks(value);
-}
-
-// Opening for appending changes nothing and asks the file system itself
-// (with the rights the process has now) whether the file takes a write.
-bool targetWritable(const QString &fileName)
-{
-    if (!QFileInfo::exists(fileName))
-        return true;
-    QFile file(fileName);
-    return file.open(QIODevice::Append);
 }
 
 } // namespace
@@ -502,44 +485,9 @@ void TIniFile::DeleteKey(const QString &section, const QString &key)
 
 void TIniFile::commit()
 {
-    // Write through a symbolic link to the file it names.
-    QString target = m_fileName;
-    const QFileInfo info(m_fileName);
-    if (info.isSymLink()) {
-        const QString resolved = info.symLinkTarget();
-        if (!resolved.isEmpty())
-            target = resolved;
-    }
-    // The rename below would replace a file the user made read-only; such a
-    // file refuses the write as the file system would.
-    if (!targetWritable(target))
+    // Written through a symbolic link to the file it names, private to the user.
+    if (!AtomicFile::write(m_fileName, serialize(), AtomicFile::Access::Private))
         failWrite();
-
-    // QTemporaryFile creates its file with mode 0600 in the target's folder,
-    // so the rename below is atomic and the file never shows other modes.
-    QTemporaryFile temp(target + QStringLiteral(".XXXXXX"));
-    if (!temp.open())
-        failWrite();
-    const QByteArray bytes = serialize();
-    if (temp.write(bytes) != bytes.size() || !temp.flush())
-        failWrite();
-#ifdef Q_OS_UNIX
-    // On the disk before the rename, so a power cut leaves the old file or
-    // the new one, never an empty one.
-    if (::fsync(temp.handle()) != 0)
-        failWrite();
-#endif
-    temp.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    temp.close();
-    if (temp.error() != QFileDevice::NoError)
-        failWrite();
-
-    std::error_code ec;
-    std::filesystem::rename(QFile::encodeName(temp.fileName()).toStdString(),
-                            QFile::encodeName(target).toStdString(), ec);
-    if (ec)
-        failWrite(); // the temporary file goes with `temp`
-    temp.setAutoRemove(false);
     m_stamp = currentStamp();
     m_loaded = true;
 }

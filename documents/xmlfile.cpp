@@ -1,5 +1,7 @@
 #include "documents/xmlfile.h"
 
+#include "documents/atomicfile.h"
+
 #include "documents/codepage.h"
 #include "documents/controlbinding.h"
 #include "documents/fieldcontrol.h"
@@ -8,7 +10,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <functional>
 
@@ -264,13 +265,9 @@ void TXMLFile::SaveToFile(const QString &fileName, const QString &encoding, bool
     if (!QDir().mkpath(folder))
         throw VantrelError(Msg::XmlFileSaveFolderFailed.arg(folder));
 
-    // The bytes go to a temporary file beside the target, which replaces the
-    // target only once everything is written; a read-only target is refused.
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        throw VantrelError(Msg::XmlFileSaveFailed.arg(fileName, file.errorString()));
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        throw VantrelError(Msg::XmlFileSaveFailed.arg(fileName, file.errorString()));
+    QString error;
+    if (!AtomicFile::write(fileName, bytes, AtomicFile::Access::Keep, &error))
+        throw VantrelError(Msg::XmlFileSaveFailed.arg(fileName, error));
 }
 
 // ---- Non-virtual operations ------------------------------------------------------

@@ -1,5 +1,7 @@
 #include "documents/xmlprogram.h"
 
+#include "documents/atomicfile.h"
+
 #include "documents/controlbinding.h"
 #include "documents/fieldcontrol.h"
 #include "documents/fieldvalidator.h"
@@ -8,7 +10,6 @@
 #include "documents/vocabularies.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -265,9 +266,9 @@ bool TXMLProgram::FixOutdatedADDS(const QString &fileName)
         return false;
 
     bytes.replace(OutdatedADDS, RepairedADDS);
-    QSaveFile out(fileName);
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
-        throw VantrelError(Msg::ProgramADDSWriteFailed.arg(fileName, out.errorString()));
+    QString error;
+    if (!AtomicFile::write(fileName, bytes, AtomicFile::Access::Keep, &error))
+        throw VantrelError(Msg::ProgramADDSWriteFailed.arg(fileName, error));
     return true;
 }
 

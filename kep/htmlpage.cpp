@@ -1,5 +1,6 @@
 #include "kep/htmlpage.h"
 
+#include "documents/atomicfile.h"
 #include "documents/codepage.h"
 #include "documents/messages.h"
 #include "documents/userdialogs.h"
@@ -9,7 +10,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 
@@ -86,9 +86,9 @@ void WriteHtmlPage(const QString &fileName, const QStringList &lines)
         }
     }
 
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw VantrelError(Msg::KEPHtmlPageWriteFailed.arg(fileName, file.errorString()));
+    QString error;
+    if (!AtomicFile::write(fileName, bytes, AtomicFile::Access::Keep, &error))
+        throw VantrelError(Msg::KEPHtmlPageWriteFailed.arg(fileName, error));
 }
 
 QString FillTemplateLine(const TXMLFile &kep, const QString &line)

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+/// Replaces a file as a whole, so that a crash or a power cut at any moment
+/// leaves either the old file or the complete new one, never a mix. Every
+/// file the editor and vantrel-cli write goes through here.
+namespace AtomicFile {
+
+enum class Access {
+    Keep,    ///< an existing file keeps its mode; a new one follows the umask
+    Private, ///< mode 0600, whatever the file had before
+};
+
+/// Writes bytes to a fresh temporary file in the target's folder, flushes it
+/// to the disk, renames it over fileName and flushes the folder, so the
+/// rename survives a power cut once this returns. Temporaries that an earlier
+/// save left behind when its process was killed are removed first. A
+/// symbolic link is written through to the file it names; a target the user
+/// may not write is refused. Returns false with the system's reason in
+/// *error (when given) and leaves the old file as it was.
+bool write(const QString &fileName, const QByteArray &bytes, Access access = Access::Keep, QString *error = nullptr);
+
+/// The temporaries of our own saves that are left in folder (after a kill),
+/// by file name. For tests and for the clean-up in write().
+QStringList leftoverTemporaries(const QString &folder);
+
+} // namespace AtomicFile
