@@ -1,6 +1,7 @@
 #include "app/languagelist.h"
 
 #include "documents/codepage.h"
+#include "documents/inputlimits.h"
 #include "documents/messages.h"
 
 #include <QFile>
@@ -53,10 +54,11 @@ QStringList fromBytes(const QByteArray &bytes)
 
 std::optional<QStringList> read(const QString &fileName)
 {
-    QFile file(fileName);
-    if (!file.exists() || !file.open(QIODevice::ReadOnly))
+    QByteArray bytes;
+    QString error;
+    if (!QFile::exists(fileName) || !InputLimits::readFile(fileName, &bytes, &error))
         return std::nullopt;
-    return fromBytes(file.readAll());
+    return fromBytes(bytes);
 }
 
 QString languageKey(const QString &entry)

@@ -18,8 +18,7 @@
 #include <QTabWidget>
 
 DescriptionLanguages::DescriptionLanguages(TfrmMain &window, MainWindowPages &pages)
-    : QObject(&window)
-    , m_window(window)
+    : m_window(window)
     , m_pages(pages)
     , m_tabs(pages.DescriptionPageControl())
     , m_menu(new QMenu(&window))

@@ -99,7 +99,7 @@ TfrmMain::TfrmMain(QWidget *parent)
     setObjectName(QStringLiteral("frmMain"));
     setCentralWidget(m_pages->PageControl());
     m_actions = new MainActions(*this);
-    m_languages = new DescriptionLanguages(*this, *m_pages);
+    m_languages = std::make_unique<DescriptionLanguages>(*this, *m_pages);
     m_documents = new DocumentCommands(*this, this);
 
     setupStatusBar();

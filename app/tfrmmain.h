@@ -167,7 +167,10 @@ private:
     std::unique_ptr<SetAsideElements> m_setAside;
     std::unique_ptr<ExtensionPages> m_extensions;
     MainActions *m_actions = nullptr;
-    DescriptionLanguages *m_languages = nullptr;
+    // Owned here rather than by Qt, so it (and the event filters it put on
+    // the description pages) is gone before the base class deletes the
+    // pages; a filter called from a half-destroyed tab widget is undefined.
+    std::unique_ptr<DescriptionLanguages> m_languages;
     DocumentCommands *m_documents = nullptr;
     QLabel *m_statusModified = nullptr;
     QLabel *m_statusText = nullptr;

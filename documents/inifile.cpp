@@ -2,6 +2,7 @@
 
 #include "documents/atomicfile.h"
 #include "documents/codepage.h"
+#include "documents/inputlimits.h"
 #include "documents/messages.h"
 #include "documents/vantrelerror.h"
 
@@ -165,15 +166,16 @@ bool TIniFile::refresh() const
         m_loaded = true;
         return true;
     }
-    QFile file(m_fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
+    QByteArray bytes;
+    QString error;
+    if (!InputLimits::readFile(m_fileName, &bytes, &error)) {
         // Reads fall back to defaults; writes refuse (prepareWrite) so the
-        // unreadable file is never replaced by an empty one.
+        // unreadable (or oversized) file is never replaced by an empty one.
         m_sections.clear();
         m_loaded = false;
         return false;
     }
-    parse(file.readAll());
+    parse(bytes);
     m_stamp = stamp;
     m_loaded = true;
     return true;

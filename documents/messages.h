@@ -23,6 +23,9 @@ inline const QString XmlParseErrorAt = QStringLiteral("%1 (line %2, column %3)")
 inline const QString XmlParseErrorUnknown = QStringLiteral("The XML text could not be parsed.");
 inline const QString XmlInvalidElementName = QStringLiteral("\"%1\" is not a valid XML element name.");
 inline const QString XmlNoDocument = QStringLiteral("The XML document holds no element.");
+inline const QString XmlTooDeep = QStringLiteral("The XML document nests elements more than %1 levels deep.");
+inline const QString XmlTooManyElements = QStringLiteral("The XML document holds more than %1 elements.");
+inline const QString FileTooLarge = QStringLiteral("The file is larger than %1 MB, the most Vantrel reads.");
 
 // ---- Documents: application context and settings -------------------------
 inline const QString SettingsWriteFailed = QStringLiteral("Unable to write to %1");

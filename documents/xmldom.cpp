@@ -1,5 +1,6 @@
 #include "documents/xmldom.h"
 
+#include "documents/inputlimits.h"
 #include "documents/messages.h"
 
 #include <QFile>
@@ -94,15 +95,50 @@ void dropLayoutWhitespace(xmlNodePtr node)
     }
 }
 
+/// Stops the parse at the first element past the depth or count limit, so
+/// a hostile document costs no more than the limits allow.
+struct ElementBounds
+{
+    int elements = 0;
+    QString exceeded; // the message, once a limit is passed
+    startElementNsSAX2Func next = nullptr;
+
+    static void startElement(void *context, const xmlChar *localName, const xmlChar *prefix, const xmlChar *uri,
+                             int namespaceCount, const xmlChar **namespaces, int attributeCount,
+                             int defaultedCount, const xmlChar **attributes)
+    {
+        auto *ctxt = static_cast<xmlParserCtxtPtr>(context);
+        auto *self = static_cast<ElementBounds *>(ctxt->_private);
+        // nameNr counts the open ancestors of this element.
+        if (ctxt->nameNr >= InputLimits::MaxXmlDepth)
+            self->exceeded = Msg::XmlTooDeep.arg(InputLimits::MaxXmlDepth);
+        else if (++self->elements > InputLimits::MaxXmlElements)
+            self->exceeded = Msg::XmlTooManyElements.arg(InputLimits::MaxXmlElements);
+        if (!self->exceeded.isEmpty()) {
+            ctxt->wellFormed = 0;
+            xmlStopParser(ctxt);
+            return;
+        }
+        self->next(context, localName, prefix, uri, namespaceCount, namespaces, attributeCount, defaultedCount,
+                   attributes);
+    }
+};
+
 xmlDocPtr parseMemory(const QByteArray &bytes, const QString &baseName, const char *encoding, int extraOptions)
 {
+    if (bytes.size() > InputLimits::MaxFileBytes)
+        throw XmlParseError(Msg::FileTooLarge.arg(InputLimits::MaxFileBytes / (1024 * 1024)), XML_ERR_USER_STOP);
     ErrorCollector collector;
+    ElementBounds bounds;
     xmlDocPtr doc = nullptr;
     {
         ScopedErrorHandler scope(collector);
         xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
         if (!ctxt)
             throw XmlParseError(Msg::XmlParseErrorUnknown, 0);
+        bounds.next = ctxt->sax->startElementNs;
+        ctxt->sax->startElementNs = &ElementBounds::startElement;
+        ctxt->_private = &bounds;
         const QByteArray url = baseName.toUtf8();
         doc = xmlCtxtReadMemory(ctxt, bytes.constData(), int(bytes.size()),
                                 url.isEmpty() ? nullptr : url.constData(), encoding,
@@ -112,6 +148,10 @@ xmlDocPtr parseMemory(const QByteArray &bytes, const QString &baseName, const ch
                 ErrorCollector::handle(&collector, const_cast<xmlError *>(last));
         }
         xmlFreeParserCtxt(ctxt);
+    }
+    if (!bounds.exceeded.isEmpty()) {
+        xmlFreeDoc(doc);
+        throw XmlParseError(bounds.exceeded, XML_ERR_USER_STOP);
     }
     if (!doc) {
         if (!collector.have)
@@ -359,12 +399,10 @@ XmlDocument XmlDocument::createEmpty()
 
 XmlDocument XmlDocument::parseFile(const QString &fileName)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw VantrelError(Msg::XmlFileReadFailed.arg(fileName, file.errorString()));
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw VantrelError(Msg::XmlFileReadFailed.arg(fileName, file.errorString()));
+    QByteArray bytes;
+    QString error;
+    if (!InputLimits::readFile(fileName, &bytes, &error))
+        throw VantrelError(Msg::XmlFileReadFailed.arg(fileName, error));
     return parseBytes(bytes, fileName);
 }
 

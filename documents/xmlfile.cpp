@@ -1,6 +1,7 @@
 #include "documents/xmlfile.h"
 
 #include "documents/atomicfile.h"
+#include "documents/inputlimits.h"
 
 #include "documents/codepage.h"
 #include "documents/controlbinding.h"
@@ -69,12 +70,10 @@ bool nonAsciiBelow(const XmlNode &element)
 
 QByteArray readWholeFile(const QString &fileName)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw VantrelError(Msg::XmlFileReadFailed.arg(fileName, file.errorString()));
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw VantrelError(Msg::XmlFileReadFailed.arg(fileName, file.errorString()));
+    QByteArray bytes;
+    QString error;
+    if (!InputLimits::readFile(fileName, &bytes, &error))
+        throw VantrelError(Msg::XmlFileReadFailed.arg(fileName, error));
     return bytes;
 }
 

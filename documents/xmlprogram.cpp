@@ -5,6 +5,7 @@
 #include "documents/controlbinding.h"
 #include "documents/fieldcontrol.h"
 #include "documents/fieldvalidator.h"
+#include "documents/inputlimits.h"
 #include "documents/messages.h"
 #include "documents/userdialogs.h"
 #include "documents/vocabularies.h"
@@ -253,11 +254,11 @@ QString TXMLProgram::DescriptionPath(const QString &controlName)
 
 bool TXMLProgram::FixOutdatedADDS(const QString &fileName)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
+    // A file that cannot be read is left to the load, which says why.
+    QByteArray bytes;
+    QString error;
+    if (!InputLimits::readFile(fileName, &bytes, &error))
         return true;
-    QByteArray bytes = file.readAll();
-    file.close();
     if (!bytes.contains(OutdatedADDS))
         return true;
 
@@ -266,7 +267,6 @@ bool TXMLProgram::FixOutdatedADDS(const QString &fileName)
         return false;
 
     bytes.replace(OutdatedADDS, RepairedADDS);
-    QString error;
     if (!AtomicFile::write(fileName, bytes, AtomicFile::Access::Keep, &error))
         throw VantrelError(Msg::ProgramADDSWriteFailed.arg(fileName, error));
     return true;

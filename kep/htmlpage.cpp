@@ -2,6 +2,7 @@
 
 #include "documents/atomicfile.h"
 #include "documents/codepage.h"
+#include "documents/inputlimits.h"
 #include "documents/messages.h"
 #include "documents/userdialogs.h"
 #include "documents/vantrelerror.h"
@@ -51,10 +52,11 @@ QString EscapeValue(const QString &value)
 
 QStringList LoadTextLines(const QString &fileName)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw VantrelError(Msg::KEPTemplateReadFailed.arg(fileName, file.errorString()));
-    const QString text = CodePage::decodeTextFile(file.readAll());
+    QByteArray bytes;
+    QString error;
+    if (!InputLimits::readFile(fileName, &bytes, &error))
+        throw VantrelError(Msg::KEPTemplateReadFailed.arg(fileName, error));
+    const QString text = CodePage::decodeTextFile(bytes);
 
     QStringList lines;
     qsizetype start = 0;

@@ -11,7 +11,10 @@
 #include <xmlsec/crypto.h>
 #include <xmlsec/templates.h>
 #include <xmlsec/xmldsig.h>
+#include <xmlsec/openssl/app.h>
 #include <xmlsec/xmltree.h>
+
+#include <openssl/bio.h>
 
 /* Writes the document exactly as xmlsec left it: reformatting after the
  * digest was taken would break the signature of a file written without white
@@ -71,6 +74,20 @@ static xmlNodePtr ink_append_template(xmlDocPtr doc, xmlNodePtr root)
     return signature;
 }
 
+/* The file is opened here rather than by xmlsec's own file loader, which
+ * leaks its file handle when the password is wrong. */
+static xmlSecKeyPtr ink_load_pkcs12(const char *pfx_path, const char *password)
+{
+    BIO *file = BIO_new_file(pfx_path, "rb");
+    xmlSecKeyPtr key;
+
+    if (file == NULL)
+        return NULL;
+    key = xmlSecOpenSSLAppPkcs12LoadBIO(file, password, NULL, NULL);
+    BIO_free(file);
+    return key;
+}
+
 /* A PFX without password may have been sealed with no password or with the
  * empty one; both mean the same to the user. Older key derivations tell the
  * two apart, so the form that opened the file goes to *used, for the
@@ -78,11 +95,11 @@ static xmlNodePtr ink_append_template(xmlDocPtr doc, xmlNodePtr root)
 static xmlSecKeyPtr ink_load_pfx_key(const char *pfx_path, const char *password,
                                      const char **used)
 {
-    xmlSecKeyPtr key = xmlSecCryptoAppPkcs12Load(pfx_path, password, NULL, NULL);
+    xmlSecKeyPtr key = ink_load_pkcs12(pfx_path, password);
 
     *used = password;
     if (key == NULL && password == NULL) {
-        key = xmlSecCryptoAppPkcs12Load(pfx_path, "", NULL, NULL);
+        key = ink_load_pkcs12(pfx_path, "");
         *used = "";
     }
     return key;

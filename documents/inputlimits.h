@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+/// The bounds on what Vantrel reads from files that users, download sites
+/// or the network hand it. Anything past them ends with a clear message
+/// before it can take the memory or the time of the machine. The README
+/// lists them ("Files Vantrel reads").
+namespace InputLimits {
+
+/// Any file read whole: documents, specification, template, lists, settings.
+inline constexpr qint64 MaxFileBytes = 16 * 1024 * 1024;
+/// Elements nested inside each other in an XML document.
+inline constexpr int MaxXmlDepth = 64;
+/// Elements in one XML document.
+inline constexpr int MaxXmlElements = 100000;
+/// Steps and memory one pattern of the field specification may spend on
+/// one value.
+inline constexpr quint32 MaxPatternSteps = 1000000;
+inline constexpr quint32 MaxPatternHeapKiB = 32 * 1024;
+
+/// Reads the whole file into *bytes. False with the reason in *error when it
+/// cannot be read or is larger than MaxFileBytes (then nothing is read).
+bool readFile(const QString &fileName, QByteArray *bytes, QString *error);
+
+} // namespace InputLimits
