@@ -1,6 +1,7 @@
 #include "validation/kepfieldvalidator.h"
 
 #include "documents/codepage.h"
+#include "documents/inputlimits.h"
 #include "documents/messages.h"
 #include "documents/userdialogs.h"
 #include "documents/vantrelerror.h"
@@ -66,15 +67,28 @@ struct TKEPFieldValidator::Compiled
 
 struct TKEPFieldValidator::MatchState
 {
-    MatchState() : data(pcre2_match_data_create(1, nullptr))
+    MatchState() : data(pcre2_match_data_create(1, nullptr)), context(pcre2_match_context_create(nullptr))
     {
-        if (!data)
+        if (!data || !context) {
+            pcre2_match_data_free(data);
+            pcre2_match_context_free(context);
             throw std::bad_alloc();
+        }
+        // A pattern that backtracks without end ("(a+)+$") stops with the
+        // engine's limit error, which the pattern's error message shows.
+        pcre2_set_match_limit(context, InputLimits::MaxPatternSteps);
+        pcre2_set_depth_limit(context, InputLimits::MaxPatternSteps);
+        pcre2_set_heap_limit(context, InputLimits::MaxPatternHeapKiB);
     }
     MatchState(const MatchState &) = delete;
     MatchState &operator=(const MatchState &) = delete;
-    ~MatchState() { pcre2_match_data_free(data); }
+    ~MatchState()
+    {
+        pcre2_match_context_free(context);
+        pcre2_match_data_free(data);
+    }
     pcre2_match_data *data;
+    pcre2_match_context *context;
 };
 
 TKEPFieldValidator::TKEPFieldValidator(const QString &fileName)
@@ -144,7 +158,7 @@ bool TKEPFieldValidator::ValidateField(const QString &, const QString &fieldName
     if (error.isEmpty()) {
         const QByteArray subject = CodePage::toWindows1252(value);
         const int rc = pcre2_match(pattern.code, reinterpret_cast<PCRE2_SPTR>(subject.constData()),
-                                   PCRE2_SIZE(subject.size()), 0, 0, m_match->data, nullptr);
+                                   PCRE2_SIZE(subject.size()), 0, 0, m_match->data, m_match->context);
         // 0 only says the one-pair match data is too small to hold groups.
         if (rc >= 0)
             return true;

@@ -7,6 +7,11 @@
 #include <xmlsec/strings.h>
 
 #include <string.h>
+#include <sys/stat.h>
+
+/* The largest KEP file read, as for every file the editor reads: real ones
+ * are a few hundred kilobytes. */
+#define INK_MAX_KEP_BYTES (16L * 1024 * 1024)
 
 /* The handlers below are installed in one parser context only, so the host
  * program's own parsing in this process is not affected. */
@@ -49,6 +54,13 @@ static void ink_undeclared_reference(void *ctx, const xmlChar *name)
     (void)name;
     parser->wellFormed = 0;
     xmlStopParser(parser);
+}
+
+int ink_kep_too_large(const char *path)
+{
+    struct stat info;
+
+    return path != NULL && stat(path, &info) == 0 && info.st_size > INK_MAX_KEP_BYTES;
 }
 
 xmlDocPtr ink_parse_kep(const char *path)

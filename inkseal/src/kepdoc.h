@@ -4,6 +4,10 @@
 
 #include <libxml/tree.h>
 
+/* True when the file is larger than any KEP file this library reads (the
+ * editor's limit for every file it reads), so it is refused unparsed. */
+int ink_kep_too_large(const char *path);
+
 /* Parses a file with internal entities substituted, ID detection and
  * attribute defaults from the internal subset, but no external entity, no
  * external DTD and no network access. A document that declares an external

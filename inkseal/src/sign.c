@@ -123,6 +123,10 @@ INKSEAL_EXTERN(int) inkseal_signfile_pfx(const char *kep_path, const char *out_p
     if (ink_session_open(&session, INK_FOR_SIGNING) < 0)
         goto cleanup;
 
+    if (ink_kep_too_large(kep_path)) {
+        ink_set_error("Error: The KEP file is too large.");
+        goto cleanup;
+    }
     if ((doc = ink_parse_kep(kep_path)) == NULL) {
         ink_set_error("Error: Unable to parse KEP file.");
         goto cleanup;

@@ -168,6 +168,10 @@ INKSEAL_EXTERN(int) inkseal_verifyfile(const char *kep_path, const char *ca_path
         ink_set_error("Error: Unable to load revocation list.");
         goto cleanup;
     }
+    if (ink_kep_too_large(kep_path)) {
+        ink_set_error("Error: The KEP file is too large.");
+        goto cleanup;
+    }
     if ((doc = ink_parse_kep(kep_path)) == NULL) {
         ink_set_error("Error: unable to parse KEP file.");
         goto cleanup;
