@@ -21,7 +21,7 @@ endif()
 if(VANTREL_SANITIZE OR VANTREL_FUZZ)
   add_compile_options(${VANTREL_SANITIZER_FLAGS})
   add_link_options(-fsanitize=address,undefined)
-  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang" AND NOT VANTREL_FUZZ)
     # One sanitizer runtime for the executables and libinkseal.so alike.
     add_link_options(-shared-libasan)
   endif()

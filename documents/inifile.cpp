@@ -87,7 +87,8 @@ QString encodeName(const QString &name)
 {
     QString encoded = kEncodedMarker;
     for (const char32_t c : name.toUcs4()) {
-        const QString character = QString::fromUcs4(&c, 1);
+        // Not QString::fromUcs4, which drops a U+FEFF as a byte-order mark.
+        const QString character = QStringView(QChar::fromUcs4(c)).toString();
         if (keptInEncodedForm(c)) {
             encoded += character;
         } else {

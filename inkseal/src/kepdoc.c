@@ -1,5 +1,7 @@
 #include "inkseal/src/kepdoc.h"
 
+#include "inkseal/src/limits.h"
+
 #include <libxml/SAX2.h>
 #include <libxml/entities.h>
 #include <libxml/parser.h>
@@ -8,10 +10,6 @@
 
 #include <string.h>
 #include <sys/stat.h>
-
-/* The largest KEP file read, as for every file the editor reads: real ones
- * are a few hundred kilobytes. */
-#define INK_MAX_KEP_BYTES (16L * 1024 * 1024)
 
 /* The handlers below are installed in one parser context only, so the host
  * program's own parsing in this process is not affected. */
@@ -60,7 +58,7 @@ int ink_kep_too_large(const char *path)
 {
     struct stat info;
 
-    return path != NULL && stat(path, &info) == 0 && info.st_size > INK_MAX_KEP_BYTES;
+    return path != NULL && stat(path, &info) == 0 && info.st_size > INK_MAX_FILE_BYTES;
 }
 
 xmlDocPtr ink_parse_kep(const char *path)

@@ -1,5 +1,7 @@
 #include "inkseal/src/pemfiles.h"
 
+#include "inkseal/src/limits.h"
+
 #include <openssl/bio.h>
 #include <openssl/pem.h>
 
@@ -19,7 +21,7 @@ int ink_read_whole_file(const char *path, unsigned char **data, size_t *size)
         goto cleanup;
     if ((file = fopen(path, "rb")) == NULL)
         goto cleanup;
-    if (fstat(fileno(file), &info) != 0 || !S_ISREG(info.st_mode))
+    if (fstat(fileno(file), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > INK_MAX_FILE_BYTES)
         goto cleanup;
     if ((buffer = malloc((size_t)info.st_size + 1)) == NULL)
         goto cleanup;

@@ -8,7 +8,8 @@
 #include <stddef.h>
 
 /* Reads a whole file into a malloc'ed buffer (NUL added, not counted).
- * Returns 0, or -1 when it cannot be opened, sized, buffered or read. */
+ * Returns 0, or -1 when it cannot be opened, sized, buffered or read, or is
+ * larger than INK_MAX_FILE_BYTES. */
 int ink_read_whole_file(const char *path, unsigned char **data, size_t *size);
 
 /* Calls block() for each stretch from a begin marker through the next end

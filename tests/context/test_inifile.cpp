@@ -184,6 +184,7 @@ TEST_F(IniFileTest, HostileNamesGetAnEncodedFormOnlyWhereNeeded)
         {QStringLiteral("two\nlines"), QStringLiteral("_BuildKEPFile"), "[%~two%0Alines]"},
         {QStringLiteral(" \u00e9t\u00e9 "), QStringLiteral("_BuildKEPFile"), "[%~%20\xc3\xa9t\xc3\xa9%20]"},
         {QStringLiteral("%~Tool"), QStringLiteral("_BuildKEPFile"), "[%~%25~Tool]"},
+        {QStringLiteral("Langu\ufeffs"), QStringLiteral("_BuildKEPFile"), "[%~Langu%EF%BB%BFs]"}, // found by fuzzing
         {QStringLiteral("CompanyMRU"), QStringLiteral("/home/a=b/x.cml"), "%~/home/a%3Db/x.cml="},
         {QStringLiteral("CompanyMRU"), QStringLiteral("[x.cml"), "%~%5Bx.cml="},
         {QStringLiteral("CompanyMRU"), QStringLiteral("; x.cml"), "%~%3B%20x.cml="},
