@@ -42,6 +42,11 @@ void initialize()
     environment();
 }
 
+SilentDialogs &dialogs()
+{
+    return environment().dialogs;
+}
+
 QString path(const QString &name)
 {
     return environment().folder.filePath(name);

@@ -18,6 +18,10 @@ namespace Fuzz {
 /// Sets the environment up on first use; later calls return at once.
 void initialize();
 
+class SilentDialogs;
+/// The dialogs that answer for the user during the run.
+SilentDialogs &dialogs();
+
 /// The input as a file in the private folder (the same name each time).
 QString writeInput(const QString &name, const QByteArray &bytes);
 QString writeInput(const QString &name, const std::uint8_t *data, std::size_t size);
@@ -35,13 +39,14 @@ QByteArray readFile(const QString &path);
 /// libFuzzer reports with the reproducer.
 [[noreturn]] void fail(const char *what, const QByteArray &expected = {}, const QByteArray &actual = {});
 
-/// Answers every question with Yes or Ok and swallows every message.
+/// Answers every question with Yes or Ok and counts every message.
 class SilentDialogs : public UserDialogs
 {
 public:
-    void information(const QString &) override {}
-    void warning(const QString &) override {}
-    void error(const QString &) override {}
+    int messages = 0;
+    void information(const QString &) override { ++messages; }
+    void warning(const QString &) override { ++messages; }
+    void error(const QString &) override { ++messages; }
     Answer askYesNoCancel(const QString &) override { return Answer::Yes; }
     Answer askYesNo(const QString &) override { return Answer::Yes; }
     Answer askOkIgnore(const QString &) override { return Answer::Ok; }

@@ -1,6 +1,7 @@
 #include "kep/kepextension.h"
 
 #include "documents/codepage.h"
+#include "documents/inputlimits.h"
 #include "documents/messages.h"
 #include "documents/vantrelerror.h"
 
@@ -237,12 +238,10 @@ QString placeholderSource(int index)
 std::unique_ptr<TKEPExtension> TKEPExtension::fromFile(const QString &folder, const QString &name)
 {
     const QString fileName = folder + name + QStringLiteral(".htm");
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw VantrelError(Msg::XmlFileReadFailed.arg(fileName, file.errorString()));
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw VantrelError(Msg::XmlFileReadFailed.arg(fileName, file.errorString()));
+    QByteArray bytes;
+    QString error;
+    if (!InputLimits::readFile(fileName, &bytes, &error))
+        throw VantrelError(Msg::XmlFileReadFailed.arg(fileName, error));
     return fromText(name, CodePage::decodeTextFile(bytes));
 }
 
