@@ -173,6 +173,24 @@ TEST_F(InfoCommandsTest, CommandsStandInTheirMenusWithTheirCaptionsKeysAndHints)
         EXPECT_TRUE(action->isEnabled()) << c.name;
     }
 
+    // The menu bar, top to bottom; Print Extension Page joins once extension
+    // pages can be printed.
+    QStringList file{"&Company Info [&New,&Open...,&Save,S&ave As...]",
+                     "&Program Info [&New,&Open...,&Save,S&ave As...]",
+                     "&Save All", "|", "&Import KEP file...", "|", "&Verify Entries...", "&Generate KEP File...",
+                     "Generate &HTML File...", "&Build"};
+    if (window->actions().isBuilt(QStringLiteral("actionPrintExtension")))
+        file << QStringLiteral("|") << QStringLiteral("P&rint Extension Page...");
+    file << QStringLiteral("|") << QStringLiteral("E&xit");
+    QStringList topCaptions;
+    for (QAction *top : window->menuBar()->actions())
+        topCaptions.append(top->text());
+    EXPECT_EQ(topCaptions, QStringList({"&File", "&Edit", "&Tools", "&Help"}));
+    ASSERT_NE(topMenu(QStringLiteral("&File")), nullptr);
+    EXPECT_EQ(entries(topMenu(QStringLiteral("&File"))), file);
+    ASSERT_NE(topMenu(QStringLiteral("&Edit")), nullptr);
+    EXPECT_EQ(entries(topMenu(QStringLiteral("&Edit"))),
+              QStringList({"&Undo", "|", "Cu&t", "&Copy", "&Paste", "&Delete", "|", "Select &All"}));
     QMenu *help = topMenu(QStringLiteral("&Help"));
     ASSERT_NE(help, nullptr);
     EXPECT_EQ(entries(help),
