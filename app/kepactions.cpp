@@ -1,10 +1,10 @@
 #include "app/kepactions.h"
 
-#include "app/buildcommand.h"
-#include "app/kepcommands.h"
 #include "app/mainactions.h"
 #include "app/tfrmmain.h"
-#include "app/verifycommands.h"
+#include "commands/buildcommand.h"
+#include "commands/kepcommands.h"
+#include "commands/verifycommands.h"
 
 void installKepCommands(TfrmMain &window)
 {

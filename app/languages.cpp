@@ -1,8 +1,8 @@
 #include "app/languages.h"
 
-#include "app/languagelist.h"
 #include "app/mainwindowpages.h"
 #include "app/tfrmmain.h"
+#include "commands/languagelist.h"
 #include "documents/dmmain.h"
 #include "documents/xmlprogram.h"
 

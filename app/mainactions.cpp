@@ -1,6 +1,6 @@
 #include "app/mainactions.h"
 
-#include "app/commandguard.h"
+#include "commands/commandguard.h"
 
 #include <QAbstractEventDispatcher>
 #include <QAction>

@@ -1,6 +1,6 @@
 #include "app/memoedit.h"
 
-#include "app/languagelist.h"
+#include "commands/languagelist.h"
 
 #include <QApplication>
 #include <QKeyEvent>

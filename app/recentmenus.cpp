@@ -1,8 +1,8 @@
 #include "app/recentmenus.h"
 
-#include "app/commandguard.h"
-#include "app/documentcommands.h"
-#include "app/recentfiles.h"
+#include "commands/commandguard.h"
+#include "commands/documentcommands.h"
+#include "commands/recentfiles.h"
 #include "documents/messages.h"
 
 #include <QAction>

@@ -1,10 +1,10 @@
 #include "app/signingcommands.h"
 
-#include "app/buildcommand.h"
 #include "app/busycursor.h"
 #include "app/mainactions.h"
 #include "app/mainwindowpages.h"
 #include "app/tfrmmain.h"
+#include "commands/buildcommand.h"
 #include "documents/dmmain.h"
 #include "documents/messages.h"
 #include "documents/userdialogs.h"

@@ -1,10 +1,10 @@
 #include "app/toolcommands.h"
 
-#include "app/commandguard.h"
 #include "app/helpwindow.h"
 #include "app/mainactions.h"
 #include "app/mainwindowpages.h"
 #include "app/tfrmmain.h"
+#include "commands/commandguard.h"
 #include "documents/codepage.h"
 #include "documents/dmmain.h"
 #include "documents/messages.h"

@@ -4,9 +4,9 @@
 #include "clirunner.h"
 #include "scripteddialogs.h"
 
-#include "app/documentcommands.h"
-#include "app/kepcommands.h"
 #include "app/tfrmmain.h"
+#include "commands/documentcommands.h"
+#include "commands/kepcommands.h"
 #include "documents/dmmain.h"
 #include "documents/messages.h"
 

@@ -2,7 +2,7 @@
 #include "scripteddialogs.h"
 
 #include "app/busycursor.h"
-#include "app/commandguard.h"
+#include "commands/commandguard.h"
 #include "documents/messages.h"
 #include "documents/vantrelerror.h"
 

@@ -2,10 +2,10 @@
 // signing library with a PKI made at test time.
 #include "kepwindowtest.h"
 
-#include "app/buildcommand.h"
-#include "app/documentcommands.h"
 #include "app/mainwindowpages.h"
 #include "app/tfrmmain.h"
+#include "commands/buildcommand.h"
+#include "commands/documentcommands.h"
 #include "documents/messages.h"
 #include "documents/vantrelinifile.h"
 

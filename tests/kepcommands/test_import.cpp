@@ -1,9 +1,9 @@
 // Import KEP file on the real window.
 #include "kepwindowtest.h"
 
-#include "app/commandguard.h"
-#include "app/kepcommands.h"
 #include "app/tfrmmain.h"
+#include "commands/commandguard.h"
+#include "commands/kepcommands.h"
 #include "documents/messages.h"
 #include "documents/vantrelerror.h"
 

@@ -1,5 +1,5 @@
 // The rules of the KEP file commands that need no window.
-#include "app/kepcommands.h"
+#include "commands/kepcommands.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,7 +3,7 @@
 
 #include "app/reportwindow.h"
 #include "app/tfrmmain.h"
-#include "app/verifycommands.h"
+#include "commands/verifycommands.h"
 #include "documents/messages.h"
 #include "documents/vantrelerror.h"
 #include "validation/validateerrlist.h"

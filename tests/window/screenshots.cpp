@@ -1,17 +1,17 @@
 // Grabs every page of the main window at its minimum size and at a larger
 // size into the folder given on the command line, to look at the layout.
 // Not a test: run it by hand (offscreen, or under xvfb-run).
-#include "app/recentmenus.h"
-#include "app/documentcommands.h"
 #include "app/facenamedialog.h"
 #include "app/languages.h"
 #include "app/mainactions.h"
 #include "app/mainwindowpages.h"
 #include "app/qtuserdialogs.h"
+#include "app/recentmenus.h"
 #include "app/startup.h"
 #include "app/taboutform.h"
 #include "app/tfrmmain.h"
 #include "app/tfrmoptions.h"
+#include "commands/documentcommands.h"
 #include "documents/dmmain.h"
 #include "signing/keyringpasswordstore.h"
 

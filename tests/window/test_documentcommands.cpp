@@ -5,12 +5,12 @@
 
 #include "fakepasswordstore.h"
 
-#include "app/recentmenus.h"
 #include "app/languages.h"
 #include "app/mainactions.h"
-#include "app/setasideelements.h"
+#include "app/recentmenus.h"
 #include "app/widgets/datepicker.h"
 #include "app/widgets/radiogroup.h"
+#include "commands/setasideelements.h"
 #include "documents/messages.h"
 #include "documents/vantrelerror.h"
 

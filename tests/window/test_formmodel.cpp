@@ -4,10 +4,10 @@
 #include "windowfixture.h"
 
 #include "app/fieldwidgets.h"
-#include "app/languagelist.h"
 #include "app/languages.h"
 #include "app/widgets/widgetfieldcontrol.h"
 #include "commands/formmodel.h"
+#include "commands/languagelist.h"
 
 #include <QStringList>
 

@@ -1,9 +1,9 @@
 // The rules of the window that need no window: file-name stems, the
 // language list, recent lists and the character counter.
 #include "app/recentmenus.h"
-#include "app/documentcommands.h"
-#include "app/languagelist.h"
-#include "app/recentfiles.h"
+#include "commands/documentcommands.h"
+#include "commands/languagelist.h"
+#include "commands/recentfiles.h"
 
 #include <QFontMetrics>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/documentcommands.h"
 #include "app/mainwindowpages.h"
 #include "app/tfrmmain.h"
+#include "commands/documentcommands.h"
 #include "documents/dmmain.h"
 #include "scripteddialogs.h"
 

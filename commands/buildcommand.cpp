@@ -1,8 +1,8 @@
-#include "app/buildcommand.h"
+#include "commands/buildcommand.h"
 
-#include "app/kepcommands.h"
-#include "app/verifycommands.h"
 #include "commands/editorstate.h"
+#include "commands/kepcommands.h"
+#include "commands/verifycommands.h"
 #include "documents/dmmain.h"
 #include "documents/messages.h"
 #include "documents/userdialogs.h"

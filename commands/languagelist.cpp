@@ -1,4 +1,4 @@
-#include "app/languagelist.h"
+#include "commands/languagelist.h"
 
 #include "documents/codepage.h"
 #include "documents/inputlimits.h"

@@ -1,4 +1,4 @@
-#include "app/recentfiles.h"
+#include "commands/recentfiles.h"
 
 void RecentFileList::add(const QString &path)
 {

@@ -1,4 +1,4 @@
-#include "app/documentcommands.h"
+#include "commands/documentcommands.h"
 
 #include "commands/editorstate.h"
 #include "documents/codepage.h"

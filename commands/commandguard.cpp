@@ -1,4 +1,4 @@
-#include "app/commandguard.h"
+#include "commands/commandguard.h"
 
 #include "documents/messages.h"
 #include "documents/userdialogs.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/recentfiles.h"
 #include "commands/editorstate.h"
+#include "commands/recentfiles.h"
 
 #include <QObject>
 #include <QStringList>

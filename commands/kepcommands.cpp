@@ -1,8 +1,8 @@
-#include "app/kepcommands.h"
+#include "commands/kepcommands.h"
 
-#include "app/documentcommands.h"
-#include "app/verifycommands.h"
+#include "commands/documentcommands.h"
 #include "commands/editorstate.h"
+#include "commands/verifycommands.h"
 #include "documents/dmmain.h"
 #include "documents/messages.h"
 #include "documents/userdialogs.h"

@@ -1,4 +1,4 @@
-#include "app/setasideelements.h"
+#include "commands/setasideelements.h"
 
 #include "documents/xmlprogram.h"
 

@@ -1,7 +1,7 @@
-#include "app/verifycommands.h"
+#include "commands/verifycommands.h"
 
-#include "app/kepcommands.h"
 #include "commands/editorstate.h"
+#include "commands/kepcommands.h"
 #include "documents/dmmain.h"
 #include "documents/messages.h"
 #include "documents/userdialogs.h"
