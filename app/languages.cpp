@@ -55,34 +55,22 @@ void DescriptionLanguages::LoadDescriptionLanguages()
     m_pages.fitCheckLists();
     m_menu->clear();
 
-    QStringList keysSeen;
-    for (const QString &entry : *list) {
-        const QString key = LanguageList::languageKey(entry);
-        const bool duplicate = keysSeen.contains(key, Qt::CaseInsensitive);
-        if (!LanguageList::isValidKey(key) || duplicate)
-            continue; // stays in Program_Language, gets no menu entry
-        keysSeen.append(key);
-        QString caption = entry;
-        caption.replace(u'&', QStringLiteral("&&"));
-        QAction *action = m_menu->addAction(caption);
-        action->setObjectName(key);
-        action->setData(key);
+    const QList<LanguageList::MenuEntry> entries = LanguageList::menuEntries(*list);
+    for (const LanguageList::MenuEntry &entry : entries) {
+        QAction *action = m_menu->addAction(entry.caption);
+        action->setObjectName(entry.key);
+        action->setData(entry.key);
         action->setCheckable(true);
-        if (keysSeen.size() == 1) {
-            action->setChecked(true);
-            action->setEnabled(false);
-        } else {
-            const QString tabName = LanguageList::tabName(key);
-            // A language that could never get a tab of its own is offered
-            // greyed out rather than with a check mark that would not hold.
-            if (tabName.isEmpty() || tabName.compare(LanguageList::english(), Qt::CaseInsensitive) == 0)
-                action->setEnabled(false);
-        }
+        // The first (English) is always on; a language that could never get
+        // a tab of its own is offered greyed out rather than with a check
+        // mark that would not hold.
+        action->setChecked(&entry == &entries.front());
+        action->setEnabled(entry.enabled);
     }
 
-    const QList<QAction *> entries = m_menu->actions();
-    for (int i = 1; i < entries.size(); ++i) {
-        QAction *action = entries.at(i);
+    const QList<QAction *> actions = m_menu->actions();
+    for (int i = 1; i < actions.size(); ++i) {
+        QAction *action = actions.at(i);
         const QString key = action->data().toString();
         const bool on = dmMain->Settings().ReadBool(TVantrelIniFile::LanguagesSection, key, false);
         action->setChecked(on && action->isEnabled());
@@ -168,9 +156,9 @@ QAction *DescriptionLanguages::menuEntry(const QString &key) const
 void DescriptionLanguages::showMenu(const QPoint &globalPos)
 {
     // Entries whose tab name another shown language holds cannot go on now.
-    const QList<QAction *> entries = m_menu->actions();
-    for (int i = 1; i < entries.size(); ++i) {
-        QAction *action = entries.at(i);
+    const QList<QAction *> actions = m_menu->actions();
+    for (int i = 1; i < actions.size(); ++i) {
+        QAction *action = actions.at(i);
         const QString tabName = LanguageList::tabName(action->data().toString());
         const bool never = tabName.isEmpty() || tabName.compare(LanguageList::english(), Qt::CaseInsensitive) == 0;
         action->setEnabled(!never && (action->isChecked() || !tabNameTaken(tabName)));

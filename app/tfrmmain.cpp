@@ -14,6 +14,7 @@
 #include "app/widgets/widgetfieldcontrol.h"
 #include "commands/commandguard.h"
 #include "commands/documentcommands.h"
+#include "commands/kepcommands.h"
 #include "commands/languagelist.h"
 #include "commands/setasideelements.h"
 #include "documents/dmmain.h"
@@ -166,9 +167,7 @@ void TfrmMain::FormCreate()
     // 12. Recent lists in file order.
     m_documents->ReadRecentLists();
     // 13. An undecided encoding mode becomes a definite one.
-    if (settings().ReadIntegerSetting(Setting::EncodeMode) == -1)
-        settings().WriteIntegerSetting(Setting::EncodeMode,
-                                       settings().ReadStringSetting(Setting::EncodeString).isEmpty() ? 1 : 2);
+    KepFiles::settleEncodeMode(settings());
     // 14. Pop-up hints as the settings say.
     setPopupHints(settings().ReadBoolSetting(Setting::ShowHints));
     // 15. Description languages.

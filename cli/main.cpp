@@ -1,31 +1,48 @@
 // vantrel-cli: the editor's commands without a window, for release scripts.
 #include "cli/clicommandline.h"
+#include "cli/clicontext.h"
 #include "cli/clidialogs.h"
 #include "cli/clierror.h"
-#include "cli/clifiles.h"
+#include "cli/editorcommands.h"
 #include "cli/signcommands.h"
-#include "cli/windowentry.h"
+#include "cli/versiontext.h"
 #include "documents/messages.h"
 
-#include <QFile>
-#include <QStringList>
+#include <QCoreApplication>
 
 #include <cstdio>
 
-#include <dlfcn.h>
-
 namespace {
 
-int runWindowModule(int *argc, char **argv)
+// Qt's own debug output and warnings (a missing runtime folder) are no
+// business of a release script; what the editor has to say reaches the user
+// through the dialogs.
+void quietMessages(QtMsgType type, const QMessageLogContext &, const QString &message)
 {
-    const QByteArray module = QFile::encodeName(CliFiles::programFolder() + QLatin1String(VANTREL_CLI_WINDOW_MODULE));
-    // Kept loaded until the process ends: Qt's objects of the run live in it.
-    void *handle = dlopen(module.constData(), RTLD_NOW | RTLD_LOCAL);
-    const auto entry = handle ? reinterpret_cast<VantrelCliWindowMain>(dlsym(handle, VANTREL_CLI_WINDOW_ENTRY))
-                              : nullptr;
-    if (!entry)
-        throw CliError(ExitStatus::Failed, Msg::CliNoWindowModule.arg(QString::fromLocal8Bit(dlerror())));
-    return entry(argc, argv);
+    if (type == QtCriticalMsg || type == QtFatalMsg)
+        std::fputs(CliDialogs::printable(message).toUtf8().constData(), stderr);
+}
+
+/// generate, verify, import and build: the editor's commands on the headless editor.
+int runEditorCommand(const CliCommandLine &line, int *argc, char **argv)
+{
+    qInstallMessageHandler(quietMessages);
+    const QCoreApplication application(*argc, argv);
+    CliContext context(line.settingsFile());
+    using Command = CliCommandLine::Command;
+    switch (line.command()) {
+    case Command::Generate:
+        return runGenerate(line, context);
+    case Command::Verify:
+        return runVerify(line, context);
+    case Command::Import:
+        return runImport(line, context);
+    case Command::Build:
+        return runBuild(line, context);
+    default:
+        break;
+    }
+    return ExitStatus::BadUsage;
 }
 
 int run(int *argc, char **argv)
@@ -37,12 +54,15 @@ int run(int *argc, char **argv)
     case Command::Help:
         std::fputs(CliDialogs::printable(Msg::CliHelp).toUtf8().constData(), stdout);
         return ExitStatus::Success;
+    case Command::Version:
+        std::fputs(CliDialogs::printable(versionText()).toUtf8().constData(), stdout);
+        return ExitStatus::Success;
     case Command::Sign:
         return runSign(line);
     case Command::VerifySignature:
         return runVerifySignature(line);
     default:
-        return runWindowModule(argc, argv);
+        return runEditorCommand(line, argc, argv);
     }
 }
 

@@ -1,10 +1,14 @@
 #include "commands/formmodel.h"
 
 #include "documents/vocabularies.h"
+#include "kep/extensionform.h"
+#include "kep/kepextension.h"
 #include "documents/xmlcompany.h"
 #include "documents/xmlprogram.h"
 
 #include <QDate>
+
+#include <functional>
 
 namespace {
 
@@ -145,6 +149,28 @@ void setStartValue(FormControl &control, const QDate &today)
 
 } // namespace
 
+/// An extension page without a window: its form and its include box.
+class FormModel::ExtensionPage : public ExtensionPageState
+{
+public:
+    explicit ExtensionPage(std::unique_ptr<TKEPExtension> extension)
+        : m_form(std::make_unique<ExtensionForm>(std::move(extension)))
+    {
+    }
+    ExtensionForm &form() const override { return *m_form; }
+    bool included() const override { return m_included; }
+    void setIncluded(bool included) override { m_included = included; }
+    void reset() override
+    {
+        m_form->reset();
+        m_included = true;
+    }
+
+private:
+    std::unique_ptr<ExtensionForm> m_form;
+    bool m_included = true;
+};
+
 FormModel::FormModel(const QStringList &languageItems)
     : m_root(std::make_unique<FormControl>(Kind::Other, QStringLiteral("frmMain")))
 {
@@ -172,6 +198,35 @@ QList<FormModel::Page> FormModel::pages()
     for (const PageDef &def : kPages)
         list << def.page;
     return list;
+}
+
+QList<FormModel::TextField> FormModel::textFields() const
+{
+    QList<TextField> fields;
+    const std::function<void(FormControl &, const QString &)> add = [&](FormControl &container,
+                                                                        const QString &language) {
+        for (const std::unique_ptr<FormControl> &child : container.children()) {
+            if (child->kind() == Kind::LineEdit || child->kind() == Kind::Memo)
+                fields.append({child.get(), language});
+            else if (child->kind() == Kind::Other)
+                add(*child, language);
+        }
+    };
+    for (const Page page : pages()) {
+        if (page == Page::BuildOptions || page == Page::Compatibility)
+            continue;
+        if (page != Page::Descriptions) {
+            add(this->page(page), QString());
+            continue;
+        }
+        const QStringList tabs = languageTabNames();
+        for (const std::unique_ptr<FormControl> &tab : descriptionTabs().children()) {
+            const QString name = tab->name().mid(2);
+            if (tabs.contains(name))
+                add(*tab, name == English ? QString() : name);
+        }
+    }
+    return fields;
 }
 
 FormControl *FormModel::control(const QString &name) const
@@ -226,4 +281,25 @@ QStringList FormModel::languageTabNames() const
         if (tab->name() != ConfigureTabName)
             names << tab->name().mid(2);
     return names;
+}
+
+void FormModel::addExtensionPage(std::unique_ptr<TKEPExtension> extension)
+{
+    m_extensions.push_back(std::make_unique<ExtensionPage>(std::move(extension)));
+}
+
+ExtensionSteps::Pages FormModel::extensionPages() const
+{
+    ExtensionSteps::Pages pages;
+    for (const std::unique_ptr<ExtensionPage> &page : m_extensions)
+        pages.append(page.get());
+    return pages;
+}
+
+ExtensionPageState *FormModel::extensionPage(const QString &name) const
+{
+    for (const std::unique_ptr<ExtensionPage> &page : m_extensions)
+        if (page->form().extension().Name().compare(name, Qt::CaseInsensitive) == 0)
+            return page.get();
+    return nullptr;
 }

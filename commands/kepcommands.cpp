@@ -160,6 +160,13 @@ QString KepFiles::encodingFor(int encodeMode, const QString &encodeString, bool 
     }
 }
 
+void KepFiles::settleEncodeMode(TVantrelIniFile &settings)
+{
+    if (settings.ReadIntegerSetting(Setting::EncodeMode) == -1)
+        settings.WriteIntegerSetting(Setting::EncodeMode,
+                                     settings.ReadStringSetting(Setting::EncodeString).isEmpty() ? 1 : 2);
+}
+
 QString KepFiles::lastUrlSegment(const QString &url)
 {
     const qsizetype last = std::max({url.lastIndexOf(QLatin1Char('/')), url.lastIndexOf(QLatin1Char('\\')),

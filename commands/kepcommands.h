@@ -3,6 +3,7 @@
 #include <QString>
 
 class EditorState;
+class TVantrelIniFile;
 class TValidateErrList;
 class TXMLKEPFile;
 struct ConsistencyValues;
@@ -34,6 +35,10 @@ bool isInstallationFolder(const QString &fileName, const QString &exeFolder);
 /// "UTF-8" when the text needs more than ASCII, else none; 2 the setting
 /// EncodeString; any other mode none.
 QString encodingFor(int encodeMode, const QString &encodeString, bool hasNonASCIIText);
+
+/// The start makes an undecided encoding mode (-1) a definite one: 2 when
+/// the setting EncodeString holds a name, else 1.
+void settleEncodeMode(TVantrelIniFile &settings);
 
 /// The text after the last "/", "\" or ":" of an address.
 QString lastUrlSegment(const QString &url);

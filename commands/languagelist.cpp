@@ -52,6 +52,37 @@ QStringList fromBytes(const QByteArray &bytes)
     return lines;
 }
 
+QList<MenuEntry> menuEntries(const QStringList &list)
+{
+    QList<MenuEntry> entries;
+    QStringList keysSeen;
+    for (const QString &entry : list) {
+        const QString key = languageKey(entry);
+        if (!isValidKey(key) || keysSeen.contains(key, Qt::CaseInsensitive))
+            continue; // stays in Program_Language, gets no menu entry
+        keysSeen.append(key);
+        QString caption = entry;
+        caption.replace(u'&', QStringLiteral("&&"));
+        const QString tab = tabName(key);
+        const bool first = entries.isEmpty();
+        entries.append({caption, key, !first && !tab.isEmpty() && tab.compare(english(), Qt::CaseInsensitive) != 0});
+    }
+    return entries;
+}
+
+QStringList startTabNames(const QStringList &list, const std::function<bool(const QString &key)> &isOn)
+{
+    QStringList tabs{english()};
+    const QList<MenuEntry> entries = menuEntries(list);
+    for (qsizetype i = 1; i < entries.size(); ++i) {
+        const MenuEntry &entry = entries.at(i);
+        const QString tab = tabName(entry.key);
+        if (entry.enabled && isOn(entry.key) && !tabs.contains(tab, Qt::CaseInsensitive))
+            tabs.append(tab);
+    }
+    return tabs;
+}
+
 std::optional<QStringList> read(const QString &fileName)
 {
     QByteArray bytes;

@@ -3,6 +3,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <QList>
+
+#include <functional>
 #include <optional>
 
 /// The rules behind the description languages that need no window: reading
@@ -35,6 +38,25 @@ QString tabName(const QString &key);
 
 /// A key that can name a menu entry: it does not start with a digit.
 bool isValidKey(const QString &key);
+
+/// One entry of the language menu.
+struct MenuEntry
+{
+    QString caption; // the list entry, "&" doubled
+    QString key;
+    /// False for the first entry (English, always on) and for an entry that
+    /// can have no tab of its own (no tab name, or "English").
+    bool enabled = true;
+};
+
+/// The menu of a language list: one entry per list entry with a valid key
+/// that no earlier entry has (letter case ignored), in list order.
+QList<MenuEntry> menuEntries(const QStringList &list);
+
+/// The tab names the start shows, in order: every enabled menu entry after
+/// the first for which isOn(key) holds, unless an earlier tab (English
+/// included) has its tab name already, letter case ignored.
+QStringList startTabNames(const QStringList &list, const std::function<bool(const QString &key)> &isOn);
 
 /// The counter "%d/%d Character(s), %d Word(s)" for a field's text as the
 /// window holds it (line breaks as LF, each counted as CR LF) and its limit.

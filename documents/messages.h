@@ -255,7 +255,6 @@ inline const QString CliNoExample = QStringLiteral("the shipped example (a .cml 
 inline const QString CliNotOpened = QStringLiteral("%1 was not opened");
 inline const QString CliRepairDeclined = QStringLiteral("%1 was not opened: it needs the repair asked about above; run again with --repair to allow it");
 inline const QString CliCannotWrite = QStringLiteral("cannot write %1: %2");
-inline const QString CliNoWindowModule = QStringLiteral("cannot load the window commands: %1");
 inline const QString CliQuestionAnswered = QStringLiteral("(answered %1)");
 inline const QString CliAnswerYes = QStringLiteral("Yes");
 inline const QString CliAnswerNo = QStringLiteral("No");

@@ -3,9 +3,9 @@
 class CliCommandLine;
 class CliContext;
 
-// The commands of vantrel-cli that drive the editor's own main window,
-// created on the offscreen platform and never shown. Each returns the exit
-// status.
+// The commands of vantrel-cli that run the editor's own commands on the
+// headless editor (the form model of the window's pages). Each returns the
+// exit status.
 
 int runGenerate(const CliCommandLine &line, CliContext &context);
 int runVerify(const CliCommandLine &line, CliContext &context);

@@ -1,8 +1,5 @@
-#include "cli/windowcommands.h"
+#include "cli/editorcommands.h"
 
-#include "app/mainwindowpages.h"
-#include "app/spellfields.h"
-#include "app/tfrmmain.h"
 #include "cli/clicommandline.h"
 #include "cli/clicontext.h"
 #include "cli/clierror.h"
@@ -14,6 +11,7 @@
 #include "commands/commandguard.h"
 #include "commands/documentcommands.h"
 #include "commands/kepcommands.h"
+#include "commands/headlesseditor.h"
 #include "commands/verifycommands.h"
 #include "documents/atomicfile.h"
 #include "documents/dmmain.h"
@@ -22,7 +20,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QLineEdit>
 
 #include <algorithm>
 
@@ -50,7 +47,7 @@ Documents documentFiles(const CliCommandLine &line, const TdmMain &context)
             CliFiles::inputFile(examples.filePath(programs.first())), true};
 }
 
-/// Readies the private settings for a window that is never shown: its start
+/// Readies the private settings for the headless editor: its start
 /// reloads no last files and checks for no update, and the options of the
 /// command line override their settings for this run.
 void prepareSettings(TVantrelIniFile &settings, const CliCommandLine &line)
@@ -84,19 +81,19 @@ void step(const std::function<void()> &body)
 }
 
 /// Opens the company and then the program, as the user would. A declined
-/// repair (the question was printed with its answer) and a file the window
+/// repair (the question was printed with its answer) and a file the editor
 /// did not take end the run with status 1.
-void openDocuments(TfrmMain &window, CliContext &context, const Documents &files, const CliCommandLine &line)
+void openDocuments(HeadlessEditor &editor, CliContext &context, const Documents &files, const CliCommandLine &line)
 {
     CliDialogs &dialogs = context.dialogs();
     dialogs.answer(Msg::ProgramOutdatedADDS,
                    line.has(QStringLiteral("--repair")) ? UserDialogs::Answer::Ok : UserDialogs::Answer::Cancel);
     bool opened = false;
-    step([&] { opened = window.documents().OpenCompany(files.company); });
+    step([&] { opened = editor.documents().OpenCompany(files.company); });
     if (!opened)
         throw CliError(ExitStatus::Failed, Msg::CliNotOpened.arg(files.company));
     const qsizetype asked = dialogs.questions().size();
-    step([&] { opened = window.documents().OpenProgram(files.program); });
+    step([&] { opened = editor.documents().OpenProgram(files.program); });
     if (!opened) {
         const bool declined = dialogs.questions().mid(asked).contains(Msg::ProgramOutdatedADDS);
         throw CliError(ExitStatus::Failed,
@@ -106,7 +103,7 @@ void openDocuments(TfrmMain &window, CliContext &context, const Documents &files
 
 /// The report as a page of its own. It holds field values as markup, as the
 /// report window shows them; a browser that opens it may run nothing and
-/// load nothing, like the report window.
+/// load nothing, like the report editor.
 void writeReport(const QString &fileName, const VerificationResult &result)
 {
     const QString page = QStringLiteral("<!DOCTYPE html>\r\n<html>\r\n<head>\r\n<meta charset=\"utf-8\">\r\n"
@@ -119,12 +116,15 @@ void writeReport(const QString &fileName, const VerificationResult &result)
         throw CliError(ExitStatus::Failed, Msg::CliCannotWrite.arg(fileName, error));
 }
 
-/// The window's company and program text fields as the spell check visits them.
-QList<SpellingField> spellingFields(TfrmMain &window)
+/// The company and program text fields as the editor's spell check visits them.
+QList<SpellingField> spellingFields(const HeadlessEditor &editor)
 {
     QList<SpellingField> fields;
-    for (const SpellTarget &target : SpellFields::ofDocuments(window))
-        fields.append({target.field->objectName(), SpellFields::textOf(target.field), target.language});
+    for (const FormModel::TextField &field : editor.form().textFields()) {
+        QString text = field.control->text();
+        text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        fields.append({field.control->name(), text, field.language});
+    }
     return fields;
 }
 
@@ -141,8 +141,8 @@ int runGenerate(const CliCommandLine &line, CliContext &context)
                                                       : QString();
     prepareSettings(context.settings(), line);
 
-    TfrmMain window;
-    openDocuments(window, context, files, line);
+    HeadlessEditor editor;
+    openDocuments(editor, context, files, line);
 
     // generate does not verify: that is the verify command.
     dialogs.answer(Msg::KEPVerifyFirst, UserDialogs::Answer::No, true);
@@ -155,7 +155,7 @@ int runGenerate(const CliCommandLine &line, CliContext &context)
     });
     const int errors = dialogs.errorCount();
     bool written = false;
-    step([&] { written = KepCommands::of(window).GenerateKEP(false); });
+    step([&] { written = KepCommands::of(editor).GenerateKEP(false); });
     if (!written)
         return ExitStatus::Failed;
 
@@ -164,7 +164,7 @@ int runGenerate(const CliCommandLine &line, CliContext &context)
         html = KepFiles::pageFileName(target);
     if (!html.isEmpty()) {
         dialogs.answerSaveFile([&](const UserDialogs::FileRequest &) { return std::optional<QString>(html); });
-        step([&] { KepCommands::of(window).GenerateHTML(); });
+        step([&] { KepCommands::of(editor).GenerateHTML(); });
     }
     return dialogs.errorCount() == errors ? ExitStatus::Success : ExitStatus::Failed;
 }
@@ -178,12 +178,12 @@ int runVerify(const CliCommandLine &line, CliContext &context)
         : QString();
     prepareSettings(context.settings(), line);
 
-    TfrmMain window;
-    openDocuments(window, context, files, line);
+    HeadlessEditor editor;
+    openDocuments(editor, context, files, line);
 
     const int errors = dialogs.errorCount();
     std::optional<VerificationResult> result;
-    step([&] { result = VerifyCommands::of(window).verifyEntriesReport(); });
+    step([&] { result = VerifyCommands::of(editor).verifyEntriesReport(); });
     if (!result)
         return ExitStatus::Failed;
     for (const QString &error : result->errorLines())
@@ -192,7 +192,7 @@ int runVerify(const CliCommandLine &line, CliContext &context)
         writeReport(report, *result);
     bool misspelt = false;
     if (line.has(QStringLiteral("--spelling")) || line.has(QStringLiteral("--dictionary"))) {
-        const QStringList words = cliSpellingLines(spellingFields(window), line.value(QStringLiteral("--dictionary")));
+        const QStringList words = cliSpellingLines(spellingFields(editor), line.value(QStringLiteral("--dictionary")));
         for (const QString &word : words)
             dialogs.printOut(word);
         misspelt = !words.isEmpty();
@@ -209,19 +209,19 @@ int runImport(const CliCommandLine &line, CliContext &context)
     const QString programOut = CliFiles::outputFile(line.value(QStringLiteral("--program-out")));
     prepareSettings(context.settings(), line);
 
-    TfrmMain window;
+    HeadlessEditor editor;
     dialogs.answerOpenFile([&](const UserDialogs::FileRequest &) { return std::optional<QString>(kep); });
-    step([&] { KepCommands::of(window).ImportKEP(); });
+    step([&] { KepCommands::of(editor).ImportKEP(); });
     // A successful import leaves both documents modified; a failed one
     // showed its message and changed nothing.
-    if (!window.CompanyModified() || !window.ProgramModified())
+    if (!editor.CompanyModified() || !editor.ProgramModified())
         return ExitStatus::Failed;
 
     // Each document is saved whatever became of the other.
     SaveResult company = SaveResult::Cancelled;
     SaveResult program = SaveResult::Cancelled;
-    CommandGuard::run([&] { company = window.documents().SaveCompany(companyOut, false); });
-    CommandGuard::run([&] { program = window.documents().SaveProgram(programOut, false); });
+    CommandGuard::run([&] { company = editor.documents().SaveCompany(companyOut, false); });
+    CommandGuard::run([&] { program = editor.documents().SaveProgram(programOut, false); });
     return company == SaveResult::Saved && program == SaveResult::Saved ? ExitStatus::Success : ExitStatus::Failed;
 }
 
@@ -240,16 +240,17 @@ int runBuild(const CliCommandLine &line, CliContext &context)
     ReadOnlyPasswordStore passwords(&keyring);
     const InstalledPasswordStore installed(passwords);
 
-    TfrmMain window;
-    openDocuments(window, context, files, line);
+    HeadlessEditor editor;
+    openDocuments(editor, context, files, line);
 
     // When the Build Options hold no password or ask for it, it is found
     // before the build starts, so that a missing one stops nothing halfway.
-    const MainWindowPages &pages = window.pages();
+    BuildOptions options = editor.buildOptions();
     std::optional<QString> password;
-    if (!pages.editBuildPFX()->text().isEmpty()) {
-        password = source.buildPassword(pages.editBuildPwd()->text());
-        pages.editBuildPwd()->setText(*password);
+    if (!options.pfxFile.isEmpty()) {
+        password = source.buildPassword(options.password);
+        options.password = *password;
+        editor.setBuildOptions(options);
     }
     dialogs.answerPassword([&] { return password; }); // a password that is itself "?"
     const bool ignoreErrors = line.has(QStringLiteral("--ignore-errors"));
@@ -257,7 +258,7 @@ int runBuild(const CliCommandLine &line, CliContext &context)
 
     const qsizetype asked = dialogs.questions().size();
     bool built = false;
-    step([&] { built = BuildCommand::of(window).Build(); });
+    step([&] { built = BuildCommand::of(editor).Build(); });
     if (built)
         return ExitStatus::Success;
 
@@ -269,7 +270,7 @@ int runBuild(const CliCommandLine &line, CliContext &context)
     });
     if (stoppedByErrors) {
         std::optional<VerificationResult> result;
-        CommandGuard::run([&] { result = VerifyCommands::of(window).verifyEntriesReport(); });
+        CommandGuard::run([&] { result = VerifyCommands::of(editor).verifyEntriesReport(); });
         if (result) {
             for (const QString &error : result->errorLines())
                 dialogs.printErr(error);
