@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config clang libclang-rt-14-dev
   qt6-base-dev libgl1-mesa-dev qt6-svg-dev
-  libxml2-dev libxmlsec1-dev libxmlsec1-openssl xmlsec1 libssl-dev openssl
+  libxml2-dev libxml2-utils libxmlsec1-dev libxmlsec1-openssl xmlsec1 libssl-dev openssl
   libpcre2-dev libcurl4-openssl-dev libcrypto++-dev
   libhunspell-dev hunspell-en-us hunspell-fr hunspell-de-de
   googletest libgtest-dev libgmock-dev libbenchmark-dev

@@ -4,8 +4,10 @@ sides of each pair alternating run by run, and prints the medians and their
 ratio (vantrel-cli / floor):
 
   generate          `vantrel-cli generate` on the shipped example (the KEP
-                    file and its page) against a bare Qt program that creates
-                    and closes one main window offscreen; target below 1.5
+                    file and its page) against `xmllint --format` of the
+                    example's program file; target below 3 (goal 2)
+  verify            `vantrel-cli verify` on the shipped example (with its
+                    report page) against the same xmllint run; target below 4
   sign              `vantrel-cli sign` (which verifies what it signed, as the
                     editor's Sign command does) against `xmlsec1 --sign` on
                     the same KEP file and PFX; target below 1.3
@@ -34,18 +36,19 @@ TEMPLATE = (
     '<Transform Algorithm="http://www.w3.org/2000/09/xmldsig#enveloped-signature"/></Transforms>'
     '<DigestMethod Algorithm="http://www.w3.org/2000/09/xmldsig#sha1"/><DigestValue/></Reference>'
     '</SignedInfo><SignatureValue/><KeyInfo><X509Data/></KeyInfo></Signature>')
-TARGETS = {"generate": 1.5, "sign": 1.3, "verify-signature": 1.3}
+TARGETS = {"generate": 3.0, "verify": 4.0, "sign": 1.3, "verify-signature": 1.3}
 
 
-def run(command, cwd, env):
+def run(command, cwd, env, allowed=(0,)):
     result = subprocess.run(command, cwd=cwd, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
-    if result.returncode != 0:
+    if result.returncode not in allowed:
         sys.exit("failed: %s\n%s" % (" ".join(map(str, command)), result.stderr.decode(errors="replace")))
 
 
 def elapsed(command, cwd, env):
+    # verify exits with 1 when the example has findings; it ran to its end.
     start = time.perf_counter()
-    run(command, cwd, env)
+    run(command, cwd, env, allowed=(0, 1) if "verify" in map(str, command) else (0,))
     return time.perf_counter() - start
 
 
@@ -82,12 +85,15 @@ def main():
     options = parser.parse_args()
     build = Path(options.build).resolve()
     cli = build / "bin" / "vantrel-cli"
-    bare = build / "bench" / "bench_bare_window"
-    for needed in (cli, bare):
-        if not needed.exists():
-            sys.exit("%s is missing: cmake --build %s --target vantrel-cli bench_bare_window" % (needed, build))
-    if not shutil.which("xmlsec1"):
-        sys.exit("xmlsec1 is not installed")
+    if not cli.exists():
+        sys.exit("%s is missing: cmake --build %s --target vantrel-cli" % (cli, build))
+    for tool in ("xmlsec1", "xmllint"):
+        if not shutil.which(tool):
+            sys.exit("%s is not installed (scripts/install-deps.sh installs it)" % tool)
+    programs = sorted((build / "bin" / "examples").glob("*.pml"))
+    if not programs:
+        sys.exit("no example program file in %s/examples" % (build / "bin"))
+    xmllint = ["xmllint", "--format", "--output", "formatted.xml", str(programs[0])]
 
     with tempfile.TemporaryDirectory() as temp:
         work = Path(temp)
@@ -109,7 +115,8 @@ def main():
              "template.xml"], work, env)
 
         pairs = {
-            "generate": ([cli, "generate", "--output", "example.xml"], [bare]),
+            "generate": ([cli, "generate", "--output", "example.xml"], xmllint),
+            "verify": ([cli, "verify", "--report", "report.htm"], xmllint),
             "sign": ([cli, "sign", "kep.xml", "--pfx", "leaf.pfx", "--password-file", "password.txt",
                       "--ca", "ca.pem", "--output", "out-cli.xml"],
                      ["xmlsec1", "--sign", "--pkcs12", "leaf.pfx", "--pwd", PASSWORD,

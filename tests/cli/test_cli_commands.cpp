@@ -1,5 +1,5 @@
 // generate, verify, import and build as a release script runs them: the
-// editor's window commands in a process without a display.
+// editor's own commands in a process without a display.
 #include "clirunner.h"
 
 #include "signing/buildpasswordcipher.h"

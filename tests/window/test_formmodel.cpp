@@ -1,13 +1,14 @@
-// The form model against the real window: every field control of every
-// page, with the same name, Tag, kind, items, input limit and start state,
-// so that the Designer forms and the model cannot drift apart.
+// The headless editor's form model against the real window: every field
+// control of every page, with the same name, Tag, kind, items, input limit
+// and start state, and the same language tabs, so that the Designer forms
+// and the model cannot drift apart.
 #include "windowfixture.h"
 
 #include "app/fieldwidgets.h"
 #include "app/languages.h"
 #include "app/widgets/widgetfieldcontrol.h"
 #include "commands/formmodel.h"
-#include "commands/languagelist.h"
+#include "commands/headlesseditor.h"
 
 #include <QStringList>
 
@@ -70,15 +71,16 @@ public:
     void SetUp() override
     {
         WindowTest::SetUp();
-        writeFile(exeFolder() + QStringLiteral("language.dsc"), "German\nFrench\nChinese Simplified\n");
+        // Two entries share the tab name "Chinese", one cannot have a tab,
+        // one is there twice: the start keeps the first of each.
+        writeFile(exeFolder() + QStringLiteral("language.dsc"),
+                  "German\nFrench\nChinese Traditional\nChinese Simplified\n3D\nenglish\nFrench\n");
         writeFile(iniFile, "[Defaults]\nAutoUpdate=0\nSplashDelay=0\n"
-                           "[Languages]\nFrench_Menu=1\nChinese_Simplified_Menu=1\n");
+                           "[Languages]\nFrench_Menu=1\nChinese_Simplified_Menu=1\nChinese_Traditional_Menu=1\n"
+                           "english_Menu=1\n");
         startWindow();
-        const std::optional<QStringList> languages = LanguageList::read(exeFolder() + QStringLiteral("language.dsc"));
-        ASSERT_TRUE(languages);
-        model = std::make_unique<FormModel>(*languages);
-        for (const QString &tab : window->languages().shownTabNames().mid(1))
-            model->addLanguageTab(tab);
+        headless = std::make_unique<HeadlessEditor>();
+        model = &headless->form();
     }
 
     /// Both sides of every page agree.
@@ -98,7 +100,8 @@ public:
         }
     }
 
-    std::unique_ptr<FormModel> model;
+    std::unique_ptr<HeadlessEditor> headless;
+    FormModel *model = nullptr;
 };
 
 TEST_F(FormModelTest, EveryControlOfTheWindowIsInTheModel)
@@ -113,8 +116,8 @@ TEST_F(FormModelTest, ClearedFieldsAgree)
 {
     window->ClearCompanyFields();
     window->ClearProgramFields();
-    for (const FormModel::Page page : FormModel::pages())
-        model->page(page).clearFields();
+    headless->ClearCompanyFields();
+    headless->ClearProgramFields();
     expectSamePages();
 }
 
