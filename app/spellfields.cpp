@@ -1,7 +1,7 @@
 #include "app/spellfields.h"
 
 #include "app/fieldwidgets.h"
-#include "app/languagelist.h"
+#include "commands/languagelist.h"
 #include "app/languages.h"
 #include "app/mainwindowpages.h"
 #include "app/tfrmmain.h"

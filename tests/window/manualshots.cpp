@@ -4,7 +4,7 @@
 // (offscreen); the first argument is the folder the pictures go to, the
 // second and third the example company and program files, an optional fourth
 // the names of the only pictures to make (comma-separated).
-#include "app/documentcommands.h"
+#include "commands/documentcommands.h"
 #include "app/languages.h"
 #include "app/mainactions.h"
 #include "app/mainwindowpages.h"

@@ -6,6 +6,7 @@
 
 #include "app/fieldwidgets.h"
 #include "app/languages.h"
+#include "app/spellfields.h"
 #include "app/widgets/widgetfieldcontrol.h"
 #include "commands/formmodel.h"
 #include "commands/headlesseditor.h"
@@ -110,6 +111,17 @@ TEST_F(FormModelTest, EveryControlOfTheWindowIsInTheModel)
               (QStringList{QStringLiteral("English"), QStringLiteral("Chinese"), QStringLiteral("French")}));
     expectSamePages();
     EXPECT_EQ(model->languageTabNames(), window->languages().shownTabNames());
+}
+
+TEST_F(FormModelTest, TextFieldsComeInTheOrderOfTheWindowsSpellCheck)
+{
+    QStringList fromWindow;
+    for (const SpellTarget &target : SpellFields::ofDocuments(*window))
+        fromWindow << target.field->objectName() + u'/' + target.language;
+    QStringList fromModel;
+    for (const FormModel::TextField &field : model->textFields())
+        fromModel << field.control->name() + u'/' + field.language;
+    EXPECT_EQ(fromModel, fromWindow);
 }
 
 TEST_F(FormModelTest, ClearedFieldsAgree)
