@@ -35,6 +35,8 @@ inline const QString FetchSchemeRefused = QStringLiteral("Only http and https ad
 inline const QString FetchTooLarge = QStringLiteral("The response is larger than %1 bytes");
 inline const QString FetchStatusOnly = QStringLiteral("HTTP status %1");
 inline const QString FetchLibraryMissing = QStringLiteral("libcurl could not be loaded: %1");
+inline const QString CipherModuleMissing = QStringLiteral("The build password cipher could not be loaded: %1");
+inline const QString CipherKeyRefused = QStringLiteral("The build password cipher refused its key.");
 inline const QString CommandUnknownError = QStringLiteral("The command stopped because of an unknown error.");
 inline const QString DialogsDefaultTitle = QStringLiteral("Vantrel");
 

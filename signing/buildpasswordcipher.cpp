@@ -1,14 +1,71 @@
 #include "signing/buildpasswordcipher.h"
 
-#include <cryptopp/blowfish.h>
-#include <cryptopp/ripemd.h>
+#include "documents/messages.h"
+#include "documents/vantrelerror.h"
+#include "signing/cipher/cipherengine.h"
 
 #include <algorithm>
 
+#include <dlfcn.h>
+
+namespace {
+
+/// The primitives of the cipher module, loaded once per process.
+struct CipherModule
+{
+    VantrelRipemd256 ripemd256 = nullptr;
+    VantrelBlowfishNew blowfishNew = nullptr;
+    VantrelBlowfishBlock blowfishBlock = nullptr;
+    VantrelBlowfishFree blowfishFree = nullptr;
+};
+
+template<typename Function>
+bool resolve(void *module, const char *name, Function &slot)
+{
+    slot = reinterpret_cast<Function>(dlsym(module, name));
+    return slot != nullptr;
+}
+
+const CipherModule &cipherModule()
+{
+    static const CipherModule module = [] {
+        CipherModule loaded;
+        // Found through the executable's run path: the program folder.
+        void *handle = dlopen(VANTREL_CIPHER_MODULE, RTLD_NOW | RTLD_LOCAL);
+        if (!handle || !resolve(handle, "vantrel_cipher_ripemd256", loaded.ripemd256)
+            || !resolve(handle, "vantrel_cipher_blowfish_new", loaded.blowfishNew)
+            || !resolve(handle, "vantrel_cipher_blowfish_block", loaded.blowfishBlock)
+            || !resolve(handle, "vantrel_cipher_blowfish_free", loaded.blowfishFree)) {
+            const char *reason = dlerror();
+            throw VantrelError(Msg::CipherModuleMissing.arg(QString::fromLocal8Bit(reason ? reason : VANTREL_CIPHER_MODULE)));
+        }
+        return loaded;
+    }();
+    return module;
+}
+
+} // namespace
+
 struct BuildPasswordCipher::Engines
 {
-    CryptoPP::BlowfishEncryption encryption;
-    CryptoPP::BlowfishDecryption decryption;
+    explicit Engines(const QByteArray &key)
+        : module(cipherModule())
+        , engine(module.blowfishNew(reinterpret_cast<const std::uint8_t *>(key.constData()), std::size_t(key.size())))
+    {
+        if (!engine)
+            throw VantrelError(Msg::CipherKeyRefused);
+    }
+    ~Engines() { module.blowfishFree(engine); }
+    Engines(const Engines &) = delete;
+    Engines &operator=(const Engines &) = delete;
+
+    void process(bool decrypt, const std::uint8_t *in, std::uint8_t *out) const
+    {
+        module.blowfishBlock(engine, decrypt ? 1 : 0, in, out);
+    }
+
+    const CipherModule &module;
+    void *engine;
 };
 
 namespace {
@@ -81,26 +138,24 @@ void wipe(QByteArray &data)
 } // namespace
 
 BuildPasswordCipher::BuildPasswordCipher(const QByteArray &key)
-    : m_engines(std::make_unique<Engines>())
+    : m_engines(std::make_unique<Engines>(key))
 {
-    m_engines->encryption.SetKey(bytes(key), std::size_t(key.size()));
-    m_engines->decryption.SetKey(bytes(key), std::size_t(key.size()));
 }
 
 BuildPasswordCipher::~BuildPasswordCipher() = default;
 
 QByteArray BuildPasswordCipher::keyFromStorageKey(const QByteArray &storageKey)
 {
-    QByteArray digest(CryptoPP::RIPEMD256::DIGESTSIZE, '\0');
-    CryptoPP::RIPEMD256().CalculateDigest(reinterpret_cast<CryptoPP::byte *>(digest.data()),
-                                          bytes(storageKey), std::size_t(storageKey.size()));
+    QByteArray digest(32, '\0');
+    cipherModule().ripemd256(bytes(storageKey), std::size_t(storageKey.size()),
+                             reinterpret_cast<std::uint8_t *>(digest.data()));
     return digest;
 }
 
 BuildPasswordCipher::Block BuildPasswordCipher::encryptBlock(const Block &plain) const
 {
     Block out;
-    m_engines->encryption.ProcessBlock(plain.data(), out.data());
+    m_engines->process(false, plain.data(), out.data());
     return out;
 }
 
@@ -139,7 +194,7 @@ QByteArray BuildPasswordCipher::decipherPass(const QByteArray &cipher) const
     for (qsizetype offset = 0; offset < fullEnd; offset += 8) {
         const Block block = blockAt(cipher, offset);
         Block plain;
-        m_engines->decryption.ProcessBlock(block.data(), plain.data());
+        m_engines->process(true, block.data(), plain.data());
         xorInto(plain, feedback);
         std::copy(plain.begin(), plain.end(), out.begin() + offset);
         xorInto(feedback, block);

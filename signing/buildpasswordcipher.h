@@ -30,7 +30,8 @@ class BuildPasswordCipher
 public:
     using Block = std::array<std::uint8_t, 8>;
 
-    /// Key is the raw Blowfish key (4 to 56 bytes).
+    /// Key is the raw Blowfish key (4 to 56 bytes). Raises VantrelError when
+    /// the cipher module cannot be loaded or refuses the key.
     explicit BuildPasswordCipher(const QByteArray &key);
     ~BuildPasswordCipher();
 
