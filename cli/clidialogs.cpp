@@ -2,7 +2,6 @@
 
 #include "documents/messages.h"
 
-#include <QRegularExpression>
 
 namespace {
 
@@ -37,19 +36,33 @@ QString CliDialogs::printable(const QString &text)
 
 bool CliDialogs::matchesFormat(const QString &format, const QString &text)
 {
-    static const QRegularExpression placeholder(QStringLiteral("%[1-9]"));
-    QString pattern;
-    qsizetype from = 0;
-    for (auto it = placeholder.globalMatch(format); it.hasNext();) {
-        const QRegularExpressionMatch match = it.next();
-        pattern += QRegularExpression::escape(format.mid(from, match.capturedStart() - from));
-        pattern += QLatin1String(".*");
-        from = match.capturedEnd();
+    // The literal parts between the placeholders %1 to %9, each of which
+    // stands for any text; matched as a wildcard pattern (no regular
+    // expression: compiling one costs more than the rest of a question).
+    QStringList parts{QString()};
+    for (qsizetype i = 0; i < format.size(); ++i) {
+        if (format.at(i) == u'%' && i + 1 < format.size() && format.at(i + 1) >= u'1' && format.at(i + 1) <= u'9') {
+            parts.append(QString());
+            ++i;
+        } else {
+            parts.last().append(format.at(i));
+        }
     }
-    pattern += QRegularExpression::escape(format.mid(from));
-    const QRegularExpression expression(QRegularExpression::anchoredPattern(pattern),
-                                        QRegularExpression::DotMatchesEverythingOption);
-    return expression.match(text).hasMatch();
+    if (parts.size() == 1)
+        return text == format;
+    const QString &first = parts.first();
+    const QString &last = parts.last();
+    if (text.size() < first.size() + last.size() || !text.startsWith(first) || !text.endsWith(last))
+        return false;
+    qsizetype from = first.size();
+    const qsizetype end = text.size() - last.size();
+    for (qsizetype i = 1; i + 1 < parts.size(); ++i) {
+        const qsizetype found = text.indexOf(parts.at(i), from);
+        if (found < 0 || found + parts.at(i).size() > end)
+            return false;
+        from = found + parts.at(i).size();
+    }
+    return true;
 }
 
 void CliDialogs::printOut(const QString &text) const

@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 
+#include <sys/stat.h>
+
 namespace {
 
 bool sameName(const QString &a, const QString &b)
@@ -145,14 +147,15 @@ TIniFile::~TIniFile() = default;
 
 TIniFile::Stamp TIniFile::currentStamp() const
 {
-    QFileInfo info(m_fileName);
     Stamp stamp;
-    stamp.exists = info.exists();
-    if (stamp.exists) {
-        stamp.size = info.size();
-        stamp.modified = info.lastModified();
-        stamp.changed = info.metadataChangeTime();
-    }
+    struct stat info;
+    if (::stat(QFile::encodeName(m_fileName).constData(), &info) != 0)
+        return stamp;
+    stamp.exists = true;
+    stamp.size = qint64(info.st_size);
+    stamp.modifiedNs = qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+    stamp.changedNs = qint64(info.st_ctim.tv_sec) * 1000000000 + info.st_ctim.tv_nsec;
+    stamp.inode = quint64(info.st_ino);
     return stamp;
 }
 

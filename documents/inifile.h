@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QDateTime>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -77,12 +76,15 @@ private:
         bool header = true;
         QList<Line> lines;
     };
+    /// What tells that the file changed: one stat() call, nanoseconds and
+    /// the inode (a save by rename makes a new one), no time conversion.
     struct Stamp
     {
         bool exists = false;
         qint64 size = -1;
-        QDateTime modified;
-        QDateTime changed;
+        qint64 modifiedNs = 0;
+        qint64 changedNs = 0;
+        quint64 inode = 0;
         bool operator==(const Stamp &) const = default;
     };
 
