@@ -36,6 +36,7 @@ inline const QString FetchTooLarge = QStringLiteral("The response is larger than
 inline const QString FetchStatusOnly = QStringLiteral("HTTP status %1");
 inline const QString FetchLibraryMissing = QStringLiteral("libcurl could not be loaded: %1");
 inline const QString CipherModuleMissing = QStringLiteral("The build password cipher could not be loaded: %1");
+inline const QString SigningLibraryMissing = QStringLiteral("The signing library could not be loaded: %1");
 inline const QString CipherKeyRefused = QStringLiteral("The build password cipher refused its key.");
 inline const QString CommandUnknownError = QStringLiteral("The command stopped because of an unknown error.");
 inline const QString DialogsDefaultTitle = QStringLiteral("Vantrel");

@@ -1,5 +1,7 @@
 #include "signing/inksealclient.h"
 
+#include "documents/messages.h"
+#include "documents/vantrelerror.h"
 #include "inkseal/include/inkseal.h"
 
 #include <QByteArray>
@@ -8,7 +10,43 @@
 #include <algorithm>
 #include <vector>
 
+#include <dlfcn.h>
+
 namespace {
+
+/// The library's three exports. The editor links the library, so this finds
+/// it loaded already; vantrel-cli loads it here, at its first signing call,
+/// and its other commands never pay for it and its own libraries.
+struct Library
+{
+    decltype(&inkseal_signfile_pfx) signFilePfx = nullptr;
+    decltype(&inkseal_verifyfile) verifyFile = nullptr;
+    decltype(&inkseal_lasterrormsg) lastErrorMsg = nullptr;
+};
+
+template<typename Function>
+bool resolve(void *handle, const char *name, Function &slot)
+{
+    slot = reinterpret_cast<Function>(dlsym(handle, name));
+    return slot != nullptr;
+}
+
+const Library &library()
+{
+    static const Library loaded = [] {
+        Library library;
+        // Found through the executable's run path: the program folder.
+        void *handle = dlopen(INKSEAL_SONAME, RTLD_NOW | RTLD_LOCAL);
+        if (!handle || !resolve(handle, "inkseal_signfile_pfx", library.signFilePfx)
+            || !resolve(handle, "inkseal_verifyfile", library.verifyFile)
+            || !resolve(handle, "inkseal_lasterrormsg", library.lastErrorMsg)) {
+            const char *reason = dlerror();
+            throw VantrelError(Msg::SigningLibraryMissing.arg(QString::fromLocal8Bit(reason ? reason : INKSEAL_SONAME)));
+        }
+        return library;
+    }();
+    return loaded;
+}
 
 // Clears the 8-bit copy of the password once the library has had it.
 struct WipeOnExit
@@ -46,7 +84,7 @@ int SignFilePfx(const QString &inPath, const QString &outPath, const QString &pf
     const QByteArray pfx = QFile::encodeName(pfxPath);
     QByteArray secret = password.toUtf8();
     const WipeOnExit wipe{secret};
-    return inkseal_signfile_pfx(in.constData(), out.constData(), pfx.constData(), secret.constData());
+    return library().signFilePfx(in.constData(), out.constData(), pfx.constData(), secret.constData());
 }
 
 int VerifyFile(const QString &path, const QString &trustedCertsPath, const QString &crlPath)
@@ -54,13 +92,13 @@ int VerifyFile(const QString &path, const QString &trustedCertsPath, const QStri
     const QByteArray file = QFile::encodeName(path);
     const QByteArray trusted = QFile::encodeName(trustedCertsPath);
     const QByteArray crl = QFile::encodeName(crlPath);
-    return inkseal_verifyfile(file.constData(), trusted.constData(), crl.constData());
+    return library().verifyFile(file.constData(), trusted.constData(), crl.constData());
 }
 
 QString LastSignError()
 {
     std::vector<char> buffer(LastErrorBufferSize, '\0');
-    inkseal_lasterrormsg(buffer.data(), LastErrorBufferSize);
+    library().lastErrorMsg(buffer.data(), LastErrorBufferSize);
     // The library always terminates the text; the last byte stays NUL anyway.
     buffer.back() = '\0';
     const qsizetype length = std::find(buffer.begin(), buffer.end(), '\0') - buffer.begin();

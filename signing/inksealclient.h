@@ -2,10 +2,11 @@
 
 #include <QString>
 
-/// The editor's binding of libinkseal.so (linked at build time, so the editor
-/// cannot start without it). Texts go in as NUL-terminated 8-bit strings: paths
-/// in the file-system encoding, the password as UTF-8. Calls are made one at a
-/// time from one thread; the library is not re-entrant.
+/// The binding of libinkseal.so. The editor links it at build time, so it
+/// cannot start without it; vantrel-cli loads it at its first call (a missing
+/// library raises VantrelError then). Texts go in as NUL-terminated 8-bit
+/// strings: paths in the file-system encoding, the password as UTF-8. Calls
+/// are made one at a time from one thread; the library is not re-entrant.
 namespace InkSeal {
 
 /// Size of the buffer LastSignError hands to the library.

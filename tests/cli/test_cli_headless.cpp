@@ -29,6 +29,13 @@ TEST(CliHeadless, LinksNoGuiLibrary)
         EXPECT_FALSE(libraries.contains(QLatin1String(gui))) << gui << " in\n" << qPrintable(libraries);
 }
 
+TEST(CliHeadless, LoadsTheSigningLibraryOnlyToSignWhereTheEditorCannotStartWithoutIt)
+{
+    EXPECT_FALSE(loadedLibraries(CliRunner::program()).contains(QStringLiteral("libinkseal")));
+    const QString editor = QFileInfo(CliRunner::program()).absolutePath() + QStringLiteral("/vantrel");
+    EXPECT_TRUE(loadedLibraries(editor).contains(QStringLiteral("libinkseal")));
+}
+
 TEST(CliHeadless, RunsWithoutPlatformDisplayOrFonts)
 {
     CliRunner cli;
