@@ -457,6 +457,7 @@ void TIniFile::ReplaceSection(const QString &section, const QList<QPair<QString,
         checkStorable(section, entry.first, entry.second);
     prepareWrite();
     const QList<Section> before = m_sections;
+    const QByteArray unchanged = serialize();
     Section replacement;
     replacement.name = section;
     for (const auto &entry : entries)
@@ -473,6 +474,8 @@ void TIniFile::ReplaceSection(const QString &section, const QList<QPair<QString,
         m_sections.append(replacement);
     else
         m_sections.insert(at, replacement);
+    if (serialize() == unchanged)
+        return; // nothing changes: leave the file alone
     commitOrRollBack(before);
 }
 
