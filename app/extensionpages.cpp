@@ -16,18 +16,6 @@
 #include <QPrinter>
 #include <QTabWidget>
 
-namespace {
-
-/// The settings file keeps a page's include flag under its name: a name it
-/// cannot hold as a key would make every save fail.
-bool storableAsKey(const QString &name)
-{
-    return !name.isEmpty() && name == name.trimmed() && !name.contains(QLatin1Char('='))
-        && !name.contains(QLatin1Char('\n')) && !name.contains(QLatin1Char('\r'))
-        && !name.startsWith(QLatin1Char(';')) && !name.startsWith(QLatin1Char('#'));
-}
-
-} // namespace
 
 ExtensionPages::ExtensionPages(TfrmMain &window) : m_window(window)
 {
@@ -38,7 +26,7 @@ void ExtensionPages::LoadExtensions()
     const BusyCursor busy;
     for (const ExtensionCatalog::PageFile &file :
          ExtensionCatalog::pageFiles(dmMain->ExeFolder(), ExtensionCatalog::userFolder())) {
-        if (!storableAsKey(file.name)) {
+        if (!ExtensionSteps::storableAsKey(file.name)) {
             userDialogs().error(Msg::ExtensionNameNotStorable.arg(file.name));
             continue;
         }
@@ -76,11 +64,18 @@ TKEPExtensionTabSheet *ExtensionPages::activePage() const
     return qobject_cast<TKEPExtensionTabSheet *>(m_window.PageControl()->currentWidget());
 }
 
+ExtensionSteps::Pages ExtensionPages::states() const
+{
+    ExtensionSteps::Pages states;
+    for (const QPointer<TKEPExtensionTabSheet> &page : m_pages)
+        if (page)
+            states.append(page.data());
+    return states;
+}
+
 bool ExtensionPages::ReadIncludeFlag(const TKEPExtensionTabSheet &page, const QString &programName) const
 {
-    if (programName.isEmpty())
-        return page.included();
-    return ExtensionCatalog::ReadIncludeFlag(dmMain->Settings(), programName, page.Extension().Name());
+    return ExtensionSteps::ReadIncludeFlag(page, programName);
 }
 
 void ExtensionPages::WriteIncludeFlag(const TKEPExtensionTabSheet &page, const QString &programName, bool include)
@@ -91,46 +86,32 @@ void ExtensionPages::WriteIncludeFlag(const TKEPExtensionTabSheet &page, const Q
 
 void ExtensionPages::StoreIncludeFlags(const QString &programName)
 {
-    for (const QPointer<TKEPExtensionTabSheet> &page : m_pages)
-        if (page)
-            WriteIncludeFlag(*page, programName, page->included());
+    ExtensionSteps::StoreIncludeFlags(states(), programName);
 }
 
 void ExtensionPages::RestoreIncludeFlags(const QString &programName)
 {
-    for (const QPointer<TKEPExtensionTabSheet> &page : m_pages)
-        if (page)
-            page->setIncluded(programName.isEmpty() || ReadIncludeFlag(*page, programName));
+    ExtensionSteps::RestoreIncludeFlags(states(), programName);
 }
 
 void ExtensionPages::AddExtensionSections(TXMLProgram &program, bool generating, const QString &programName)
 {
-    for (const QPointer<TKEPExtensionTabSheet> &page : m_pages)
-        if (page && (!generating || ReadIncludeFlag(*page, programName)))
-            program.StoreExtension(page->form());
+    ExtensionSteps::AddExtensionSections(states(), program, generating, programName);
 }
 
 void ExtensionPages::LoadExtensionSections(const TXMLProgram &program)
 {
-    for (const QPointer<TKEPExtensionTabSheet> &page : m_pages)
-        if (page)
-            program.LoadExtension(page->form());
+    ExtensionSteps::LoadExtensionSections(states(), program);
 }
 
 void ExtensionPages::ResetExtensionPages()
 {
-    for (const QPointer<TKEPExtensionTabSheet> &page : m_pages)
-        if (page)
-            page->reset();
+    ExtensionSteps::ResetExtensionPages(states());
 }
 
 QStringList ExtensionPages::sectionNames() const
 {
-    QStringList names;
-    for (const QPointer<TKEPExtensionTabSheet> &page : m_pages)
-        if (page)
-            names.append(page->Extension().Title());
-    return names;
+    return ExtensionSteps::sectionNames(states());
 }
 
 void ExtensionPages::PrintExtension()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "commands/extensionsteps.h"
+
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -12,7 +14,8 @@ class TXMLProgram;
 /// The main window's extension pages (ExtensionPages), in the order they
 /// were created, and what the window does with all of them: creating them at
 /// start-up, their include flags per program, their sections in program
-/// documents, resetting them and printing the active one.
+/// documents, resetting them (the steps of ExtensionSteps, which the
+/// headless editor shares) and printing the active one.
 class ExtensionPages
 {
 public:
@@ -52,6 +55,9 @@ public:
     void PrintExtension();
 
 private:
+    /// The pages that still exist, as the shared steps take them.
+    ExtensionSteps::Pages states() const;
+
     TfrmMain &m_window;
     QList<QPointer<TKEPExtensionTabSheet>> m_pages;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "commands/extensionsteps.h"
+
 #include <QWidget>
 
 #include <functional>
@@ -15,7 +17,7 @@ class TKEPExtension;
 /// One extension page of the main window: the include box across the top
 /// and the page's form in an HTML view below it. The page owns its form
 /// (the values, usable without the view) and through it the extension.
-class TKEPExtensionTabSheet : public QWidget
+class TKEPExtensionTabSheet : public QWidget, public ExtensionPageState
 {
     Q_OBJECT
 
@@ -35,18 +37,18 @@ public:
     ~TKEPExtensionTabSheet() override;
 
     const TKEPExtension &Extension() const;
-    ExtensionForm &form() const { return *m_form; }
+    ExtensionForm &form() const override { return *m_form; }
     QCheckBox *IncludeCheckBox() const { return m_include; }
     ExtensionViewer *Viewer() const { return m_viewer.get(); }
 
-    bool included() const;
-    void setIncluded(bool included);
+    bool included() const override;
+    void setIncluded(bool included) override;
 
     void setOnModified(ModifiedCallback callback) { m_onModified = std::move(callback); }
     void setOnStatusText(StatusCallback callback) { m_onStatusText = std::move(callback); }
 
     /// Every control back to the page's own values, the include box checked.
-    void reset();
+    void reset() override;
     /// The form's text fields in form order (for the spelling check).
     QList<QWidget *> textControls() const;
     /// Prints the whole page with the controls' current values.

@@ -1,6 +1,6 @@
 #include "app/spellcommands.h"
 
-#include "app/commandguard.h"
+#include "commands/commandguard.h"
 #include "app/fieldwidgets.h"
 #include "app/mainactions.h"
 #include "app/spellcheckdialog.h"

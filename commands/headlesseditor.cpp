@@ -6,6 +6,7 @@
 #include "commands/setasideelements.h"
 #include "documents/dmmain.h"
 #include "documents/messages.h"
+#include "documents/passwordstore.h"
 #include "documents/userdialogs.h"
 #include "documents/vantrelerror.h"
 #include "documents/vocabularies.h"
@@ -145,7 +146,10 @@ void HeadlessEditor::ProgramToWindow(TXMLProgram &program)
     ExtensionSteps::LoadExtensionSections(extensions, program);
     ExtensionSteps::RestoreIncludeFlags(extensions, programName());
     const QString name = programName();
-    setBuildOptions(name.isEmpty() ? BuildOptions{} : BuildOptionsStore::Read(settings(), name));
+    PasswordKeeping keeping;
+    setBuildOptions(name.isEmpty() ? BuildOptions{}
+                                   : BuildOptionsStore::Read(settings(), passwordStore(), name, &keeping));
+    notePasswordKeeping(keeping);
     SetProgramModified(false);
 }
 
@@ -179,5 +183,14 @@ void HeadlessEditor::StoreIncludeFlags()
 
 void HeadlessEditor::StoreBuildOptions(const QString &programName)
 {
-    BuildOptionsStore::Write(settings(), programName, buildOptions());
+    notePasswordKeeping(BuildOptionsStore::Write(settings(), passwordStore(), programName, buildOptions()));
+}
+
+void HeadlessEditor::notePasswordKeeping(const PasswordKeeping &keeping)
+{
+    // As the window does: a keyring that does not answer is said once.
+    if (keeping.unreachable.isEmpty() || m_keyringUnreachable)
+        return;
+    m_keyringUnreachable = true;
+    userDialogs().warning(Msg::KeyringUnreachable.arg(keeping.unreachable));
 }

@@ -8,6 +8,7 @@
 #include <memory>
 
 class SetAsideElements;
+struct PasswordKeeping;
 
 /// The editor without a window, for vantrel-cli: the form model in place of
 /// the main window's pages, with the window's start (language tabs from the
@@ -62,6 +63,7 @@ public:
 private:
     void loadLanguages();
     void loadExtensions();
+    void notePasswordKeeping(const PasswordKeeping &keeping);
     FormControl &page(FormModel::Page page) const { return m_form->page(page); }
 
     std::unique_ptr<FormModel> m_form;
@@ -71,4 +73,5 @@ private:
     bool m_companyModified = false;
     bool m_programModified = false;
     bool m_entriesVerified = false;
+    bool m_keyringUnreachable = false;
 };

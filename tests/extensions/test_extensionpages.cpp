@@ -1,6 +1,6 @@
 #include "app/extensionpages.h"
 #include "app/extensionviewer.h"
-#include "app/kepcommands.h"
+#include "commands/kepcommands.h"
 #include "app/kepextensiontabsheet.h"
 #include "app/mainactions.h"
 #include "app/printsetup.h"

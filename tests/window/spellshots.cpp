@@ -2,7 +2,7 @@
 // it checks, the setup dialog and the words underlined while typing, into
 // the folder given on the command line. Not a test: run it by hand
 // (offscreen, or under xvfb-run); it uses the system's dictionaries.
-#include "app/documentcommands.h"
+#include "commands/documentcommands.h"
 #include "app/mainwindowpages.h"
 #include "app/qtuserdialogs.h"
 #include "app/spellcheckdialog.h"

@@ -4,12 +4,16 @@
 // and the model cannot drift apart.
 #include "windowfixture.h"
 
+#include "app/extensionpages.h"
 #include "app/fieldwidgets.h"
+#include "app/kepextensiontabsheet.h"
 #include "app/languages.h"
 #include "app/spellfields.h"
 #include "app/widgets/widgetfieldcontrol.h"
 #include "commands/formmodel.h"
 #include "commands/headlesseditor.h"
+#include "kep/extensionform.h"
+#include "kep/kepextension.h"
 
 #include <QStringList>
 
@@ -79,6 +83,10 @@ public:
         writeFile(iniFile, "[Defaults]\nAutoUpdate=0\nSplashDelay=0\n"
                            "[Languages]\nFrench_Menu=1\nChinese_Simplified_Menu=1\nChinese_Traditional_Menu=1\n"
                            "english_Menu=1\n");
+        // The shipped extension pages.
+        for (const char *page : {"Download_Mirrors.htm", "Release_Notes.htm"})
+            writeFile(exeFolder() + QLatin1String(page),
+                      readFile(QStringLiteral(VANTREL_SOURCE_DIR "/data/extensions/") + QLatin1String(page)));
         startWindow();
         headless = std::make_unique<HeadlessEditor>();
         model = &headless->form();
@@ -111,6 +119,27 @@ TEST_F(FormModelTest, EveryControlOfTheWindowIsInTheModel)
               (QStringList{QStringLiteral("English"), QStringLiteral("Chinese"), QStringLiteral("French")}));
     expectSamePages();
     EXPECT_EQ(model->languageTabNames(), window->languages().shownTabNames());
+}
+
+TEST_F(FormModelTest, ExtensionPagesHoldTheWindowsForms)
+{
+    const ExtensionSteps::Pages fromModel = model->extensionPages();
+    const auto &fromWindow = window->extensionPages().pages();
+    ASSERT_EQ(fromModel.size(), fromWindow.size());
+    ASSERT_EQ(fromModel.size(), 2);
+    for (qsizetype i = 0; i < fromModel.size(); ++i) {
+        const ExtensionForm &mine = fromModel.at(i)->form();
+        const ExtensionForm &theirs = fromWindow.at(i)->form();
+        EXPECT_EQ(mine.extension().Name(), theirs.extension().Name());
+        EXPECT_EQ(mine.extension().Title(), theirs.extension().Title());
+        EXPECT_EQ(fromModel.at(i)->included(), fromWindow.at(i)->included());
+        ASSERT_EQ(mine.count(), theirs.count()) << qPrintable(mine.extension().Name());
+        for (int c = 0; c < mine.count(); ++c) {
+            EXPECT_EQ(mine.controls().at(c).name, theirs.controls().at(c).name);
+            EXPECT_EQ(mine.controls().at(c).kind, theirs.controls().at(c).kind);
+            EXPECT_EQ(mine.sectionText(c), theirs.sectionText(c)) << qPrintable(mine.controls().at(c).name);
+        }
+    }
 }
 
 TEST_F(FormModelTest, TextFieldsComeInTheOrderOfTheWindowsSpellCheck)
