@@ -4,7 +4,7 @@
 // key's start.
 #include "fuzzsupport.h"
 
-#include "app/languagelist.h"
+#include "commands/languagelist.h"
 
 #include <QRegularExpression>
 
