@@ -14,6 +14,7 @@
 #include "documents/dmmain.h"
 #include "documents/userdialogs.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
@@ -102,10 +103,7 @@ public:
                 shoot(top, name);
                 shootOtherTabs(top, name);
                 taken = true;
-                if (auto *dialog = qobject_cast<QDialog *>(top))
-                    dialog->reject();
-                else
-                    top->close();
+                closeWindow(top);
                 return;
             }
         };
@@ -120,6 +118,22 @@ public:
     }
 
 private:
+    /// Its Cancel button when it has one (a dialog waiting in a loop of its
+    /// own ends that way), else Esc's answer, else close.
+    static void closeWindow(QWidget *top)
+    {
+        for (QAbstractButton *button : top->findChildren<QAbstractButton *>()) {
+            if (button->isVisible() && button->isEnabled() && button->text().remove(u'&') == QLatin1String("Cancel")) {
+                button->click();
+                return;
+            }
+        }
+        if (auto *dialog = qobject_cast<QDialog *>(top))
+            dialog->reject();
+        else
+            top->close();
+    }
+
     /// A dialog with pages: each page after the first as name-N.
     void shootOtherTabs(QWidget *top, const QString &name) const
     {
@@ -149,6 +163,8 @@ int main(int argc, char **argv)
     const QDir home(root.filePath(QStringLiteral("home/mira")));
     QDir().mkpath(home.path());
     qputenv("HOME", home.path().toUtf8());
+    qputenv("USER", "mira");
+    qputenv("LOGNAME", "mira");
     qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toUtf8());
     qputenv("XDG_DATA_HOME", (home.path() + "/.local/share").toUtf8());
     qputenv("XDG_DOCUMENTS_DIR", (home.path() + "/Documents").toUtf8());
