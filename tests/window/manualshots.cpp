@@ -163,8 +163,6 @@ int main(int argc, char **argv)
     const QDir home(root.filePath(QStringLiteral("home/mira")));
     QDir().mkpath(home.path());
     qputenv("HOME", home.path().toUtf8());
-    qputenv("USER", "mira");
-    qputenv("LOGNAME", "mira");
     qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toUtf8());
     qputenv("XDG_DATA_HOME", (home.path() + "/.local/share").toUtf8());
     qputenv("XDG_DOCUMENTS_DIR", (home.path() + "/Documents").toUtf8());
@@ -256,21 +254,10 @@ int main(int argc, char **argv)
     for (const char *command : {"actionOptions", "actionSpellCheckSetup", "actionAbout"})
         camera.shootCommandWindow(actions, QString::fromLatin1(command),
                                   QStringLiteral("dialog-") + QString::fromLatin1(command));
-    // A misspelt word, underlined as it is typed, and the check dialog over it.
-    if (actions.isBuilt(QStringLiteral("actionSpellCheck"))) {
-        window.showPage(window.pages().tsDescriptions());
-        window.pages().DescriptionPageControl()->setCurrentIndex(0);
-        auto *shortText = window.findChild<QLineEdit *>(QStringLiteral("Char_Desc_45"));
-        const QString kept = shortText ? shortText->text() : QString();
-        if (shortText) {
-            shortText->setFocus();
-            shortText->setText(QStringLiteral("Notebooks that keep your ideaz in orbit."));
-        }
-        camera.shoot(&window, QStringLiteral("page-spelling-as-you-type"));
-        camera.shootCommandWindow(actions, QStringLiteral("actionSpellCheck"), QStringLiteral("dialog-actionSpellCheck"));
-        if (shortText)
-            shortText->setText(kept);
-    }
+    // The check dialog at the first unknown word of the Descriptions page.
+    window.showPage(window.pages().tsDescriptions());
+    window.pages().DescriptionPageControl()->setCurrentIndex(0);
+    camera.shootCommandWindow(actions, QStringLiteral("actionSpellCheck"), QStringLiteral("dialog-actionSpellCheck"));
     setUserDialogs(nullptr);
     return 0;
 }
