@@ -3,6 +3,8 @@
 #include "app/buildcommand.h"
 #include "app/commandguard.h"
 #include "app/documentcommands.h"
+#include "app/extensionpages.h"
+#include "app/kepextensiontabsheet.h"
 #include "app/kepcommands.h"
 #include "app/mainwindowpages.h"
 #include "app/spellfields.h"
@@ -83,6 +85,37 @@ void step(const std::function<void()> &body)
         throw CliError(ExitStatus::Failed, QString());
 }
 
+/// What --include and --exclude set: an extension page's include box for
+/// this run. Generation stores the boxes in the private settings only.
+struct IncludeChoice
+{
+    TKEPExtensionTabSheet *page;
+    bool include;
+};
+
+/// The choices of the command line; a name no page has is bad usage.
+QList<IncludeChoice> includeChoices(const TfrmMain &window, const CliCommandLine &line)
+{
+    QList<IncludeChoice> choices;
+    for (const auto &[option, include] : {std::pair{QStringLiteral("--include"), true},
+                                          std::pair{QStringLiteral("--exclude"), false}}) {
+        for (const QString &name : line.values(option)) {
+            TKEPExtensionTabSheet *page = window.extensionPages().page(name);
+            if (!page)
+                throw usageError(Msg::CliUsageUnknownExtension.arg(option, name));
+            choices.append({page, include});
+        }
+    }
+    return choices;
+}
+
+/// Sets the boxes after the program was opened, which restored its own.
+void applyIncludeChoices(const QList<IncludeChoice> &choices)
+{
+    for (const IncludeChoice &choice : choices)
+        choice.page->setIncluded(choice.include);
+}
+
 /// Opens the company and then the program, as the user would. A declined
 /// repair (the question was printed with its answer) and a file the window
 /// did not take end the run with status 1.
@@ -142,7 +175,9 @@ int runGenerate(const CliCommandLine &line, CliContext &context)
     prepareSettings(context.settings(), line);
 
     TfrmMain window;
+    const QList<IncludeChoice> choices = includeChoices(window, line);
     openDocuments(window, context, files, line);
+    applyIncludeChoices(choices);
 
     // generate does not verify: that is the verify command.
     dialogs.answer(Msg::KEPVerifyFirst, UserDialogs::Answer::No, true);
@@ -179,7 +214,9 @@ int runVerify(const CliCommandLine &line, CliContext &context)
     prepareSettings(context.settings(), line);
 
     TfrmMain window;
+    const QList<IncludeChoice> choices = includeChoices(window, line);
     openDocuments(window, context, files, line);
+    applyIncludeChoices(choices);
 
     const int errors = dialogs.errorCount();
     std::optional<VerificationResult> result;
@@ -241,7 +278,9 @@ int runBuild(const CliCommandLine &line, CliContext &context)
     const InstalledPasswordStore installed(passwords);
 
     TfrmMain window;
+    const QList<IncludeChoice> choices = includeChoices(window, line);
     openDocuments(window, context, files, line);
+    applyIncludeChoices(choices);
 
     // When the Build Options hold no password or ask for it, it is found
     // before the build starts, so that a missing one stops nothing halfway.
