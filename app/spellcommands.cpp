@@ -2,6 +2,7 @@
 
 #include "commands/commandguard.h"
 #include "app/fieldwidgets.h"
+#include "app/livespelling.h"
 #include "app/mainactions.h"
 #include "app/spellcheckdialog.h"
 #include "app/spellfields.h"
@@ -336,6 +337,7 @@ void SpellCommands::install()
     actions.setHandler(QStringLiteral("actionSpellCheck"), [this] { SpellCheckActivePage(); },
                        [this] { return !m_checking; });
     actions.setHandler(QStringLiteral("actionSpellCheckSetup"), [this] { SpellCheckSetup(); });
+    m_live = new LiveSpelling(m_window, checker()); // owned by the window
 }
 
 SpellChecker &SpellCommands::checker()
@@ -365,6 +367,9 @@ void SpellCommands::SpellCheckActivePage()
         Run run(*this);
         finished = run.checkAll(targets);
     }
+    // Ignore All and Add to dictionary hold for the underlines too.
+    if (m_live)
+        m_live->refreshAll();
     if (finished)
         userDialogs().information(Msg::SpellCheckComplete);
 }
@@ -379,4 +384,6 @@ void SpellCommands::SpellCheckSetup()
     const SpellOptions options = dialog.options();
     checker().userFiles().writeOptions(options);
     checker().setOptions(options);
+    if (m_live)
+        m_live->refreshAll();
 }

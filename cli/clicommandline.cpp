@@ -14,6 +14,7 @@ struct OptionSpec
 {
     const char *name;
     bool takesValue;
+    bool repeatable = false; // each use adds a value (values())
 };
 
 struct CommandSpec
@@ -29,10 +30,11 @@ struct CommandSpec
 constexpr OptionSpec generateOptions[] = {
     {"--company", true}, {"--program", true}, {"--output", true}, {"--html", true},
     {"--encoding", true}, {"--bom", false}, {"--no-bom", false}, {"--repair", false},
+    {"--include", true, true}, {"--exclude", true, true},
 };
 constexpr OptionSpec verifyOptions[] = {
     {"--company", true}, {"--program", true}, {"--report", true}, {"--repair", false},
-    {"--spelling", false}, {"--dictionary", true},
+    {"--spelling", false}, {"--dictionary", true}, {"--include", true, true}, {"--exclude", true, true},
 };
 constexpr OptionSpec importOptions[] = {
     {"--company-out", true}, {"--program-out", true},
@@ -45,7 +47,7 @@ constexpr OptionSpec verifySignatureOptions[] = {
 };
 constexpr OptionSpec buildOptions[] = {
     {"--company", true}, {"--program", true}, {"--password-file", true},
-    {"--ignore-errors", false}, {"--repair", false},
+    {"--ignore-errors", false}, {"--repair", false}, {"--include", true, true}, {"--exclude", true, true},
 };
 
 constexpr const char *importRequired[] = {"--company-out", "--program-out"};
@@ -197,7 +199,7 @@ CliCommandLine CliCommandLine::parse(const QStringList &arguments)
             const OptionSpec *option = findOption(*spec, name);
             if (!option)
                 throw usageError(Msg::CliUsageUnknownOption.arg(commandText, name));
-            if (line.m_options.contains(name))
+            if (line.m_options.contains(name) && !option->repeatable)
                 throw usageError(Msg::CliUsageRepeatedOption.arg(name));
             if (option->takesValue) {
                 if (!inlineValue) {
@@ -211,6 +213,8 @@ CliCommandLine CliCommandLine::parse(const QStringList &arguments)
                 throw usageError(Msg::CliUsageFlagWithValue.arg(name));
             }
             line.m_options.insert(name, value);
+            if (option->repeatable)
+                line.m_repeated[name].append(value);
             continue;
         }
         if (!spec->takesFile || haveFile)
@@ -231,6 +235,12 @@ CliCommandLine CliCommandLine::parse(const QStringList &arguments)
         throw usageError(Msg::CliUsageCompanyWithProgram.arg(commandText));
     if (line.has(QStringLiteral("--bom")) && line.has(QStringLiteral("--no-bom")))
         throw usageError(Msg::CliUsageConflict.arg(QStringLiteral("--bom"), QStringLiteral("--no-bom")));
+    for (const QString &name : line.values(QStringLiteral("--include"))) {
+        const QStringList excluded = line.values(QStringLiteral("--exclude"));
+        if (excluded.contains(name, Qt::CaseInsensitive))
+            throw usageError(Msg::CliUsageConflict.arg(QStringLiteral("--include ") + name,
+                                                       QStringLiteral("--exclude ") + name));
+    }
     if (line.has(QStringLiteral("--encoding"))) {
         const QString encoding = encodingValue(line.value(QStringLiteral("--encoding")));
         if (encoding.isEmpty())

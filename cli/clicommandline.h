@@ -31,10 +31,13 @@ public:
     /// flag or when not given).
     bool has(const QString &option) const { return m_options.contains(option); }
     QString value(const QString &option) const { return m_options.value(option); }
+    /// Every value of a repeatable option ("--include"), in command-line order.
+    QStringList values(const QString &option) const { return m_repeated.value(option); }
 
 private:
     Command m_command = Command::Help;
     QString m_settingsFile;
     QString m_fileArgument;
     QMap<QString, QString> m_options;
+    QMap<QString, QStringList> m_repeated;
 };

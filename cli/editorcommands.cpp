@@ -80,6 +80,37 @@ void step(const std::function<void()> &body)
         throw CliError(ExitStatus::Failed, QString());
 }
 
+/// What --include and --exclude set: an extension page's include box for
+/// this run. Generation stores the boxes in the private settings only.
+struct IncludeChoice
+{
+    ExtensionPageState *page;
+    bool include;
+};
+
+/// The choices of the command line; a name no page has is bad usage.
+QList<IncludeChoice> includeChoices(const HeadlessEditor &editor, const CliCommandLine &line)
+{
+    QList<IncludeChoice> choices;
+    for (const auto &[option, include] : {std::pair{QStringLiteral("--include"), true},
+                                          std::pair{QStringLiteral("--exclude"), false}}) {
+        for (const QString &name : line.values(option)) {
+            ExtensionPageState *page = editor.form().extensionPage(name);
+            if (!page)
+                throw usageError(Msg::CliUsageUnknownExtension.arg(option, name));
+            choices.append({page, include});
+        }
+    }
+    return choices;
+}
+
+/// Sets the boxes after the program was opened, which restored its own.
+void applyIncludeChoices(const QList<IncludeChoice> &choices)
+{
+    for (const IncludeChoice &choice : choices)
+        choice.page->setIncluded(choice.include);
+}
+
 /// Opens the company and then the program, as the user would. A declined
 /// repair (the question was printed with its answer) and a file the editor
 /// did not take end the run with status 1.
@@ -142,7 +173,9 @@ int runGenerate(const CliCommandLine &line, CliContext &context)
     prepareSettings(context.settings(), line);
 
     HeadlessEditor editor;
+    const QList<IncludeChoice> choices = includeChoices(editor, line);
     openDocuments(editor, context, files, line);
+    applyIncludeChoices(choices);
 
     // generate does not verify: that is the verify command.
     dialogs.answer(Msg::KEPVerifyFirst, UserDialogs::Answer::No, true);
@@ -179,7 +212,9 @@ int runVerify(const CliCommandLine &line, CliContext &context)
     prepareSettings(context.settings(), line);
 
     HeadlessEditor editor;
+    const QList<IncludeChoice> choices = includeChoices(editor, line);
     openDocuments(editor, context, files, line);
+    applyIncludeChoices(choices);
 
     const int errors = dialogs.errorCount();
     std::optional<VerificationResult> result;
@@ -241,7 +276,9 @@ int runBuild(const CliCommandLine &line, CliContext &context)
     const InstalledPasswordStore installed(passwords);
 
     HeadlessEditor editor;
+    const QList<IncludeChoice> choices = includeChoices(editor, line);
     openDocuments(editor, context, files, line);
+    applyIncludeChoices(choices);
 
     // When the Build Options hold no password or ask for it, it is found
     // before the build starts, so that a missing one stops nothing halfway.

@@ -107,13 +107,15 @@ QString PasswordSource::readPasswordFile(const QString &fileName)
 
 QString PasswordSource::promptOnTerminal()
 {
-    const QByteArray prompt = (Msg::SignPasswordPrompt + QLatin1Char(' ')).toUtf8();
-    std::fwrite(prompt.constData(), 1, size_t(prompt.size()), stderr);
-    std::fflush(stderr);
-
     QByteArray bytes;
     {
+        // Echo goes off before the prompt appears: whoever answers the prompt
+        // then types into a quiet terminal, and switching it off cannot flush
+        // an answer that is already on its way.
         const EchoOff echoOff(STDIN_FILENO);
+        const QByteArray prompt = (Msg::SignPasswordPrompt + QLatin1Char(' ')).toUtf8();
+        std::fwrite(prompt.constData(), 1, size_t(prompt.size()), stderr);
+        std::fflush(stderr);
         char c = 0;
         ssize_t got = 0;
         while ((got = read(STDIN_FILENO, &c, 1)) == 1 && c != '\n')

@@ -247,6 +247,7 @@ inline const QString CliUsageMissingFile = QStringLiteral("%1 needs the name of 
 inline const QString CliUsageExtraArgument = QStringLiteral("unexpected argument \"%1\"; see vantrel-cli --help");
 inline const QString CliUsageCompanyWithProgram = QStringLiteral("%1 takes --company and --program together");
 inline const QString CliUsageConflict = QStringLiteral("the options %1 and %2 exclude each other");
+inline const QString CliUsageUnknownExtension = QStringLiteral("%1 %2: no extension page has that name");
 inline const QString CliUsageBadEncoding = QStringLiteral("--encoding takes none, auto, UTF-8 or Windows-1252, not \"%1\"");
 inline const QString CliCannotRead = QStringLiteral("cannot read %1: %2");
 inline const QString CliNoSuchFile = QStringLiteral("no such file");
@@ -274,6 +275,7 @@ byte for byte what the editor writes for the same files and settings.
 Commands:
   generate [--company C.cml --program P.pml] [--output OUT.xml] [--html OUT.htm]
            [--encoding none|auto|UTF-8|Windows-1252] [--bom | --no-bom] [--repair]
+           [--include NAME] [--exclude NAME]
       Generates the KEP file of a company and a program, as "Generate KEP
       File..." does; with --html also the HTML information page.
       --company FILE   the company file (.cml)
@@ -290,15 +292,22 @@ Commands:
       --repair         allow the repair of an outdated program file (the
                        editor rewrites the file); without it such a file is
                        not opened
+      --include NAME, --exclude NAME
+                       put the section of the extension page NAME into the
+                       KEP file, or leave it out, for this run only (the
+                       settings keep each program's choice otherwise);
+                       repeatable. Pages are found where the editor finds
+                       them: beside vantrel-cli and in
+                       $XDG_DATA_HOME/Vantrel/extensions/
 
   verify [--company C.cml --program P.pml] [--report OUT.html] [--repair]
-         [--spelling] [--dictionary NAME]
+         [--spelling] [--dictionary NAME] [--include NAME] [--exclude NAME]
       Verifies the entries as "Verify Entries..." does and prints one line
       per error: "FieldName: Documentation" for each field that does not
       match its pattern, then the message of each broken consistency rule.
       Without --company and --program the shipped example is verified.
       --report FILE    also write the validation report (HTML) to FILE
-      --repair         as for generate
+      --repair, --include NAME, --exclude NAME   as for generate
       --spelling       also check the spelling of the text fields: after the
                        errors, one line per unknown word in field order,
                        FieldName: word (suggestion, suggestion, ...);
@@ -330,13 +339,14 @@ Commands:
       --crl FILE       certificate revocation lists (PEM); default: none
 
   build --company C.cml --program P.pml [--password-file FILE] [--ignore-errors] [--repair]
+        [--include NAME] [--exclude NAME]
       Verifies, generates and signs as "Build" does, with the Build Options
       that the settings file holds for the program.
       --password-file FILE the PFX password, when the Build Options ask for it
                            or keep none
       --ignore-errors      go on when the verification finds errors (without
                            it they stop the build)
-      --repair             as for generate
+      --repair, --include NAME, --exclude NAME   as for generate
 
 Options before the command:
   --settings FILE  use FILE instead of the user's settings file

@@ -4,14 +4,22 @@
 #include "clirunner.h"
 #include "scripteddialogs.h"
 
+#include "app/extensionpages.h"
+#include "app/extensionviewer.h"
+#include "app/kepextensiontabsheet.h"
 #include "app/tfrmmain.h"
 #include "commands/documentcommands.h"
 #include "commands/kepcommands.h"
 #include "documents/dmmain.h"
 #include "documents/messages.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
 
 #include <gtest/gtest.h>
 
@@ -181,4 +189,112 @@ TEST(CliSameAsEditor, ExtensionPagesAndLanguageTabsWriteTheEditorsBytes)
     ASSERT_TRUE(saved.contains("Download_Mirrors"));
     EXPECT_EQ(readFile(cli.workFile("cli-program.pml")), saved);
     QDir(editorPages).removeRecursively();
+}
+
+namespace {
+
+/// XDG_DATA_HOME of this process for a scope: where the editor looks for the
+/// user's extension pages.
+class DataHome
+{
+public:
+    explicit DataHome(const QString &folder) : m_saved(qgetenv("XDG_DATA_HOME"))
+    {
+        qputenv("XDG_DATA_HOME", QFile::encodeName(folder));
+    }
+    ~DataHome() { qputenv("XDG_DATA_HOME", m_saved); }
+
+private:
+    QByteArray m_saved;
+};
+
+/// The example program with values typed into both shipped extension pages,
+/// saved by the editor.
+void saveProgramWithSections(const QString &settings, const QString &company, const QString &program,
+                             const QString &target)
+{
+    Editor editor(settings);
+    editor.open(company, program);
+    TfrmMain &window = editor.window();
+    TKEPExtensionTabSheet *mirrors = window.extensionPages().page(QStringLiteral("Download_Mirrors"));
+    TKEPExtensionTabSheet *notes = window.extensionPages().page(QStringLiteral("Release_Notes"));
+    ASSERT_TRUE(mirrors && notes);
+    mirrors->Viewer()->findChild<QLineEdit *>(QStringLiteral("Mirror1_URL"))->setText(QStringLiteral("https://eu.mirror.example/orbit.zip"));
+    mirrors->Viewer()->findChild<QComboBox *>(QStringLiteral("Mirror1_Region"))->setCurrentText(QStringLiteral("Europe"));
+    for (QListWidgetItem *item : mirrors->Viewer()->findChild<QListWidget *>(QStringLiteral("Mirror1_Platforms"))->findItems(QStringLiteral("Linux"), Qt::MatchExactly))
+        item->setSelected(true);
+    notes->Viewer()->findChild<QPlainTextEdit *>(QStringLiteral("Changes"))->setPlainText(QStringLiteral("Sync\nFaster search & more"));
+    ASSERT_EQ(window.documents().SaveProgram(target, false), SaveResult::Saved);
+}
+
+} // namespace
+
+TEST(CliSameAsEditor, ExtensionSectionsWithIncludeAndExcludeWriteTheEditorsBytes)
+{
+    const QString company = exampleFile(QStringLiteral(".cml"));
+    const QString example = exampleFile(QStringLiteral(".pml"));
+    ASSERT_FALSE(company.isEmpty() || example.isEmpty());
+    const CliRunner cli;
+    // The shipped pages installed as a user installs them, for both sides.
+    const QString pages = cli.home() + QStringLiteral("/.local/share/Vantrel/extensions/");
+    const QDir shipped(QStringLiteral(VANTREL_BIN_DIR "/extensions"));
+    ASSERT_EQ(shipped.entryList({QStringLiteral("*.htm")}), QStringList({"Download_Mirrors.htm", "Release_Notes.htm"}));
+    ASSERT_TRUE(copyFolder(shipped.path(), pages));
+    const DataHome dataHome(cli.home() + QStringLiteral("/.local/share"));
+
+    // The product keeps Release_Notes out of its KEP files.
+    const QString settings = cli.workFile(QStringLiteral("release.ini"));
+    const QByteArray settingsText = "[Defaults]\nConfirmVerify=0\n[Orbit Notes]\nRelease_Notes=0\n";
+    writeFile(settings, settingsText);
+    const QString program = cli.workFile(QStringLiteral("orbit.pml"));
+    saveProgramWithSections(settings, company, example, program);
+    ASSERT_TRUE(readFile(program).contains("<Release_Notes>"));
+
+    struct Case { const char *name; QStringList options; bool mirrors; bool notes; };
+    const Case cases[] = {
+        {"stored flags", {}, true, false},
+        {"--include and --exclude", {"--include", "release_notes", "--exclude", "Download_Mirrors"}, false, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString byEditor = cli.workFile(QStringLiteral("editor.xml"));
+        const QString byCli = cli.workFile(QStringLiteral("cli.xml"));
+        {
+            Editor editor(settings);
+            editor.open(company, program);
+            ExtensionPages &extensions = editor.window().extensionPages();
+            extensions.page(QStringLiteral("Download_Mirrors"))->setIncluded(c.mirrors);
+            extensions.page(QStringLiteral("Release_Notes"))->setIncluded(c.notes);
+            editor.dialogs().expectSaveFile({}, byEditor).expectInformation(Msg::KEPGenerated.arg(byEditor));
+            EXPECT_TRUE(KepCommands::of(editor.window()).GenerateKEP(false));
+        }
+        const CliResult generated = cli.run(QStringList{"--settings", settings, "generate", "--company", company,
+                                                        "--program", program, "--output", byCli} + c.options);
+        ASSERT_EQ(generated.status, 0) << generated.err.constData();
+        const QByteArray kep = readFile(byEditor);
+        EXPECT_EQ(kep.contains("<Mirror1_URL>https://eu.mirror.example/orbit.zip</Mirror1_URL>"), c.mirrors);
+        EXPECT_EQ(kep.contains("<Changes>Sync\r\nFaster search &amp; more</Changes>"), c.notes);
+        EXPECT_EQ(readFile(byCli), kep);
+
+        // The imported program file holds the sections the KEP file had.
+        {
+            Editor editor(settings);
+            editor.dialogs().expectOpenFile({}, byEditor);
+            KepCommands::of(editor.window()).ImportKEP();
+            EXPECT_EQ(editor.window().documents().SaveCompany(cli.workFile("editor.cml"), false), SaveResult::Saved);
+            EXPECT_EQ(editor.window().documents().SaveProgram(cli.workFile("editor.pml"), false), SaveResult::Saved);
+        }
+        const CliResult imported = cli.run({"--settings", settings, "import", byCli, "--company-out", "cli.cml",
+                                            "--program-out", "cli.pml"});
+        ASSERT_EQ(imported.status, 0) << imported.err.constData();
+        EXPECT_EQ(readFile(cli.workFile("cli.pml")), readFile(cli.workFile("editor.pml")));
+        // The run's choices never reach the settings file.
+        EXPECT_EQ(readFile(settings), settingsText);
+    }
+
+    const CliResult unknown = cli.run({"--settings", settings, "generate", "--company", company, "--program", program,
+                                       "--output", "never.xml", "--exclude", "Mirrors"});
+    EXPECT_EQ(unknown.status, 2);
+    EXPECT_EQ(unknown.errText(), "vantrel-cli: --exclude Mirrors: no extension page has that name\n");
+    EXPECT_FALSE(QFileInfo::exists(cli.workFile("never.xml")));
 }

@@ -14,6 +14,7 @@
 #include "documents/dmmain.h"
 #include "documents/userdialogs.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
@@ -102,10 +103,7 @@ public:
                 shoot(top, name);
                 shootOtherTabs(top, name);
                 taken = true;
-                if (auto *dialog = qobject_cast<QDialog *>(top))
-                    dialog->reject();
-                else
-                    top->close();
+                closeWindow(top);
                 return;
             }
         };
@@ -120,6 +118,22 @@ public:
     }
 
 private:
+    /// Its Cancel button when it has one (a dialog waiting in a loop of its
+    /// own ends that way), else Esc's answer, else close.
+    static void closeWindow(QWidget *top)
+    {
+        for (QAbstractButton *button : top->findChildren<QAbstractButton *>()) {
+            if (button->isVisible() && button->isEnabled() && button->text().remove(u'&') == QLatin1String("Cancel")) {
+                button->click();
+                return;
+            }
+        }
+        if (auto *dialog = qobject_cast<QDialog *>(top))
+            dialog->reject();
+        else
+            top->close();
+    }
+
     /// A dialog with pages: each page after the first as name-N.
     void shootOtherTabs(QWidget *top, const QString &name) const
     {
@@ -240,21 +254,10 @@ int main(int argc, char **argv)
     for (const char *command : {"actionOptions", "actionSpellCheckSetup", "actionAbout"})
         camera.shootCommandWindow(actions, QString::fromLatin1(command),
                                   QStringLiteral("dialog-") + QString::fromLatin1(command));
-    // A misspelt word, underlined as it is typed, and the check dialog over it.
-    if (actions.isBuilt(QStringLiteral("actionSpellCheck"))) {
-        window.showPage(window.pages().tsDescriptions());
-        window.pages().DescriptionPageControl()->setCurrentIndex(0);
-        auto *shortText = window.findChild<QLineEdit *>(QStringLiteral("Char_Desc_45"));
-        const QString kept = shortText ? shortText->text() : QString();
-        if (shortText) {
-            shortText->setFocus();
-            shortText->setText(QStringLiteral("Notebooks that keep your ideaz in orbit."));
-        }
-        camera.shoot(&window, QStringLiteral("page-spelling-as-you-type"));
-        camera.shootCommandWindow(actions, QStringLiteral("actionSpellCheck"), QStringLiteral("dialog-actionSpellCheck"));
-        if (shortText)
-            shortText->setText(kept);
-    }
+    // The check dialog at the first unknown word of the Descriptions page.
+    window.showPage(window.pages().tsDescriptions());
+    window.pages().DescriptionPageControl()->setCurrentIndex(0);
+    camera.shootCommandWindow(actions, QStringLiteral("actionSpellCheck"), QStringLiteral("dialog-actionSpellCheck"));
     setUserDialogs(nullptr);
     return 0;
 }

@@ -16,6 +16,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QTabWidget>
@@ -70,6 +71,13 @@ int main(int argc, char **argv)
     window.resize(1000, 720);
     window.move(0, 0);
     window.show();
+    // Message boxes on the way (no desktop keyring here) are answered at once.
+    QTimer boxes;
+    QObject::connect(&boxes, &QTimer::timeout, [] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
+            box->accept();
+    });
+    boxes.start(50);
     const QDir examples(QStringLiteral(VANTREL_BIN_DIR "/examples"));
     window.documents().OpenCompany(examples.filePath(examples.entryList({"*.cml"}).value(0)));
     window.documents().OpenProgram(examples.filePath(examples.entryList({"*.pml"}).value(0)));

@@ -1,0 +1,198 @@
+// Spelling as you type: underlines in single-line and multi-line fields
+// (per description language), the context menu of an underlined word, and
+// correction as you type of the corrections the user taught.
+#include "windowfixture.h"
+
+#include "app/languages.h"
+#include "app/livespelling.h"
+#include "app/mainwindowpages.h"
+#include "app/spellcommands.h"
+#include "app/startup.h"
+#include "spelling/spellchecker.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QTest>
+
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const TextRange &range, std::ostream *os)
+{
+    *os << "{" << range.start << "," << range.length << "}";
+}
+QT_END_NAMESPACE
+
+namespace {
+
+class LiveSpellingTest : public WindowTest
+{
+public:
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        for (const char *name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME"})
+            saved.append({name, qgetenv(name)});
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(path("config")));
+        qputenv("XDG_DATA_HOME", QFile::encodeName(path("share")));
+        const QString dictionaries = path("share/Vantrel/dictionaries");
+        QDir().mkpath(dictionaries);
+        for (const char *name : {"en_US.aff", "en_US.dic", "fr_FR.aff", "fr_FR.dic"})
+            QFile::copy(QStringLiteral(VANTREL_SOURCE_DIR "/tests/spelling/data/dictionaries/") + name,
+                        dictionaries + u'/' + name);
+        writeFile(iniFile, "[Defaults]\nAutoUpdate=0\nSplashDelay=0\n[Languages]\nFrench_Menu=1\n");
+        writeFile(exeFolder() + "language.dsc", "English\r\nFrench\r\n");
+        startWindow();
+        Startup::installSubsystemCommands(*window);
+        commands = SpellCommands::of(*window);
+        ASSERT_NE(commands, nullptr);
+        live = commands->liveSpelling();
+        ASSERT_NE(live, nullptr);
+        window->show();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    }
+
+    void TearDown() override
+    {
+        WindowTest::TearDown();
+        for (const auto &[name, value] : saved)
+            qputenv(name, value);
+    }
+
+    /// Shows a page and lets the fields that came into view be checked.
+    void show(QWidget *page)
+    {
+        window->showPage(page);
+        settle();
+    }
+
+    static void settle()
+    {
+        for (int k = 0; k < 5; ++k)
+            QApplication::processEvents();
+    }
+
+    /// A point inside the character at index of a single-line field.
+    static QPoint pointAt(QLineEdit *edit, int index)
+    {
+        for (int x = 0; x < edit->width(); ++x)
+            if (edit->cursorPositionAt(QPoint(x, edit->height() / 2)) == index + 1)
+                return QPoint(x - 2, edit->height() / 2);
+        ADD_FAILURE() << "no point for index " << index;
+        return {};
+    }
+
+    static QAction *named(QMenu *menu, const QString &text)
+    {
+        for (QAction *action : menu->actions())
+            if (action->text() == text || action->objectName() == text)
+                return action;
+        return nullptr;
+    }
+
+    QList<std::pair<const char *, QByteArray>> saved;
+    SpellCommands *commands = nullptr;
+    LiveSpelling *live = nullptr;
+    ScriptedDialogs dialogs;
+};
+
+TEST_F(LiveSpellingTest, UnknownWordsAreUnderlinedInEveryKindOfTextFieldWithItsLanguage)
+{
+    show(pages().tsDescriptions());
+    auto *keywords = field<QLineEdit>("Keywords");
+    auto *memo = field<QPlainTextEdit>("Char_Desc_2000");
+    keywords->setText("fox, quikc, XML");
+    memo->setPlainText("dgo jumps\nover the dgo");
+    settle();
+    EXPECT_EQ(live->underlined(keywords), (QList<TextRange>{{5, 5}}));
+    EXPECT_EQ(live->underlined(memo), (QList<TextRange>{{0, 3}, {19, 3}}));
+
+    // Typing: the word is underlined once it is finished.
+    keywords->setFocus();
+    keywords->end(false);
+    QTest::keyClicks(keywords, ", brwn");
+    EXPECT_EQ(live->underlined(keywords), (QList<TextRange>{{5, 5}}));
+    QTest::keyClicks(keywords, " ");
+    EXPECT_EQ(live->underlined(keywords), (QList<TextRange>{{5, 5}, {17, 4}}));
+
+    // The French tab is checked with the French dictionary once it is shown.
+    auto *french = field<QLineEdit>("FrenchxChar_Desc_45");
+    french->setText("Le renard bruun");
+    pages().DescriptionPageControl()->setCurrentWidget(window->languages().languageTab("French"));
+    settle();
+    EXPECT_EQ(live->underlined(french), (QList<TextRange>{{10, 5}}));
+
+    // Never the password.
+    show(pages().tsBuildOptions());
+    auto *password = field<QLineEdit>("editBuildPwd");
+    password->setText("quikc");
+    settle();
+    EXPECT_TRUE(live->underlined(password).isEmpty());
+}
+
+TEST_F(LiveSpellingTest, TheContextMenuOffersSuggestionsIgnoreAllAndAddToDictionary)
+{
+    show(pages().tsDescriptions());
+    auto *keywords = field<QLineEdit>("Keywords");
+    auto *short45 = field<QLineEdit>("Char_Desc_45");
+    keywords->setText("fox quikc dgo");
+    short45->setText("dgo");
+    settle();
+    window->SetProgramModified(false);
+
+    std::unique_ptr<QMenu> menu(live->contextMenu(keywords, pointAt(keywords, 6)));
+    ASSERT_FALSE(menu->actions().isEmpty());
+    EXPECT_EQ(menu->actions().first()->text(), "quick");
+    ASSERT_NE(named(menu.get(), "actionSpellIgnoreAll"), nullptr);
+    menu->actions().first()->trigger();
+    EXPECT_EQ(keywords->text(), "fox quick dgo");
+    EXPECT_TRUE(window->ProgramModified());
+
+    // Ignore All clears the word in every field.
+    menu.reset(live->contextMenu(keywords, pointAt(keywords, 11)));
+    named(menu.get(), "actionSpellIgnoreAll")->trigger();
+    settle();
+    EXPECT_TRUE(live->underlined(keywords).isEmpty());
+    EXPECT_TRUE(live->underlined(short45).isEmpty());
+
+    // Add to Dictionary writes the user's dictionary.
+    keywords->setText("fox Orbitz");
+    settle();
+    menu.reset(live->contextMenu(keywords, pointAt(keywords, 5)));
+    named(menu.get(), "actionSpellAddToDictionary")->trigger();
+    settle();
+    EXPECT_TRUE(live->underlined(keywords).isEmpty());
+    EXPECT_EQ(readFile(commands->checker().userFiles().userDictionaryFile()), QByteArray("Orbitz\n"));
+
+    // On a known word the menu is the field's own.
+    menu.reset(live->contextMenu(keywords, pointAt(keywords, 1)));
+    EXPECT_EQ(named(menu.get(), "actionSpellIgnoreAll"), nullptr);
+}
+
+TEST_F(LiveSpellingTest, CorrectionAsYouTypeAppliesOnlyTaughtCorrections)
+{
+    show(pages().tsDescriptions());
+    commands->checker().learnCorrection("quikc", "quick");
+    auto *keywords = field<QLineEdit>("Keywords");
+    auto *memo = field<QPlainTextEdit>("Char_Desc_2000");
+    keywords->setFocus();
+    QTest::keyClicks(keywords, "the quikc dgo ");
+    EXPECT_EQ(keywords->text(), "the quick dgo ");
+    memo->setFocus();
+    QTest::keyClicks(memo, "a quikc, ");
+    EXPECT_EQ(memo->toPlainText(), "a quick, ");
+
+    SpellOptions options = commands->checker().options();
+    options.correctAsYouType = false;
+    options.spellAsYouType = false;
+    commands->checker().setOptions(options);
+    live->refreshAll();
+    keywords->clear();
+    QTest::keyClicks(keywords, "quikc ");
+    EXPECT_EQ(keywords->text(), "quikc ");
+    EXPECT_TRUE(live->underlined(keywords).isEmpty());
+}
+
+} // namespace
