@@ -197,6 +197,10 @@ TEST_F(SpellCheckTest, TheBuildOptionsPageSkipsThePasswordAndCancelSkipsTheRest)
     script = {{"brwon", Action::Cancel}};
     runCheck(); // no closing message, nothing after the word
     EXPECT_EQ(asked, (QStringList{"brwon", "dgo", "brwon"}));
+    // Closing the dialog by any means (here as a program would) cancels too.
+    script = {{"brwon", Action::Ignore, {}, [&] { commands->checkDialog().reject(); }}};
+    runCheck();
+    EXPECT_EQ(asked.size(), 4);
 
     // Afterwards the field shows its selection as before, and the cursor is back.
     EXPECT_EQ(pfx->palette().color(QPalette::Inactive, QPalette::Highlight),
