@@ -281,3 +281,25 @@ TEST_F(SpellCheckTest, SetupStoresTheOptionsForTheLoginAndTheCheckUsesThem)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SpellCheckTest, TheDialogReopensWhereItWasLeftAndStaysOffTheWord)
+{
+    start();
+    window->show();
+    window->showPage(pages().tsProgramInfo());
+    auto *name = set<QLineEdit>("Program_Name", "Orbitz");
+    TSpellCheckDialog &dialog = commands->checkDialog();
+    script = {{"Orbitz", Action::Cancel, {}, [&] { dialog.move(40, 30); }}};
+    runCheck();
+    EXPECT_EQ(SpellUserFiles(dmMain->SettingsFolder()).readDialogPosition(), dialog.pos());
+
+    // Where the word is, the dialog moves away from it.
+    const QRect word(name->mapToGlobal(QPoint(0, 0)), name->size());
+    script = {{"Orbitz", Action::Cancel, {}, [&] { EXPECT_FALSE(dialog.frameGeometry().intersects(word)); }}};
+    dialog.move(word.topLeft());
+    runCheck();
+}
+
+} // namespace
