@@ -6,7 +6,6 @@
 #include <QEventLoop>
 #include <QGridLayout>
 #include <QGuiApplication>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -180,12 +179,16 @@ void TSpellCheckDialog::closeEvent(QCloseEvent *event)
     QDialog::closeEvent(event);
 }
 
-void TSpellCheckDialog::keyPressEvent(QKeyEvent *event)
+void TSpellCheckDialog::reject()
 {
-    // Escape cancels the check instead of only hiding the dialog.
-    if (event->key() == Qt::Key_Escape) {
+    decide(Action::Cancel);
+    QDialog::reject();
+}
+
+void TSpellCheckDialog::hideEvent(QHideEvent *event)
+{
+    // Hidden while waiting, by whatever means: nothing can answer any more.
+    if (m_wait)
         decide(Action::Cancel);
-        return;
-    }
-    QDialog::keyPressEvent(event);
+    QDialog::hideEvent(event);
 }

@@ -50,6 +50,9 @@ public:
     /// the dialog appears at position when given.
     Decision ask(const Prompt &prompt, std::optional<QPoint> position = std::nullopt);
 
+    /// Rejecting the dialog (Escape, or closed by the program) cancels the check.
+    void reject() override;
+
     /// What the dialog asks about now.
     const Prompt &prompt() const { return m_prompt; }
 
@@ -62,7 +65,7 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
     void decide(Action action);

@@ -197,6 +197,10 @@ TEST_F(SpellCheckTest, TheBuildOptionsPageSkipsThePasswordAndCancelSkipsTheRest)
     script = {{"brwon", Action::Cancel}};
     runCheck(); // no closing message, nothing after the word
     EXPECT_EQ(asked, (QStringList{"brwon", "dgo", "brwon"}));
+    // Closing the dialog by any means (here as a program would) cancels too.
+    script = {{"brwon", Action::Ignore, {}, [&] { commands->checkDialog().reject(); }}};
+    runCheck();
+    EXPECT_EQ(asked.size(), 4);
 
     // Afterwards the field shows its selection as before, and the cursor is back.
     EXPECT_EQ(pfx->palette().color(QPalette::Inactive, QPalette::Highlight),
@@ -273,6 +277,28 @@ TEST_F(SpellCheckTest, SetupStoresTheOptionsForTheLoginAndTheCheckUsesThem)
     set<QLineEdit>("Program_Name", "le le renard fox");
     script = {{"fox", Action::Ignore}};
     dialogs.expectInformation(Msg::SpellCheckComplete);
+    runCheck();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SpellCheckTest, TheDialogReopensWhereItWasLeftAndStaysOffTheWord)
+{
+    start();
+    window->show();
+    window->showPage(pages().tsProgramInfo());
+    auto *name = set<QLineEdit>("Program_Name", "Orbitz");
+    TSpellCheckDialog &dialog = commands->checkDialog();
+    script = {{"Orbitz", Action::Cancel, {}, [&] { dialog.move(40, 30); }}};
+    runCheck();
+    EXPECT_EQ(SpellUserFiles(dmMain->SettingsFolder()).readDialogPosition(), dialog.pos());
+
+    // Where the word is, the dialog moves away from it.
+    const QRect word(name->mapToGlobal(QPoint(0, 0)), name->size());
+    script = {{"Orbitz", Action::Cancel, {}, [&] { EXPECT_FALSE(dialog.frameGeometry().intersects(word)); }}};
+    dialog.move(word.topLeft());
     runCheck();
 }
 
