@@ -1,6 +1,7 @@
 #include "app/extensionpages.h"
 
 #include "app/busycursor.h"
+#include "app/extensionviewer.h"
 #include "app/kepextensiontabsheet.h"
 #include "app/printsetup.h"
 #include "app/tfrmmain.h"
@@ -36,14 +37,11 @@ void ExtensionPages::LoadExtensions()
                 [this](const QString &text) { m_window.ShowStatus(text); }, file.name, file.folder);
             if (!page)
                 continue;
-            // The form's fields take the display font of the window's fields.
-            const QString family = m_window.companyNameField()->font().family();
-            for (QWidget *field : page->findChildren<QWidget *>())
-                if (field->property("extensionControl").isValid()) {
-                    QFont font = field->font();
-                    font.setFamily(family);
-                    field->setFont(font);
-                }
+            // The form's fields take the display font of the window's fields
+            // (the view hands the family on, as it does for later changes).
+            QFont font = page->Viewer()->font();
+            font.setFamily(m_window.companyNameField()->font().family());
+            page->Viewer()->setFont(font);
             m_pages.append(page);
         } catch (const VantrelError &error) {
             userDialogs().error(error.message());

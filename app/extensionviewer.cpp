@@ -33,6 +33,8 @@ constexpr int DefaultInputColumns = 20; // what a browser gives an input without
 constexpr int DefaultAreaColumns = 20;
 constexpr int DefaultAreaRows = 2;
 constexpr int DefaultListRows = 4;
+const char *const PageFontFamily = "Arial";
+constexpr int PageFontPoints = 9;
 
 QString placeholderName(int index)
 {
@@ -188,7 +190,7 @@ ExtensionViewer::ExtensionViewer(ExtensionForm &form, QWidget *parent)
         m_widgets.append(createWidget(i));
     showFormValues();
 
-    document()->setDefaultFont(QFont(QStringLiteral("Arial"), 9));
+    document()->setDefaultFont(QFont(QLatin1String(PageFontFamily), PageFontPoints));
     setHtml(m_form.extension().DisplayHtml());
     connect(document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
             &ExtensionViewer::placeLater);
@@ -504,6 +506,26 @@ void ExtensionViewer::scrollContentsBy(int dx, int dy)
 {
     QTextBrowser::scrollContentsBy(dx, dy);
     placeControls(); // at once, so that the widgets do not lag behind the text
+}
+
+void ExtensionViewer::changeEvent(QEvent *event)
+{
+    QTextBrowser::changeEvent(event);
+    if (event->type() != QEvent::FontChange)
+        return;
+    const QString family = font().family();
+    for (int i = 0; i < m_widgets.size(); ++i) {
+        QWidget *widget = m_widgets.at(i);
+        const ExtensionControl &control = m_form.controls().at(i);
+        if (!widget || !(control.isTextControl() || control.isSelectionList()) || widget->font().family() == family)
+            continue;
+        QFont fieldFont = widget->font();
+        fieldFont.setFamily(family);
+        widget->setFont(fieldFont);
+    }
+    const QFont pageFont(QLatin1String(PageFontFamily), PageFontPoints);
+    if (document()->defaultFont() != pageFont)
+        document()->setDefaultFont(pageFont);
 }
 
 bool ExtensionViewer::eventFilter(QObject *watched, QEvent *event)

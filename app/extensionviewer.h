@@ -55,6 +55,9 @@ signals:
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void scrollContentsBy(int dx, int dy) override;
+    /// The window's font rule treats the view as one text field: the family
+    /// it sets goes to the form's fields, and the page keeps its own font.
+    void changeEvent(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

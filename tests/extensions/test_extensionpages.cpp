@@ -328,4 +328,13 @@ TEST_F(ExtensionPagesTest, FormFieldsTakeTheDisplayFontAndComeInFormOrder)
         EXPECT_EQ(field->font().family(), pages().Company_Name()->font().family());
     }
     EXPECT_EQ(names, QStringList({"Notes", "Mirror_URL", "Second"}));
+
+    // A later change of the display font reaches the fields, not the page's text.
+    const QFont pageFont = mirrors->Viewer()->document()->defaultFont();
+    settings().WriteStringSetting(Setting::DisplayFont, QStringLiteral("DejaVu Sans Mono"));
+    window->ApplyDisplayFont();
+    ASSERT_EQ(pages().Company_Name()->font().family(), "DejaVu Sans Mono");
+    for (QWidget *field : mirrors->textControls())
+        EXPECT_EQ(field->font().family(), "DejaVu Sans Mono") << qPrintable(field->objectName());
+    EXPECT_EQ(mirrors->Viewer()->document()->defaultFont(), pageFont);
 }

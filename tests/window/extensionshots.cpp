@@ -109,6 +109,16 @@ int main(int argc, char **argv)
         mirrors->Viewer()->findChild<QCheckBox *>(QStringLiteral("Mirror2_Active"))->setChecked(false);
         shoot(&window, QStringLiteral("extension-download-mirrors"));
     }
+    if (TKEPExtensionTabSheet *mirrors = extensions.page(QStringLiteral("Download_Mirrors"))) {
+        // Another display font: the form's fields follow it, the page's text does not.
+        context.Settings().WriteBoolSetting(Setting::DefaultFont, false);
+        context.Settings().WriteStringSetting(Setting::DisplayFont, QStringLiteral("DejaVu Serif"));
+        window.ApplyDisplayFont();
+        window.showPage(mirrors);
+        shoot(&window, QStringLiteral("extension-download-mirrors-serif"));
+        context.Settings().WriteBoolSetting(Setting::DefaultFont, true);
+        window.ApplyDisplayFont();
+    }
     if (TKEPExtensionTabSheet *notes = extensions.page(QStringLiteral("Release_Notes"))) {
         window.showPage(notes);
         type(notes, QStringLiteral("Previous_Version"), QStringLiteral("2.3.1"));
