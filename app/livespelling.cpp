@@ -1,7 +1,9 @@
 #include "app/livespelling.h"
 
+#include "app/extensionpages.h"
 #include "commands/commandguard.h"
 #include "app/fieldwidgets.h"
+#include "app/kepextensiontabsheet.h"
 #include "app/languages.h"
 #include "app/mainwindowpages.h"
 #include "app/spellfields.h"
@@ -97,8 +99,10 @@ LiveSpelling::~LiveSpelling() = default;
 
 void LiveSpelling::attachFields()
 {
-    const MainWindowPages &pages = m_window.pages();
-    QList<QWidget *> roots = pages.fixedPages();
+    QList<QWidget *> roots = m_window.pages().fixedPages();
+    for (TKEPExtensionTabSheet *extension : m_window.extensionPages().pages())
+        if (extension)
+            roots.append(extension);
     for (QWidget *page : roots)
         for (const SpellTarget &target : SpellFields::ofPage(m_window, page))
             if (!m_fields.contains(target.field))

@@ -1,6 +1,8 @@
 #include "app/spellfields.h"
 
+#include "app/extensionpages.h"
 #include "app/fieldwidgets.h"
+#include "app/kepextensiontabsheet.h"
 #include "commands/languagelist.h"
 #include "app/languages.h"
 #include "app/mainwindowpages.h"
@@ -19,12 +21,6 @@
 
 namespace SpellFields {
 namespace {
-
-PageFields &pageFieldsHook()
-{
-    static PageFields hook;
-    return hook;
-}
 
 /// The position of each widget in the window's focus chain: the tab order.
 class TabOrder
@@ -73,12 +69,11 @@ public:
     void visit(QWidget *container, const QString &language, QList<SpellTarget> &out) const
     {
         const QString own = m_languages.value(container, language);
-        if (const PageFields &hook = pageFieldsHook()) {
-            if (const std::optional<QList<QWidget *>> fields = hook(container)) {
-                for (QWidget *field : *fields)
-                    add(field, own, out);
-                return;
-            }
+        // The controls of an extension page's form are no fields of the page's own.
+        if (auto *extension = qobject_cast<TKEPExtensionTabSheet *>(container)) {
+            for (QWidget *field : extension->textControls())
+                add(field, own, out);
+            return;
         }
         // Pages of a tab control or a stack come in their own order; the
         // children of any other container in tab order.
@@ -121,11 +116,6 @@ QList<SpellTarget> ofPage(TfrmMain &window, QWidget *page)
     return targets;
 }
 
-void setPageFieldsHook(PageFields hook)
-{
-    pageFieldsHook() = std::move(hook);
-}
-
 QList<SpellTarget> ofDocuments(TfrmMain &window)
 {
     const MainWindowPages &pages = window.pages();
@@ -134,6 +124,9 @@ QList<SpellTarget> ofDocuments(TfrmMain &window)
     for (QWidget *page : pages.fixedPages())
         if (page != pages.tsBuildOptions())
             walk.visit(page, QString(), targets);
+    for (TKEPExtensionTabSheet *extension : window.extensionPages().pages())
+        if (extension)
+            walk.visit(extension, QString(), targets);
     return targets;
 }
 

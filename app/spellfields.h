@@ -3,8 +3,6 @@
 #include <QList>
 #include <QString>
 
-#include <functional>
-#include <optional>
 
 class QWidget;
 class TfrmMain;
@@ -23,17 +21,14 @@ namespace SpellFields {
 /// The single-line and multi-line text fields of a page in visiting order:
 /// the children of a container in their tab order, each child followed by
 /// its own children, every tab of a tab control in tab order (so all
-/// language tabs of the Descriptions page). Fields whose characters are
-/// masked (the build password) are left out.
+/// language tabs of the Descriptions page); on an extension page its form's
+/// text fields in form order. Fields whose characters are masked (the build
+/// password) are left out.
 QList<SpellTarget> ofPage(TfrmMain &window, QWidget *page);
 
-/// For a page whose fields are not its child widgets (an extension page's
-/// form): its text fields in form order, or nothing to walk its widgets.
-using PageFields = std::function<std::optional<QList<QWidget *>>(QWidget *page)>;
-void setPageFieldsHook(PageFields hook);
-
-/// The text fields of every page that holds company or program fields, in
-/// page order (what vantrel-cli verify --spelling checks).
+/// The text fields of every page that holds company or program fields, the
+/// extension pages included, in page order (what vantrel-cli verify
+/// --spelling checks).
 QList<SpellTarget> ofDocuments(TfrmMain &window);
 
 /// The field's text with LF line breaks.

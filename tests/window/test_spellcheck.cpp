@@ -3,6 +3,9 @@
 // dictionaries of the engine's tests.
 #include "windowfixture.h"
 
+#include "app/extensionpages.h"
+#include "app/extensionviewer.h"
+#include "app/kepextensiontabsheet.h"
 #include "app/languages.h"
 #include "app/mainactions.h"
 #include "app/spellcheckdialog.h"
@@ -300,6 +303,35 @@ TEST_F(SpellCheckTest, TheDialogReopensWhereItWasLeftAndStaysOffTheWord)
     script = {{"Orbitz", Action::Cancel, {}, [&] { EXPECT_FALSE(dialog.frameGeometry().intersects(word)); }}};
     dialog.move(word.topLeft());
     runCheck();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SpellCheckTest, AnExtensionPageIsCheckedInFormOrderWithoutItsMaskedInput)
+{
+    writeFile(exeFolder() + "Notes.htm",
+              "<html><head><title>Notes_Section</title></head><body><form>"
+              "<p>Summary <textarea name=Notes_Summary></textarea></p>"
+              "<p>Secret <input type=password name=Notes_Secret></p>"
+              "<p>Title <input name=Notes_Title></p></form></body></html>");
+    start();
+    TKEPExtensionTabSheet *page = window->extensionPages().page("Notes");
+    ASSERT_NE(page, nullptr);
+    window->showPage(page);
+    auto *summary = page->Viewer()->findChild<QPlainTextEdit *>("Notes_Summary");
+    auto *secret = page->Viewer()->findChild<QLineEdit *>("Notes_Secret");
+    auto *title = page->Viewer()->findChild<QLineEdit *>("Notes_Title");
+    ASSERT_TRUE(summary && secret && title);
+    summary->setPlainText("the dgo");
+    secret->setText("quikc");
+    title->setText("brwon fox");
+    script = {{"dgo", Action::Change, "dog"}, {"brwon", Action::Ignore}};
+    dialogs.expectInformation(Msg::SpellCheckComplete);
+    runCheck();
+    EXPECT_EQ(summary->toPlainText(), "the dog");
+    EXPECT_EQ(asked, (QStringList{"dgo", "brwon"}));
 }
 
 } // namespace
