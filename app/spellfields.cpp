@@ -3,11 +3,11 @@
 #include "app/extensionpages.h"
 #include "app/fieldwidgets.h"
 #include "app/kepextensiontabsheet.h"
-#include "commands/languagelist.h"
 #include "app/languages.h"
 #include "app/mainwindowpages.h"
 #include "app/tfrmmain.h"
 #include "app/widgets/widgetfieldcontrol.h"
+#include "commands/languagelist.h"
 
 #include <QHash>
 #include <QLineEdit>
