@@ -151,11 +151,8 @@ void writeReport(const QString &fileName, const VerificationResult &result)
 QList<SpellingField> spellingFields(const HeadlessEditor &editor)
 {
     QList<SpellingField> fields;
-    for (const FormModel::TextField &field : editor.form().textFields()) {
-        QString text = field.control->text();
-        text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-        fields.append({field.control->name(), text, field.language});
-    }
+    for (const FormModel::TextField &field : editor.form().textFields())
+        fields.append({field.name, field.text, field.language});
     return fields;
 }
 

@@ -203,11 +203,12 @@ QList<FormModel::Page> FormModel::pages()
 QList<FormModel::TextField> FormModel::textFields() const
 {
     QList<TextField> fields;
-    const std::function<void(FormControl &, const QString &)> add = [&](FormControl &container,
-                                                                        const QString &language) {
+    const auto lf = [](QString text) { return text.replace(QLatin1String("\r\n"), QLatin1String("\n")); };
+    const std::function<void(const FormControl &, const QString &)> add = [&](const FormControl &container,
+                                                                              const QString &language) {
         for (const std::unique_ptr<FormControl> &child : container.children()) {
             if (child->kind() == Kind::LineEdit || child->kind() == Kind::Memo)
-                fields.append({child.get(), language});
+                fields.append({child->name(), lf(child->text()), language});
             else if (child->kind() == Kind::Other)
                 add(*child, language);
         }
@@ -224,6 +225,14 @@ QList<FormModel::TextField> FormModel::textFields() const
             const QString name = tab->name().mid(2);
             if (tabs.contains(name))
                 add(*tab, name == English ? QString() : name);
+        }
+    }
+    for (const std::unique_ptr<ExtensionPage> &page : m_extensions) {
+        const ExtensionForm &form = page->form();
+        for (int i = 0; i < form.count(); ++i) {
+            const ExtensionControl &control = form.controls().at(i);
+            if (control.isTextControl() && !control.masked)
+                fields.append({control.name, lf(form.value(i).text), QString()});
         }
     }
     return fields;

@@ -36,17 +36,20 @@ public:
     /// Every page in the window's tab order, Compatibility last.
     static QList<Page> pages();
 
-    /// A single-line or multi-line text field with the description language
-    /// it is written in (empty for English and outside the language tabs).
+    /// A single-line or multi-line text field: its control name, its text
+    /// (LF line breaks) and the description language it is written in
+    /// (empty for English and outside the language tabs).
     struct TextField
     {
-        FormControl *control;
+        QString name;
+        QString text;
         QString language;
     };
     /// The text fields of the pages that hold company or program fields
     /// (not Build Options or Compatibility) in page order, each page's in
-    /// tab order, the language tabs in tab order: the fields the spell
-    /// check visits.
+    /// tab order, the language tabs in tab order, then the text inputs of
+    /// the extension pages in form order (masked ones left out): the fields
+    /// the spell check visits.
     QList<TextField> textFields() const;
 
     /// The control of that name on any page, or nullptr.

@@ -139,58 +139,6 @@ TEST(CliSameAsEditor, GenerateAndImportWriteTheEditorsBytes)
     }
 }
 
-TEST(CliSameAsEditor, ExtensionPagesAndLanguageTabsWriteTheEditorsBytes)
-{
-    const QString company = exampleFile(QStringLiteral(".cml"));
-    const QString program = exampleFile(QStringLiteral(".pml"));
-    ASSERT_FALSE(company.isEmpty() || program.isEmpty());
-    const CliRunner cli;
-    // Both pages installed for the editor here and for the CLI in its home;
-    // one of them is left out of this program's KEP files.
-    const QString shipped = QStringLiteral(VANTREL_SOURCE_DIR "/data/extensions");
-    const QString editorPages = QDir(qEnvironmentVariable("XDG_DATA_HOME")).filePath(QStringLiteral("Vantrel/extensions"));
-    const QString cliPages = cli.home() + QStringLiteral("/.local/share/Vantrel/extensions");
-    QDir(editorPages).removeRecursively();
-    ASSERT_TRUE(copyFolder(shipped, editorPages));
-    ASSERT_TRUE(copyFolder(shipped, cliPages));
-    const QByteArray text = "[Languages]\nGerman_Menu=1\nFrench_Menu=1\n[Defaults]\nConfirmVerify=0\n"
-                            "[Orbit Notes]\nRelease_Notes=0\n";
-    const QString settings = cli.workFile(QStringLiteral("release.ini"));
-    writeFile(settings, text);
-    const QString byEditor = cli.workFile(QStringLiteral("editor.xml"));
-    const QString byCli = cli.workFile(QStringLiteral("cli.xml"));
-    {
-        Editor editor(settings);
-        editor.open(company, program);
-        editor.dialogs().expectSaveFile({}, byEditor).expectInformation(Msg::KEPGenerated.arg(byEditor));
-        EXPECT_TRUE(KepCommands::of(editor.window()).GenerateKEP(false));
-    }
-    const CliResult generated = cli.run(
-        {"--settings", settings, "generate", "--company", company, "--program", program, "--output", byCli});
-    ASSERT_EQ(generated.status, 0) << generated.err.constData();
-    const QByteArray kep = readFile(byEditor);
-    ASSERT_TRUE(kep.contains("<Download_Mirrors>") || kep.contains("<Download_Mirrors/>")) << kep.constData();
-    EXPECT_FALSE(kep.contains("Release_Notes"));
-    EXPECT_TRUE(kep.contains("<German>") && kep.contains("<French>"));
-    EXPECT_EQ(readFile(byCli), kep);
-
-    // The import of that file keeps the sections and the languages.
-    {
-        Editor editor(settings);
-        editor.dialogs().expectOpenFile({}, byEditor);
-        KepCommands::of(editor.window()).ImportKEP();
-        EXPECT_EQ(editor.window().documents().SaveProgram(cli.workFile("editor-program.pml"), false),
-                  SaveResult::Saved);
-    }
-    const CliResult imported = cli.run({"--settings", settings, "import", byCli, "--company-out", "cli-company.cml",
-                                        "--program-out", "cli-program.pml"});
-    ASSERT_EQ(imported.status, 0) << imported.err.constData();
-    const QByteArray saved = readFile(cli.workFile("editor-program.pml"));
-    ASSERT_TRUE(saved.contains("Download_Mirrors"));
-    EXPECT_EQ(readFile(cli.workFile("cli-program.pml")), saved);
-    QDir(editorPages).removeRecursively();
-}
-
 namespace {
 
 /// XDG_DATA_HOME of this process for a scope: where the editor looks for the
@@ -297,4 +245,55 @@ TEST(CliSameAsEditor, ExtensionSectionsWithIncludeAndExcludeWriteTheEditorsBytes
     EXPECT_EQ(unknown.status, 2);
     EXPECT_EQ(unknown.errText(), "vantrel-cli: --exclude Mirrors: no extension page has that name\n");
     EXPECT_FALSE(QFileInfo::exists(cli.workFile("never.xml")));
+}
+
+TEST(CliSameAsEditor, ExtensionPagesAndLanguageTabsWriteTheEditorsBytes)
+{
+    const QString company = exampleFile(QStringLiteral(".cml"));
+    const QString program = exampleFile(QStringLiteral(".pml"));
+    ASSERT_FALSE(company.isEmpty() || program.isEmpty());
+    const CliRunner cli;
+    // Both pages installed for the editor here and for the CLI in its home;
+    // one of them is left out of this program's KEP files.
+    const QString shipped = QStringLiteral(VANTREL_SOURCE_DIR "/data/extensions");
+    const QTemporaryDir editorData;
+    const DataHome dataHome(editorData.path());
+    const QString cliPages = cli.home() + QStringLiteral("/.local/share/Vantrel/extensions");
+    ASSERT_TRUE(copyFolder(shipped, editorData.filePath(QStringLiteral("Vantrel/extensions"))));
+    ASSERT_TRUE(copyFolder(shipped, cliPages));
+    const QByteArray text = "[Languages]\nGerman_Menu=1\nFrench_Menu=1\n[Defaults]\nConfirmVerify=0\n"
+                            "[Orbit Notes]\nRelease_Notes=0\n";
+    const QString settings = cli.workFile(QStringLiteral("release.ini"));
+    writeFile(settings, text);
+    const QString byEditor = cli.workFile(QStringLiteral("editor.xml"));
+    const QString byCli = cli.workFile(QStringLiteral("cli.xml"));
+    {
+        Editor editor(settings);
+        editor.open(company, program);
+        editor.dialogs().expectSaveFile({}, byEditor).expectInformation(Msg::KEPGenerated.arg(byEditor));
+        EXPECT_TRUE(KepCommands::of(editor.window()).GenerateKEP(false));
+    }
+    const CliResult generated = cli.run(
+        {"--settings", settings, "generate", "--company", company, "--program", program, "--output", byCli});
+    ASSERT_EQ(generated.status, 0) << generated.err.constData();
+    const QByteArray kep = readFile(byEditor);
+    ASSERT_TRUE(kep.contains("<Download_Mirrors>") || kep.contains("<Download_Mirrors/>")) << kep.constData();
+    EXPECT_FALSE(kep.contains("Release_Notes"));
+    EXPECT_TRUE(kep.contains("<German>") && kep.contains("<French>"));
+    EXPECT_EQ(readFile(byCli), kep);
+
+    // The import of that file keeps the sections and the languages.
+    {
+        Editor editor(settings);
+        editor.dialogs().expectOpenFile({}, byEditor);
+        KepCommands::of(editor.window()).ImportKEP();
+        EXPECT_EQ(editor.window().documents().SaveProgram(cli.workFile("editor-program.pml"), false),
+                  SaveResult::Saved);
+    }
+    const CliResult imported = cli.run({"--settings", settings, "import", byCli, "--company-out", "cli-company.cml",
+                                        "--program-out", "cli-program.pml"});
+    ASSERT_EQ(imported.status, 0) << imported.err.constData();
+    const QByteArray saved = readFile(cli.workFile("editor-program.pml"));
+    ASSERT_TRUE(saved.contains("Download_Mirrors"));
+    EXPECT_EQ(readFile(cli.workFile("cli-program.pml")), saved);
 }

@@ -146,10 +146,10 @@ TEST_F(FormModelTest, TextFieldsComeInTheOrderOfTheWindowsSpellCheck)
 {
     QStringList fromWindow;
     for (const SpellTarget &target : SpellFields::ofDocuments(*window))
-        fromWindow << target.field->objectName() + u'/' + target.language;
+        fromWindow << target.field->objectName() + u'/' + target.language + u'/' + SpellFields::textOf(target.field);
     QStringList fromModel;
     for (const FormModel::TextField &field : model->textFields())
-        fromModel << field.control->name() + u'/' + field.language;
+        fromModel << field.name + u'/' + field.language + u'/' + field.text;
     EXPECT_EQ(fromModel, fromWindow);
 }
 
