@@ -6,8 +6,6 @@
 #include "app/printsetup.h"
 #include "app/tfrmmain.h"
 #include "documents/dmmain.h"
-#include "documents/messages.h"
-#include "documents/userdialogs.h"
 #include "documents/xmlprogram.h"
 #include "kep/extensioncatalog.h"
 #include "kep/extensionform.h"
@@ -25,27 +23,17 @@ ExtensionPages::ExtensionPages(TfrmMain &window) : m_window(window)
 void ExtensionPages::LoadExtensions()
 {
     const BusyCursor busy;
-    for (const ExtensionCatalog::PageFile &file :
-         ExtensionCatalog::pageFiles(dmMain->ExeFolder(), ExtensionCatalog::userFolder())) {
-        if (!ExtensionSteps::storableAsKey(file.name)) {
-            userDialogs().error(Msg::ExtensionNameNotStorable.arg(file.name));
-            continue;
-        }
-        try {
-            TKEPExtensionTabSheet *page = TKEPExtensionTabSheet::CreateExtensionPage(
-                &m_window, m_window.PageControl(), [this](bool modified) { m_window.SetProgramModified(modified); },
-                [this](const QString &text) { m_window.ShowStatus(text); }, file.name, file.folder);
-            if (!page)
-                continue;
-            // The form's fields take the display font of the window's fields
-            // (the view hands the family on, as it does for later changes).
-            QFont font = page->Viewer()->font();
-            font.setFamily(m_window.companyNameField()->font().family());
-            page->Viewer()->setFont(font);
-            m_pages.append(page);
-        } catch (const VantrelError &error) {
-            userDialogs().error(error.message());
-        }
+    for (std::unique_ptr<TKEPExtension> &extension :
+         ExtensionCatalog::LoadExtensions(dmMain->ExeFolder(), ExtensionCatalog::userFolder())) {
+        TKEPExtensionTabSheet *page = TKEPExtensionTabSheet::AddExtensionPage(
+            &m_window, m_window.PageControl(), [this](bool modified) { m_window.SetProgramModified(modified); },
+            [this](const QString &text) { m_window.ShowStatus(text); }, std::move(extension));
+        // The form's fields take the display font of the window's fields
+        // (the view hands the family on, as it does for later changes).
+        QFont font = page->Viewer()->font();
+        font.setFamily(m_window.companyNameField()->font().family());
+        page->Viewer()->setFont(font);
+        m_pages.append(page);
     }
 }
 

@@ -17,10 +17,19 @@ TKEPExtensionTabSheet *TKEPExtensionTabSheet::CreateExtensionPage(QWidget *owner
     std::unique_ptr<TKEPExtension> extension = TKEPExtension::fromFile(folder, name);
     if (extension->Title().isEmpty())
         return nullptr; // not an extension page
+    return AddExtensionPage(owner, pageSet, std::move(onModified), std::move(onStatusText), std::move(extension));
+}
+
+TKEPExtensionTabSheet *TKEPExtensionTabSheet::AddExtensionPage(QWidget *owner, QTabWidget *pageSet,
+                                                               ModifiedCallback onModified,
+                                                               StatusCallback onStatusText,
+                                                               std::unique_ptr<TKEPExtension> extension)
+{
+    const QString caption = extension->Name();
     auto *page = new TKEPExtensionTabSheet(std::move(extension), owner);
     page->setOnModified(std::move(onModified));
     page->setOnStatusText(std::move(onStatusText));
-    pageSet->addTab(page, name);
+    pageSet->addTab(page, caption);
     return page;
 }
 

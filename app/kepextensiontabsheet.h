@@ -33,6 +33,12 @@ public:
                                                       StatusCallback onStatusText, const QString &name,
                                                       const QString &folder);
 
+    /// Adds the page of an extension read already (its title is not empty)
+    /// as the last page of pageSet.
+    static TKEPExtensionTabSheet *AddExtensionPage(QWidget *owner, QTabWidget *pageSet, ModifiedCallback onModified,
+                                                   StatusCallback onStatusText,
+                                                   std::unique_ptr<TKEPExtension> extension);
+
     TKEPExtensionTabSheet(std::unique_ptr<TKEPExtension> extension, QWidget *parent = nullptr);
     ~TKEPExtensionTabSheet() override;
 

@@ -8,13 +8,6 @@
 
 namespace ExtensionSteps {
 
-bool storableAsKey(const QString &name)
-{
-    return !name.isEmpty() && name == name.trimmed() && !name.contains(QLatin1Char('='))
-        && !name.contains(QLatin1Char('\n')) && !name.contains(QLatin1Char('\r'))
-        && !name.startsWith(QLatin1Char(';')) && !name.startsWith(QLatin1Char('#'));
-}
-
 bool ReadIncludeFlag(const ExtensionPageState &page, const QString &programName)
 {
     if (programName.isEmpty())

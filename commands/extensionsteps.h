@@ -29,10 +29,6 @@ namespace ExtensionSteps {
 
 using Pages = QList<ExtensionPageState *>;
 
-/// The settings file keeps a page's include flag under its name: a name it
-/// cannot hold as a key would make every save fail.
-bool storableAsKey(const QString &name);
-
 /// The include flag of a page for a program; for a program without a name,
 /// which has no settings section, the page's include box.
 bool ReadIncludeFlag(const ExtensionPageState &page, const QString &programName);

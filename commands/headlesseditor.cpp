@@ -8,7 +8,6 @@
 #include "documents/messages.h"
 #include "documents/passwordstore.h"
 #include "documents/userdialogs.h"
-#include "documents/vantrelerror.h"
 #include "documents/vocabularies.h"
 #include "documents/xmlcompany.h"
 #include "documents/xmlprogram.h"
@@ -61,20 +60,9 @@ void HeadlessEditor::loadLanguages()
 
 void HeadlessEditor::loadExtensions()
 {
-    for (const ExtensionCatalog::PageFile &file :
-         ExtensionCatalog::pageFiles(dmMain->ExeFolder(), ExtensionCatalog::userFolder())) {
-        if (!ExtensionSteps::storableAsKey(file.name)) {
-            userDialogs().error(Msg::ExtensionNameNotStorable.arg(file.name));
-            continue;
-        }
-        try {
-            std::unique_ptr<TKEPExtension> extension = TKEPExtension::fromFile(file.folder, file.name);
-            if (!extension->Title().isEmpty())
-                m_form->addExtensionPage(std::move(extension));
-        } catch (const VantrelError &error) {
-            userDialogs().error(error.message());
-        }
-    }
+    for (std::unique_ptr<TKEPExtension> &extension :
+         ExtensionCatalog::LoadExtensions(dmMain->ExeFolder(), ExtensionCatalog::userFolder()))
+        m_form->addExtensionPage(std::move(extension));
 }
 
 void HeadlessEditor::SetCompanyModified(bool modified)

@@ -1,6 +1,10 @@
 #include "kep/extensioncatalog.h"
 
 #include "documents/inifile.h"
+#include "documents/messages.h"
+#include "documents/userdialogs.h"
+#include "documents/vantrelerror.h"
+#include "kep/kepextension.h"
 
 #include <QDir>
 
@@ -14,6 +18,15 @@ bool taken(const QList<PageFile> &files, const QString &name)
 {
     return std::any_of(files.begin(), files.end(),
                        [&](const PageFile &file) { return file.name.compare(name, Qt::CaseInsensitive) == 0; });
+}
+
+/// The settings file keeps a page's include flag under its name: a name it
+/// cannot hold as a key would make every save fail.
+bool storableAsKey(const QString &name)
+{
+    return !name.isEmpty() && name == name.trimmed() && !name.contains(QLatin1Char('='))
+        && !name.contains(QLatin1Char('\n')) && !name.contains(QLatin1Char('\r'))
+        && !name.startsWith(QLatin1Char(';')) && !name.startsWith(QLatin1Char('#'));
 }
 
 } // namespace
@@ -53,6 +66,25 @@ QList<PageFile> pageFiles(const QString &exeFolder, const QString &userFolder)
         }
     }
     return files;
+}
+
+std::vector<std::unique_ptr<TKEPExtension>> LoadExtensions(const QString &exeFolder, const QString &userFolder)
+{
+    std::vector<std::unique_ptr<TKEPExtension>> extensions;
+    for (const PageFile &file : pageFiles(exeFolder, userFolder)) {
+        if (!storableAsKey(file.name)) {
+            userDialogs().error(Msg::ExtensionNameNotStorable.arg(file.name));
+            continue;
+        }
+        try {
+            std::unique_ptr<TKEPExtension> extension = TKEPExtension::fromFile(file.folder, file.name);
+            if (!extension->Title().isEmpty())
+                extensions.push_back(std::move(extension));
+        } catch (const VantrelError &error) {
+            userDialogs().error(error.message());
+        }
+    }
+    return extensions;
 }
 
 bool ReadIncludeFlag(const TIniFile &settings, const QString &programName, const QString &extensionName)

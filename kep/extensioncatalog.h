@@ -3,7 +3,11 @@
 #include <QList>
 #include <QString>
 
+#include <memory>
+#include <vector>
+
 class TIniFile;
+class TKEPExtension;
 
 /// Where extension description pages come from, and the per-program
 /// include flags that decide which of them go into a KEP file.
@@ -28,6 +32,12 @@ bool isReservedName(const QString &name);
 /// each folder by file name (letter case not significant); reserved names
 /// and names already taken (letter case not significant) are skipped.
 QList<PageFile> pageFiles(const QString &exeFolder, const QString &userFolder);
+
+/// Reads the pages of pageFiles() in that order, as the editor shows them.
+/// A file that cannot be read, or whose name the settings file cannot hold
+/// as the key of its include flag, shows an error (through userDialogs())
+/// and is left out; a page without title is left out silently.
+std::vector<std::unique_ptr<TKEPExtension>> LoadExtensions(const QString &exeFolder, const QString &userFolder);
 
 /// Whether the extension goes into the KEP files of the program: the boolean
 /// key named after the extension in the section named after the program;

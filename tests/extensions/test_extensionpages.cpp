@@ -95,7 +95,8 @@ TEST_F(ExtensionPagesTest, PagesOfBothFoldersByNameWithoutReservedUntitledAndTak
     ASSERT_TRUE(QFile::link(path("nowhere"), exeFolder() + "broken.htm")); // listed, but cannot be read
     writeFile(userFolder() + "ALPHA.htm", "<title>Other</title>");
     writeFile(userFolder() + "gamma.htm", "<title>gamma_Section</title>");
-    dialogs.expectError("broken.htm");
+    writeFile(exeFolder() + "a=b.htm", "<title>Equals</title>"); // no settings key can be named so
+    dialogs.expectError(ScriptedDialogs::exactly(Msg::ExtensionNameNotStorable.arg("a=b"))).expectError("broken.htm");
     startWindow();
 
     QStringList tabs;

@@ -66,6 +66,8 @@ void settle()
 class Camera
 {
 public:
+    static constexpr int MaxWidth = 900;
+
     Camera(QString folder, QStringList only) : m_folder(std::move(folder)), m_only(std::move(only))
     {
         QDir().mkpath(m_folder);
@@ -77,6 +79,10 @@ public:
     {
         if (!wanted(name))
             return;
+        // The manual's page is about 900 pixels wide: a wider window is
+        // shown narrower rather than scaled.
+        if (widget->isWindow() && widget->width() > MaxWidth)
+            widget->resize(MaxWidth, widget->height() * 4 / 5);
         settle();
         const QString file = m_folder + u'/' + name + QStringLiteral(".png");
         if (widget->grab().save(file))
@@ -254,9 +260,17 @@ int main(int argc, char **argv)
     for (const char *command : {"actionOptions", "actionSpellCheckSetup", "actionAbout"})
         camera.shootCommandWindow(actions, QString::fromLatin1(command),
                                   QStringLiteral("dialog-") + QString::fromLatin1(command));
-    // The check dialog at the first unknown word of the Descriptions page.
+    // A misspelt word as it is typed, then the check dialog at the first
+    // unknown word of the Descriptions page.
     window.showPage(window.pages().tsDescriptions());
     window.pages().DescriptionPageControl()->setCurrentIndex(0);
+    if (auto *shortText = window.findChild<QLineEdit *>(QStringLiteral("Char_Desc_45"))) {
+        const QString kept = shortText->text();
+        shortText->setText(QStringLiteral("Notebooks that keep your ideaz in orbit."));
+        camera.shoot(&window, QStringLiteral("page-spelling-as-you-type"));
+        shortText->setText(kept);
+        window.SetProgramModified(false);
+    }
     camera.shootCommandWindow(actions, QStringLiteral("actionSpellCheck"), QStringLiteral("dialog-actionSpellCheck"));
     setUserDialogs(nullptr);
     return 0;
