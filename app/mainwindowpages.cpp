@@ -141,10 +141,14 @@ QLineEdit *MainWindowPages::Program_Version() const { return m_uiProgram->Progra
 QLineEdit *MainWindowPages::File_Size_Bytes() const { return m_uiProgram->File_Size_Bytes; }
 QListWidget *MainWindowPages::Program_Language() const { return m_uiProgram->Program_Language; }
 QComboBox *MainWindowPages::Program_Main_Category() const { return m_uiProgram->Program_Main_Category; }
+DatePicker *MainWindowPages::Program_Release_Date() const { return m_uiProgram->Program_Release_Date; }
+DatePicker *MainWindowPages::Expire_Date() const { return m_uiProgram->Expire_Date; }
 QLineEdit *MainWindowPages::editBuildKEP() const { return m_uiBuildOptions->editBuildKEP; }
 QLineEdit *MainWindowPages::editBuildPFX() const { return m_uiBuildOptions->editBuildPFX; }
 QLineEdit *MainWindowPages::editBuildPwd() const { return m_uiBuildOptions->editBuildPwd; }
 QLabel *MainWindowPages::lblBuildPwdPlace() const { return m_uiBuildOptions->lblBuildPwdPlace; }
+QToolButton *MainWindowPages::btnBuildKEP() const { return m_uiBuildOptions->btnBuildKEP; }
+QToolButton *MainWindowPages::btnBuildPFX() const { return m_uiBuildOptions->btnBuildPFX; }
 QWidget *MainWindowPages::btnFileSize() const { return m_uiProgram->btnFileSize; }
 QLabel *MainWindowPages::imgLogo() const { return m_uiCompany->imgLogo; }
 QLabel *MainWindowPages::lblFreeNotice() const { return m_uiCompany->lblFreeNotice; }

@@ -5,11 +5,13 @@
 
 #include <memory>
 
+class DatePicker;
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
 class QTabWidget;
+class QToolButton;
 class QWidget;
 class MemoEdit;
 
@@ -28,7 +30,9 @@ class WebInfoPage;
 /// tab control with the fixed pages in their order, the hidden Compatibility
 /// page, the English description tab, and the lists filled from the
 /// vocabularies. The widgets belong to the tab control (and the window);
-/// this object keeps the forms that name them.
+/// this object keeps the forms that name them. The accessors return the
+/// forms' generated members, so a control the code needs that is renamed in
+/// a form fails the build by its name instead of a lookup failing at start.
 class MainWindowPages
 {
 public:
@@ -66,11 +70,15 @@ public:
     QLineEdit *File_Size_Bytes() const;
     QListWidget *Program_Language() const;
     QComboBox *Program_Main_Category() const;
+    DatePicker *Program_Release_Date() const;
+    DatePicker *Expire_Date() const;
     QLineEdit *editBuildKEP() const;
     QLineEdit *editBuildPFX() const;
     QLineEdit *editBuildPwd() const;
     /// Beside the password: where it is kept.
     QLabel *lblBuildPwdPlace() const;
+    QToolButton *btnBuildKEP() const;
+    QToolButton *btnBuildPFX() const;
     QWidget *btnFileSize() const;
     QLabel *imgLogo() const;
     QLabel *lblFreeNotice() const;

@@ -42,16 +42,12 @@ void SigningCommands::install()
     actions.setHandler(QStringLiteral("actionSignKEP"), [this] { SignKepFile(false); });
     actions.setHandler(QStringLiteral("actionSignVerify"), [this] { VerifyCommand(); });
 
-    QWidget *page = m_window.pages().tsBuildOptions();
-    const auto wire = [this, page](const QString &name, void (SigningCommands::*browse)()) {
-        auto *button = page->findChild<QToolButton *>(name);
-        if (!button)
-            return;
+    const auto wire = [this](QToolButton *button, void (SigningCommands::*browse)()) {
         button->setEnabled(true);
         connect(button, &QToolButton::clicked, this, browse);
     };
-    wire(QStringLiteral("btnBuildKEP"), &SigningCommands::BrowseBuildKEP);
-    wire(QStringLiteral("btnBuildPFX"), &SigningCommands::BrowseBuildPFX);
+    wire(m_window.pages().btnBuildKEP(), &SigningCommands::BrowseBuildKEP);
+    wire(m_window.pages().btnBuildPFX(), &SigningCommands::BrowseBuildPFX);
 }
 
 SigningService SigningCommands::service()

@@ -152,8 +152,8 @@ void TfrmMain::FormCreate()
     // 8. The category list as wide as its widest item.
     m_pages->widenCategoryList();
     // 9. Dates.
-    findChild<DatePicker *>(QStringLiteral("Program_Release_Date"))->setDate(QDate::currentDate());
-    auto *expire = findChild<DatePicker *>(QStringLiteral("Expire_Date"));
+    m_pages->Program_Release_Date()->setDate(QDate::currentDate());
+    DatePicker *expire = m_pages->Expire_Date();
     expire->setDate(QDate::currentDate());
     expire->setChecked(false);
     // 10. The password shows "*" for every character.

@@ -81,6 +81,8 @@ const OptionSpec *findOption(const CommandSpec &spec, const QString &name)
     return nullptr;
 }
 
+/// --help and -h count only where an option may stand: never as the value
+/// of an option (so "--output -h" writes a file named -h) nor after "--".
 bool isHelp(const QString &argument)
 {
     return argument == QLatin1String("--help") || argument == QLatin1String("-h");
@@ -140,21 +142,18 @@ CliCommandLine CliCommandLine::parse(int argc, char **argv)
 
 CliCommandLine CliCommandLine::parse(const QStringList &arguments)
 {
+    const auto help = [] {
+        CliCommandLine helpLine;
+        helpLine.m_command = Command::Help;
+        return helpLine;
+    };
     CliCommandLine line;
-    // --help anywhere wins, so "vantrel-cli sign --help" helps instead of
-    // complaining about the missing file.
-    for (const QString &argument : arguments) {
-        if (argument == QLatin1String("--"))
-            break;
-        if (isHelp(argument)) {
-            line.m_command = Command::Help;
-            return line;
-        }
-    }
 
     qsizetype i = 0;
     // Global options come before the command.
-    while (i < arguments.size() && isOption(arguments.at(i))) {
+    while (i < arguments.size() && (isOption(arguments.at(i)) || isHelp(arguments.at(i)))) {
+        if (isHelp(arguments.at(i)))
+            return help();
         auto [name, value, inlineValue] = splitOption(arguments.at(i));
         if (name == QLatin1String("--version") && !inlineValue) {
             line.m_command = Command::Version;
@@ -194,6 +193,10 @@ CliCommandLine CliCommandLine::parse(const QStringList &arguments)
             onlyFiles = true;
             continue;
         }
+        // Help after a command helps instead of complaining about what is
+        // still missing ("vantrel-cli sign --help").
+        if (!onlyFiles && isHelp(argument))
+            return help();
         if (!onlyFiles && isOption(argument)) {
             auto [name, value, inlineValue] = splitOption(argument);
             const OptionSpec *option = findOption(*spec, name);

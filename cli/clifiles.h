@@ -16,4 +16,10 @@ QString outputFile(const QString &fileName);
 /// application context finds it, but without an application object.
 QString programFolder();
 
+/// The shipped example pair in the folder "examples" beside the executable.
+/// Named rather than searched for, so that another file in that folder can
+/// never pair the company with the wrong program.
+inline const QString ExampleCompany = QStringLiteral("larkspur-labs.cml");
+inline const QString ExampleProgram = QStringLiteral("orbit-notes.pml");
+
 } // namespace CliFiles

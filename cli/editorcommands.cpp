@@ -39,12 +39,11 @@ Documents documentFiles(const CliCommandLine &line, const TdmMain &context)
         return {CliFiles::inputFile(line.value(QStringLiteral("--company"))),
                 CliFiles::inputFile(line.value(QStringLiteral("--program"))), false};
     const QDir examples(context.ExeFolder() + QStringLiteral("examples"));
-    const QStringList companies = examples.entryList({QStringLiteral("*.cml")}, QDir::Files, QDir::Name);
-    const QStringList programs = examples.entryList({QStringLiteral("*.pml")}, QDir::Files, QDir::Name);
-    if (companies.isEmpty() || programs.isEmpty())
-        throw usageError(Msg::CliNoExample.arg(examples.path()));
-    return {CliFiles::inputFile(examples.filePath(companies.first())),
-            CliFiles::inputFile(examples.filePath(programs.first())), true};
+    const QString company = examples.filePath(CliFiles::ExampleCompany);
+    const QString program = examples.filePath(CliFiles::ExampleProgram);
+    if (!QFileInfo(company).isFile() || !QFileInfo(program).isFile())
+        throw usageError(Msg::CliNoExample.arg(examples.path(), CliFiles::ExampleCompany, CliFiles::ExampleProgram));
+    return {CliFiles::inputFile(company), CliFiles::inputFile(program), true};
 }
 
 /// Readies the private settings for the headless editor: its start

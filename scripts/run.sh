@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and generates a KEP file and its HTML
-# page from the shipped example with vantrel-cli (into build/out/); then says
-# how to start the editor.
+# Installs what is missing, builds what the user runs (the editor,
+# vantrel-cli, inkseal and the shipped data files; no tests or benchmarks),
+# and generates a KEP file and its HTML page from the shipped example with
+# vantrel-cli (into build/out/); then says how to start the editor.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-"$root/scripts/build.sh"
+"$root/scripts/build.sh" --target vantrel --target vantrel-cli --target inkseal \
+  --target vantrel_data --target vantrel_cacerts
 out="$root/build/out"
 mkdir -p "$out"
 cd "$out"

@@ -1,7 +1,10 @@
 #include "clirunner.h"
 
+#include "cli/clifiles.h"
+
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QXmlStreamReader>
 
@@ -94,9 +97,9 @@ bool writeFile(const QString &path, const QByteArray &bytes)
 
 QString exampleFile(const QString &suffix)
 {
-    const QDir examples(QStringLiteral(VANTREL_BIN_DIR "/examples"));
-    const QStringList names = examples.entryList({QLatin1Char('*') + suffix}, QDir::Files, QDir::Name);
-    return names.isEmpty() ? QString() : examples.filePath(names.first());
+    const QString name = suffix == QLatin1String(".cml") ? CliFiles::ExampleCompany : CliFiles::ExampleProgram;
+    const QString path = QStringLiteral(VANTREL_BIN_DIR "/examples/") + name;
+    return QFileInfo(path).isFile() ? path : QString();
 }
 
 QString exampleCompanyName()

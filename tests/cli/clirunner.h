@@ -52,8 +52,8 @@ QByteArray readFile(const QString &path);
 bool copyFolder(const QString &from, const QString &to);
 bool writeFile(const QString &path, const QByteArray &bytes);
 
-/// The shipped example beside the binary (build/bin/examples): the file
-/// with the given suffix (".cml", ".pml"); empty when there is none.
+/// The shipped example beside the binary (build/bin/examples): its company
+/// (suffix ".cml") or program file (".pml"); empty when it is missing.
 QString exampleFile(const QString &suffix);
 /// Company_Name of the example's company file.
 QString exampleCompanyName();

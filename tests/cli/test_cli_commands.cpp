@@ -74,6 +74,34 @@ TEST_F(CliCommands, GeneratesTheShippedExampleWithoutArguments)
     EXPECT_FALSE(QFileInfo::exists(cli.userSettingsFile()));
 }
 
+TEST_F(CliCommands, TheShippedExampleIsTakenByItsNames)
+{
+    // Other documents in the examples folder, sorted before the example's own.
+    const QString folder = cli.workFile(QStringLiteral("Vantrel"));
+    ASSERT_TRUE(copyFolder(ShippedBin, folder));
+    cli.setProgram(folder + QStringLiteral("/vantrel-cli"));
+    const QString wrongCompany = variant(company, QStringLiteral("aaa.cml"), "<Company_Name>Larkspur Labs",
+                                         "<Company_Name>Wrong Company");
+    const QString wrongProgram = variant(program, QStringLiteral("aaa.pml"), "<Program_Name>Orbit Notes",
+                                         "<Program_Name>Wrong Program");
+    for (const QString &wrong : {wrongCompany, wrongProgram})
+        ASSERT_TRUE(QFile::copy(wrong, folder + QStringLiteral("/examples/") + QFileInfo(wrong).fileName()));
+    const QString out = cli.workFile(QStringLiteral("example.xml"));
+    const CliResult result = cli.run({"generate", "--output", out});
+    ASSERT_EQ(result.status, 0) << result.err.constData();
+    const QByteArray bytes = readFile(out);
+    EXPECT_TRUE(bytes.contains("<Company_Name>Larkspur Labs"));
+    EXPECT_TRUE(bytes.contains("<Program_Name>Orbit Notes</Program_Name>"));
+    EXPECT_FALSE(bytes.contains("Wrong"));
+
+    // Without the example's program the other one is not taken in its place.
+    ASSERT_TRUE(QFile::remove(folder + QStringLiteral("/examples/orbit-notes.pml")));
+    const CliResult missing = cli.run({"verify"});
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_EQ(missing.errText(), QStringLiteral("vantrel-cli: the shipped example (larkspur-labs.cml and orbit-notes.pml) "
+                                                "is missing from %1/examples\n").arg(folder));
+}
+
 TEST_F(CliCommands, OptionsOverrideTheSettingsForOneRunOnly)
 {
     // German descriptions are shown, so the text is not plain ASCII.

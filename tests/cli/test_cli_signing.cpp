@@ -96,13 +96,17 @@ TEST_F(CliSigning, SignsInPlaceAndXmlsecAcceptsTheSignature)
 
 TEST_F(CliSigning, SignsIntoAnotherFileLeavingTheInputAlone)
 {
-    const QString out = cli.workFile(QStringLiteral("signed/orbit.xml"));
     QDir(cli.work()).mkdir(QStringLiteral("signed"));
-    const CliResult signing = cli.run(signArguments(
-        {"--password-file", passwordFile, "--ca", pki->caFile(), "--output", QStringLiteral("signed/orbit.xml")}));
-    ASSERT_EQ(signing.status, 0) << signing.err.constData();
-    EXPECT_EQ(readFile(kep), original);
-    EXPECT_EQ(cli.run({"verify-signature", out, "--ca", pki->caFile()}).status, 0);
+    // An option's value is a value even when it looks like the help option.
+    for (const QString &name : {QStringLiteral("signed/orbit.xml"), QStringLiteral("-h"), QStringLiteral("--help")}) {
+        SCOPED_TRACE(name.toStdString());
+        const CliResult signing =
+            cli.run(signArguments({"--password-file", passwordFile, "--ca", pki->caFile(), "--output", name}));
+        ASSERT_EQ(signing.status, 0) << signing.err.constData();
+        EXPECT_EQ(signing.out, "Signing successful.\n\nVerification successful.\n");
+        EXPECT_EQ(readFile(kep), original);
+        EXPECT_EQ(cli.run({"verify-signature", cli.workFile(name), "--ca", pki->caFile()}).status, 0);
+    }
 }
 
 TEST_F(CliSigning, PasswordComesFromTheFileTheEnvironmentOrNowhere)

@@ -21,10 +21,17 @@ TEST(CliUsage, HelpDocumentsEveryCommandAndOption)
               "--crl", "--ignore-errors", "VANTREL_PFX_PASSWORD", "Exit status"})
             EXPECT_TRUE(help.contains(QString::fromLatin1(word))) << word;
     }
-    // Help after a command helps instead of complaining about what is missing.
-    const CliResult afterCommand = cli.run({QStringLiteral("sign"), QStringLiteral("--help")});
-    EXPECT_EQ(afterCommand.status, 0);
-    EXPECT_TRUE(afterCommand.out.startsWith("Usage: "));
+    // Wherever an option may stand, also after a command, which helps
+    // instead of complaining about what is missing.
+    const QStringList helpLines[] = {
+        {"sign", "--help"}, {"sign", "some.xml", "-h", "--pfx"}, {"--settings", "missing.ini", "-h"},
+        {"--settings=missing.ini", "generate", "--bom", "--help"},
+    };
+    for (const QStringList &arguments : helpLines) {
+        const CliResult result = cli.run(arguments);
+        EXPECT_EQ(result.status, 0) << arguments.join(' ').toStdString();
+        EXPECT_TRUE(result.out.startsWith("Usage: ")) << arguments.join(' ').toStdString();
+    }
 }
 
 TEST(CliUsage, VersionShowsTheEditorsVersionStrings)
@@ -70,6 +77,10 @@ TEST(CliUsage, BadUsageEndsWithStatusTwoAndOneLine)
         {{"sign", "a.xml", "b.xml", "--pfx", "a.pfx"}, "unexpected argument \"b.xml\"; see vantrel-cli --help"},
         {{"--settings", "missing.ini", "verify-signature", "some.xml"}, "cannot read %1/missing.ini: no such file"},
         {{"verify-signature", "missing.xml"}, "cannot read %1/missing.xml: no such file"},
+        // Where an option's value or a file stands, --help and -h are that.
+        {{"--settings", "-h", "verify-signature", "some.xml"}, "cannot read %1/-h: no such file"},
+        {{"verify-signature", "--", "--help"}, "cannot read %1/--help: no such file"},
+        {{"verify-signature", "some.xml", "--ca", "-h"}, "cannot read %1/-h: no such file"},
         {{"verify-signature", "folder"}, "cannot read %1/folder: it is a folder"},
         {{"verify-signature", "some.xml", "--ca", "missing.pem"}, "cannot read %1/missing.pem: no such file"},
         {{"sign", "some.xml", "--pfx", "missing.pfx"}, "cannot read %1/missing.pfx: no such file"},

@@ -59,10 +59,16 @@ TEST(TXMLCompany, FieldTableNamesAndIndices)
     EXPECT_EQ(company->FieldIndex("Fax_Phone"), 21);
     EXPECT_EQ(company->FieldIndex("Program_Name"), -1);
     EXPECT_EQ(company->FieldIndex("Contact_Info"), -1);
-    EXPECT_EQ(company->GetFieldValue(0), "");
-    EXPECT_EQ(company->GetFieldValue(22), "");
-    company->SetFieldValue(22, "dropped"); // out of range: nothing happens
     EXPECT_EQ(company->GetRootName(), "VANTREL_CML");
+
+    // Outside 1..21 nothing is read and nothing is written.
+    const QString before = company->XMLDocument().toText();
+    for (int index : {0, 22, -1}) {
+        EXPECT_EQ(company->GetFieldValue(index), "") << index;
+        company->SetFieldValue(index, "dropped");
+        EXPECT_EQ(company->GetFieldValue(index), "") << index;
+    }
+    EXPECT_EQ(company->XMLDocument().toText(), before);
 }
 
 TEST(TXMLCompany, LoadsPartialFilesAndIgnoresWhatIsNotAField)

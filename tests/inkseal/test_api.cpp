@@ -30,15 +30,17 @@ TEST(InksealExports, OnlyTheThreeFunctionsAreExported)
 namespace {
 const std::string kNoTrust = "Error: Unable to load trusted certificates.";
 
-void failWithNoTrust()
+// Leaves kNoTrust in the buffer. The caller asserts the -1: an assertion in
+// here would end only this helper, and the test would go on.
+int failWithNoTrust()
 {
-    ASSERT_EQ(inkseal_verifyfile("unused.xml", "/nonexistent/ca.pem", ""), -1);
+    return inkseal_verifyfile("unused.xml", "/nonexistent/ca.pem", "");
 }
 } // namespace
 
 TEST(InksealLastError, CopyRespectsTheDestinationSize)
 {
-    failWithNoTrust();
+    ASSERT_EQ(failWithNoTrust(), -1);
 
     struct Case { int size; std::string expected; };
     const Case cases[] = {
@@ -60,7 +62,7 @@ TEST(InksealLastError, CopyRespectsTheDestinationSize)
 
 TEST(InksealLastError, NothingIsCopiedWithoutRoom)
 {
-    failWithNoTrust();
+    ASSERT_EQ(failWithNoTrust(), -1);
     for (int size : {0, -1, -10240}) {
         char buffer[4] = {'#', '#', '#', '#'};
         EXPECT_EQ(inkseal_lasterrormsg(buffer, size), 0);
@@ -83,7 +85,7 @@ TEST_F(InksealLastErrorFile, SuccessKeepsThePreviousText)
 {
     const TestPki &pki = TestPki::instance();
     const std::string kep = writeKep("a.xml", sampleKep());
-    failWithNoTrust();
+    ASSERT_EQ(failWithNoTrust(), -1);
     ASSERT_EQ(inkseal_signfile_pfx(kep.c_str(), kep.c_str(), pki.path("company.pfx").c_str(),
                                    TestPki::kPassword), 0);
     EXPECT_EQ(lastError(), kNoTrust);

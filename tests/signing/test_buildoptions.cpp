@@ -2,7 +2,6 @@
 
 #include "documents/inifile.h"
 #include "fakepasswordstore.h"
-#include "signing/buildpasswordcipher.h"
 
 #include <QTemporaryDir>
 
@@ -70,16 +69,17 @@ TEST(BuildOptionsStore, MovesAStoredPasswordIntoTheKeyringAtTheNextSave)
         QString storedAfterSave; // the settings value after the save
         bool inKeyring;
     };
-    const QString ask = EncipherBuildPassword(QStringLiteral(" ? "), DefaultBuildPasswordKey);
-    const QString garbage = QStringLiteral("*#not~base64");
+    // Stored texts recorded in the cipher's own tests, so that the expected
+    // values do not come from the cipher under test.
+    const QString ask = QStringLiteral("ID8g"); // " ? "
     const Case cases[] = {
         // Below eight bytes the two passes cancel: this is plain Base64.
         {"short", QStringLiteral("c2VjcmV0"), QStringLiteral("secret"), QString(), true},
-        {"long", EncipherBuildPassword(QStringLiteral("a much longer p\u00E4ssword"), DefaultBuildPasswordKey),
-         QStringLiteral("a much longer p\u00E4ssword"), QString(), true},
+        {"long", QStringLiteral("jiP2SSQLxES2chU+pee8Eg0="), QStringLiteral("0123456789abcdefg"), QString(), true},
         {"ask at build time", ask, QStringLiteral(" ? "), ask, false},
         {"empty", QString(), QString(), QString(), false},
-        {"garbage Base64", garbage, DecipherBuildPassword(garbage, DefaultBuildPasswordKey), QString(), true},
+        {"Base64 with stray characters", QStringLiteral("9W*Yr9-5HX.ac!Q"), QStringLiteral("password"), QString(),
+         true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -106,7 +106,7 @@ TEST(BuildOptionsStore, FallsBackToTheSettingsWhileNoKeyringAnswers)
     FakePasswordStore keyring;
     keyring.entries.insert(QStringLiteral("tool"), QStringLiteral("older"));
     keyring.unreachable = true;
-    const BuildOptions options{QStringLiteral("a.xml"), QStringLiteral("a.pfx"), QStringLiteral("newer one")};
+    const BuildOptions options{QStringLiteral("a.xml"), QStringLiteral("a.pfx"), QStringLiteral("password9")};
 
     // Nothing readable: the field is empty and the reason is given.
     PasswordKeeping keeping;
@@ -117,8 +117,7 @@ TEST(BuildOptionsStore, FallsBackToTheSettingsWhileNoKeyringAnswers)
     keeping = BuildOptionsStore::Write(settings.ini, keyring, QStringLiteral("Tool"), options);
     EXPECT_EQ(keeping.place, PasswordPlace::SettingsFile);
     EXPECT_EQ(keeping.unreachable, FakePasswordStore::UnreachableDetail);
-    EXPECT_EQ(settings.storedPassword(QStringLiteral("Tool")),
-              EncipherBuildPassword(options.password, DefaultBuildPasswordKey));
+    EXPECT_EQ(settings.storedPassword(QStringLiteral("Tool")), QStringLiteral("9WYr95HXacQn"));
 
     // Back again, the keyring's entry is the older one: the settings win
     // until the next save moves the newer password over it.
@@ -139,10 +138,9 @@ TEST(BuildOptionsStore, UsesTheStorageKeySetting)
     EXPECT_EQ(BuildOptionsStore::StorageKey(settings.ini), QStringLiteral("71qzm#vrtLK46"));
 
     settings.ini.WriteString(QStringLiteral("Defaults"), QStringLiteral("BuildPasswordKey"),
-                             QStringLiteral("site key"));
-    const BuildOptions options{QStringLiteral("a.xml"), QStringLiteral("a.pfx"), QStringLiteral("password9")};
+                             QStringLiteral("another key"));
+    const BuildOptions options{QStringLiteral("a.xml"), QStringLiteral("a.pfx"), QStringLiteral("password")};
     BuildOptionsStore::Write(settings.ini, keyring, QStringLiteral("Tool"), options);
-    EXPECT_EQ(settings.storedPassword(QStringLiteral("Tool")),
-              EncipherBuildPassword(options.password, QStringLiteral("site key")));
+    EXPECT_EQ(settings.storedPassword(QStringLiteral("Tool")), QStringLiteral("c0MQC5Oerh8="));
     EXPECT_EQ(BuildOptionsStore::Read(settings.ini, keyring, QStringLiteral("Tool")), options);
 }

@@ -1,5 +1,6 @@
 // The Qt widget adapters: each widget kind bound to document fields on
 // offscreen widgets, and our own date picker and radio group.
+#include "dayspan.h"
 #include "app/widgets/datepicker.h"
 #include "app/widgets/radiogroup.h"
 #include "app/widgets/widgetfieldcontrol.h"
@@ -262,12 +263,13 @@ TEST(WidgetBinding, ValuesWithoutAMatchClearTheControls)
 
     MapDocument doc; // every field empty
     auto root = WidgetBinding::fieldControl(&form.root);
+    const DaySpan today;
     doc.WriteToControls(*root);
     EXPECT_EQ(form.combo->currentIndex(), -1);
     EXPECT_EQ(checkedRows(form.list), QList<int>());
     EXPECT_EQ(form.radios->itemIndex(), -1);
     EXPECT_FALSE(form.box->isChecked());
-    EXPECT_EQ(form.expiry->date(), QDate::currentDate());
+    EXPECT_TRUE(today.contains(form.expiry->date()));
     EXPECT_FALSE(form.expiry->isChecked());
     EXPECT_FALSE(form.expiry->dateEdit()->isEnabled());
 
@@ -276,7 +278,9 @@ TEST(WidgetBinding, ValuesWithoutAMatchClearTheControls)
     for (int tag : {2, 4, 5, 10, 11, 12})
         EXPECT_EQ(back.fields.value(tag, QStringLiteral("<unset>")), QString()) << tag;
     EXPECT_EQ(back.fields.value(3), QStringLiteral("N"));
-    EXPECT_EQ(back.fields.value(9), QString::number(QDate::currentDate().year()));
+    // The picker without a check box shows today and reads it back.
+    EXPECT_TRUE(today.contains(form.release->date()));
+    EXPECT_EQ(back.fields.value(9), QString::number(form.release->date().year()));
 }
 
 TEST(WidgetBinding, MarkedGroupOfRadioButtons)
@@ -343,9 +347,10 @@ TEST(WidgetBinding, MemoGivesBackTheCharactersAsTyped)
 TEST(DatePicker, CheckBoxIsOptionalAndGatesTheDate)
 {
     QWidget window;
+    const DaySpan today;
     auto *picker = new DatePicker(&window);
     window.show();
-    EXPECT_EQ(picker->date(), QDate::currentDate());
+    EXPECT_TRUE(today.contains(picker->date()));
     EXPECT_FALSE(picker->checkBox()->isVisible());
     EXPECT_TRUE(picker->dateEdit()->isEnabled());
 

@@ -1,6 +1,7 @@
 // The main window as a whole: change tracking, counter, caption, the close
 // query, description languages, start-up, hints, edit commands, the menus
 // that show only what works, the splash window and the instance lock.
+#include "dayspan.h"
 #include "windowfixture.h"
 
 #include "app/instancelock.h"
@@ -146,13 +147,14 @@ TEST_F(MainWindowTest, ClearingEmptiesEveryKindOfField)
     pages().editBuildKEP()->setText(QStringLiteral("/k.xml"));
     settings().WriteStringSetting(Setting::LastProgram, QStringLiteral("/x.pml"));
 
+    const DaySpan today;
     window->ClearProgramFields();
     EXPECT_TRUE(window->programName().isEmpty());
     EXPECT_EQ(field<QComboBox>("Program_Type")->currentIndex(), -1);
     EXPECT_EQ(field<QListWidget>("Program_Language")->item(0)->checkState(), Qt::Unchecked);
     EXPECT_FALSE(field<QCheckBox>("Has_Expire_Info")->isChecked());
     EXPECT_EQ(field<RadioGroup>("Expire_Based_On")->itemIndex(), -1);
-    EXPECT_EQ(field<DatePicker>("Expire_Date")->date(), QDate::currentDate());
+    EXPECT_TRUE(today.contains(field<DatePicker>("Expire_Date")->date()));
     EXPECT_FALSE(field<DatePicker>("Expire_Date")->isChecked());
     EXPECT_TRUE(field<QPlainTextEdit>("EULA")->toPlainText().isEmpty());
     EXPECT_TRUE(pages().editBuildKEP()->text().isEmpty());

@@ -1,5 +1,6 @@
 // The value rules of each control kind, and how the document base applies
 // them by Tag, on controls without a window.
+#include "dayspan.h"
 #include "documents/controlbinding.h"
 
 #include "fakecontrol.h"
@@ -183,8 +184,9 @@ TEST_F(BindingTest, DatePickerFillsTheFieldAtItsTagAndTheTwoAfter)
     FakeControl third(Kind::DatePicker, 4);
     third.checkBox = true;
     third.checked = true;
+    const DaySpan today;
     doc->WriteControl(third);
-    EXPECT_EQ(third.dateValue, QDate::currentDate());
+    EXPECT_TRUE(today.contains(third.dateValue)) << third.dateValue.toString(Qt::ISODate).toStdString();
     EXPECT_FALSE(third.checked);
 }
 
