@@ -2,92 +2,33 @@
 
 #include "documents/messages.h"
 
+#include "ui_spellcheckdialog.h"
+
 #include <QCloseEvent>
 #include <QEventLoop>
-#include <QGridLayout>
 #include <QGuiApplication>
-#include <QLabel>
-#include <QLineEdit>
-#include <QListWidget>
-#include <QPushButton>
 #include <QScreen>
-#include <QTextEdit>
-#include <QVBoxLayout>
-
-namespace {
-
-QPushButton *makeButton(const QString &caption, const char *name, QWidget *parent)
-{
-    auto *button = new QPushButton(caption, parent);
-    button->setObjectName(QLatin1String(name));
-    button->setAutoDefault(false);
-    return button;
-}
-
-} // namespace
 
 TSpellCheckDialog::TSpellCheckDialog(QWidget *parent)
     : QDialog(parent)
+    , ui(std::make_unique<Ui::TSpellCheckDialog>())
 {
-    setObjectName(QStringLiteral("SpellCheckDialog"));
-    setWindowTitle(Msg::SpellCheckCaption);
+    ui->setupUi(this);
     setModal(false);
+    ui->memSentence->setFixedHeight(ui->memSentence->fontMetrics().lineSpacing() * 4 + 12);
 
-    m_problem = new QLabel(this);
-    m_problem->setObjectName(QStringLiteral("lblProblem"));
-    m_sentence = new QTextEdit(this);
-    m_sentence->setObjectName(QStringLiteral("memSentence"));
-    m_sentence->setReadOnly(true);
-    m_sentence->setTabChangesFocus(true);
-    m_sentence->setFixedHeight(m_sentence->fontMetrics().lineSpacing() * 4 + 12);
-    m_changeTo = new QLineEdit(this);
-    m_changeTo->setObjectName(QStringLiteral("editChangeTo"));
-    auto *changeLabel = new QLabel(Msg::SpellChangeTo, this);
-    changeLabel->setBuddy(m_changeTo);
-    m_suggestions = new QListWidget(this);
-    m_suggestions->setObjectName(QStringLiteral("lstSuggestions"));
-    auto *suggestionsLabel = new QLabel(Msg::SpellSuggestions, this);
-    suggestionsLabel->setBuddy(m_suggestions);
-
-    m_ignore = makeButton(Msg::SpellIgnore, "btnIgnore", this);
-    m_ignoreAll = makeButton(Msg::SpellIgnoreAll, "btnIgnoreAll", this);
-    m_add = makeButton(Msg::SpellAddToDictionary, "btnAdd", this);
-    m_change = makeButton(Msg::SpellChange, "btnChange", this);
-    m_changeAll = makeButton(Msg::SpellChangeAll, "btnChangeAll", this);
-    m_cancel = makeButton(Msg::SpellCancel, "btnCancel", this);
-
-    auto *buttons = new QVBoxLayout;
-    for (QPushButton *button : {m_ignore, m_ignoreAll, m_add})
-        buttons->addWidget(button);
-    buttons->addSpacing(12);
-    for (QPushButton *button : {m_change, m_changeAll})
-        buttons->addWidget(button);
-    buttons->addStretch(1);
-    buttons->addWidget(m_cancel);
-
-    auto *grid = new QGridLayout(this);
-    grid->addWidget(m_problem, 0, 0);
-    grid->addWidget(m_sentence, 1, 0);
-    grid->addWidget(changeLabel, 2, 0);
-    grid->addWidget(m_changeTo, 3, 0);
-    grid->addWidget(suggestionsLabel, 4, 0);
-    grid->addWidget(m_suggestions, 5, 0);
-    grid->addLayout(buttons, 1, 1, 5, 1);
-    grid->setRowStretch(5, 1);
-    grid->setColumnStretch(0, 1);
-    resize(460, 340);
-
-    connect(m_ignore, &QPushButton::clicked, this, [this] { decide(Action::Ignore); });
-    connect(m_ignoreAll, &QPushButton::clicked, this, [this] { decide(Action::IgnoreAll); });
-    connect(m_add, &QPushButton::clicked, this, [this] { decide(Action::Add); });
-    connect(m_change, &QPushButton::clicked, this, [this] { decide(Action::Change); });
-    connect(m_changeAll, &QPushButton::clicked, this, [this] { decide(Action::ChangeAll); });
-    connect(m_cancel, &QPushButton::clicked, this, [this] { decide(Action::Cancel); });
-    connect(m_suggestions, &QListWidget::currentTextChanged, m_changeTo, [this](const QString &text) {
-        if (!text.isEmpty() && m_suggestions->currentItem() && m_suggestions->currentItem()->flags() != Qt::NoItemFlags)
-            m_changeTo->setText(text);
+    connect(ui->btnIgnore, &QPushButton::clicked, this, [this] { decide(Action::Ignore); });
+    connect(ui->btnIgnoreAll, &QPushButton::clicked, this, [this] { decide(Action::IgnoreAll); });
+    connect(ui->btnAdd, &QPushButton::clicked, this, [this] { decide(Action::Add); });
+    connect(ui->btnChange, &QPushButton::clicked, this, [this] { decide(Action::Change); });
+    connect(ui->btnChangeAll, &QPushButton::clicked, this, [this] { decide(Action::ChangeAll); });
+    connect(ui->btnCancel, &QPushButton::clicked, this, [this] { decide(Action::Cancel); });
+    connect(ui->lstSuggestions, &QListWidget::currentTextChanged, this, [this](const QString &text) {
+        const QListWidgetItem *item = ui->lstSuggestions->currentItem();
+        if (!text.isEmpty() && item && item->flags() != Qt::NoItemFlags)
+            ui->editChangeTo->setText(text);
     });
-    connect(m_suggestions, &QListWidget::itemDoubleClicked, this, [this] { decide(Action::Change); });
+    connect(ui->lstSuggestions, &QListWidget::itemDoubleClicked, this, [this] { decide(Action::Change); });
 }
 
 TSpellCheckDialog::~TSpellCheckDialog() = default;
@@ -98,32 +39,32 @@ void TSpellCheckDialog::showSentence(const Prompt &prompt)
     const qsizetype length = prompt.word.size();
     const QString word = prompt.sentence.mid(prompt.wordInSentence, length).toHtmlEscaped();
     const QString after = prompt.sentence.mid(prompt.wordInSentence + length).toHtmlEscaped();
-    m_sentence->setHtml(QStringLiteral("<p style=\"white-space: pre-wrap\">%1<b><font color=\"#c00000\">%2</font></b>%3</p>")
+    ui->memSentence->setHtml(QStringLiteral("<p style=\"white-space: pre-wrap\">%1<b><font color=\"#c00000\">%2</font></b>%3</p>")
                             .arg(before, word, after));
 }
 
 TSpellCheckDialog::Decision TSpellCheckDialog::ask(const Prompt &prompt, std::optional<QPoint> position)
 {
     m_prompt = prompt;
-    m_problem->setText(prompt.repeated ? Msg::SpellRepeatedWord : Msg::SpellNotInDictionary);
+    ui->lblProblem->setText(prompt.repeated ? Msg::SpellRepeatedWord : Msg::SpellNotInDictionary);
     showSentence(prompt);
-    m_suggestions->clear();
+    ui->lstSuggestions->clear();
     if (prompt.repeated) {
-        m_changeTo->clear();
+        ui->editChangeTo->clear();
     } else if (prompt.suggestions.isEmpty()) {
-        auto *none = new QListWidgetItem(Msg::SpellNoSuggestions, m_suggestions);
+        auto *none = new QListWidgetItem(Msg::SpellNoSuggestions, ui->lstSuggestions);
         none->setFlags(Qt::NoItemFlags);
-        m_changeTo->setText(prompt.word);
+        ui->editChangeTo->setText(prompt.word);
     } else {
-        m_suggestions->addItems(prompt.suggestions);
-        m_suggestions->setCurrentRow(0);
-        m_changeTo->setText(prompt.suggestions.first());
+        ui->lstSuggestions->addItems(prompt.suggestions);
+        ui->lstSuggestions->setCurrentRow(0);
+        ui->editChangeTo->setText(prompt.suggestions.first());
     }
-    m_change->setText(prompt.repeated ? Msg::SpellDelete : Msg::SpellChange);
-    m_changeAll->setEnabled(!prompt.repeated);
-    m_add->setEnabled(!prompt.repeated);
-    m_changeTo->setEnabled(!prompt.repeated);
-    m_suggestions->setEnabled(!prompt.repeated);
+    ui->btnChange->setText(prompt.repeated ? Msg::SpellDelete : Msg::SpellChange);
+    ui->btnChangeAll->setEnabled(!prompt.repeated);
+    ui->btnAdd->setEnabled(!prompt.repeated);
+    ui->editChangeTo->setEnabled(!prompt.repeated);
+    ui->lstSuggestions->setEnabled(!prompt.repeated);
 
     if (!m_placed && position) {
         move(*position);
@@ -133,7 +74,7 @@ TSpellCheckDialog::Decision TSpellCheckDialog::ask(const Prompt &prompt, std::op
     raise();
     activateWindow();
     moveOff(prompt.wordRect);
-    m_change->setFocus();
+    ui->btnChange->setFocus();
 
     m_decision = {};
     QEventLoop wait;
@@ -166,7 +107,7 @@ void TSpellCheckDialog::moveOff(const QRect &rect)
 void TSpellCheckDialog::decide(Action action)
 {
     m_decision.action = action;
-    m_decision.replacement = m_changeTo->text();
+    m_decision.replacement = ui->editChangeTo->text();
     if (m_wait) {
         m_wait->quit();
         m_wait = nullptr;

@@ -7,12 +7,13 @@
 
 #include <optional>
 
+#include <memory>
+
 class QEventLoop;
-class QLabel;
-class QLineEdit;
-class QListWidget;
-class QPushButton;
-class QTextEdit;
+
+namespace Ui {
+class TSpellCheckDialog;
+}
 
 /// The spell check's own dialog: not modal, so the window stays usable
 /// behind it. It shows the word under check in its sentence with the
@@ -71,16 +72,7 @@ private:
     void decide(Action action);
     void showSentence(const Prompt &prompt);
 
-    QLabel *m_problem;
-    QTextEdit *m_sentence;
-    QLineEdit *m_changeTo;
-    QListWidget *m_suggestions;
-    QPushButton *m_ignore;
-    QPushButton *m_ignoreAll;
-    QPushButton *m_add;
-    QPushButton *m_change;
-    QPushButton *m_changeAll;
-    QPushButton *m_cancel;
+    std::unique_ptr<Ui::TSpellCheckDialog> ui;
     QEventLoop *m_wait = nullptr;
     Prompt m_prompt;
     Decision m_decision;

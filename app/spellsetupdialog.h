@@ -4,10 +4,13 @@
 
 #include <QDialog>
 
+#include <memory>
+
 class DictionaryCatalog;
-class QCheckBox;
-class QComboBox;
-class QLabel;
+
+namespace Ui {
+class TSpellSetupDialog;
+}
 
 /// Spell Check Setup: what the check looks at, the main dictionary among
 /// those installed, and the checking while typing. Shows where the user's
@@ -18,22 +21,12 @@ class TSpellSetupDialog : public QDialog
 
 public:
     TSpellSetupDialog(const DictionaryCatalog &catalog, QWidget *parent = nullptr);
+    ~TSpellSetupDialog() override;
 
     void setOptions(const SpellOptions &options);
     SpellOptions options() const;
     void setFiles(const SpellUserFiles &files);
 
 private:
-    QCheckBox *addCheck(const QString &caption, const char *name, QWidget *parent);
-
-    QComboBox *m_dictionary;
-    QCheckBox *m_capitals;
-    QCheckBox *m_digits;
-    QCheckBox *m_repeated;
-    QCheckBox *m_abbreviations;
-    QCheckBox *m_addresses;
-    QCheckBox *m_mainOnly;
-    QCheckBox *m_asYouType;
-    QCheckBox *m_correctAsYouType;
-    QLabel *m_files;
+    std::unique_ptr<Ui::TSpellSetupDialog> ui;
 };

@@ -109,8 +109,19 @@ TEST_F(LiveSpellingTest, UnknownWordsAreUnderlinedInEveryKindOfTextFieldWithItsL
     EXPECT_EQ(live->underlined(keywords), (QList<TextRange>{{5, 5}}));
     EXPECT_EQ(live->underlined(memo), (QList<TextRange>{{0, 3}, {19, 3}}));
 
-    // Typing: the word is underlined once it is finished.
+    // Underlining leaves the selection, the cursor and the undo history alone.
+    keywords->setSelection(0, 3);
+    live->refreshAll();
+    EXPECT_EQ(keywords->selectedText(), "fox");
     keywords->setFocus();
+    keywords->end(false);
+    QTest::keyClicks(keywords, " dgo ");
+    settle();
+    ASSERT_TRUE(keywords->isUndoAvailable());
+    keywords->undo();
+    EXPECT_EQ(keywords->text(), "fox, quikc, XML");
+
+    // Typing: the word is underlined once it is finished.
     keywords->end(false);
     QTest::keyClicks(keywords, ", brwn");
     EXPECT_EQ(live->underlined(keywords), (QList<TextRange>{{5, 5}}));
