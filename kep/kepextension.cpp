@@ -110,7 +110,7 @@ ExtensionControl readInput(xmlNodePtr node)
         control.valueAttribute = QStringLiteral("on"); // what a form sends for such a box
     control.initiallyChecked = hasAttribute(node, "checked");
     if (control.kind == Kind::TextInput)
-        control.initialText = control.valueAttribute;
+        control.initialText = withCrLf(control.valueAttribute);
     control.masked = control.inputType == QLatin1String("password");
     control.maxLength = numberAttribute(node, "maxlength");
     control.columns = numberAttribute(node, "size");

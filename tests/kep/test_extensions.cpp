@@ -196,6 +196,21 @@ TEST(ExtensionForm, ShowsAStoredSectionByTheRulesOfEachKind)
     }
 }
 
+// Found by fuzzing: a line break in a text input's value attribute came out
+// of the section as CR LF but went in as a bare LF.
+TEST(ExtensionForm, ALineBreakInAnInputValueReadsBackAsItWasStored)
+{
+    const auto form = formOf(QStringLiteral("<title>Ext</title><input name=Url value=\"a\nb\"><input name=T value=\"c\rd\">"));
+    const auto program = newProgram();
+    form->storeInto(*program);
+    const auto again = formOf(QStringLiteral("<title>Ext</title><input name=Url value=\"x\"><input name=T value=\"y\">"));
+    again->loadFrom(*program);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(again->sectionText(i), form->sectionText(i)) << i;
+        EXPECT_TRUE(form->sectionText(i).contains(QLatin1String("\r\n"))) << i;
+    }
+}
+
 TEST(ExtensionForm, RadioGroupsHiddenInputsAndFailedLookups)
 {
     const auto form = formOf(kEveryKind);
