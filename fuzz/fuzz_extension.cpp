@@ -2,8 +2,8 @@
 // program's section from the form's values. Property: the section loads back
 // into a fresh form of the same page with the same values, unless building
 // it stopped with a message (a name that is no element name) or two controls
-// write one field (a name shared other than by one radio group: the section
-// then holds the name twice and a load reads the first).
+// write one field (a name shared other than by one radio group, or two
+// buttons of a group with one value: a load cannot tell them apart).
 #include "fuzzsupport.h"
 
 #include "documents/vantrelerror.h"
@@ -12,21 +12,35 @@
 #include "kep/kepextension.h"
 
 #include <QHash>
+#include <QSet>
 
 #include <memory>
 
 namespace {
 
+bool insertNew(QSet<QPair<QString, QString>> &set, const QPair<QString, QString> &value)
+{
+    if (set.contains(value))
+        return false;
+    set.insert(value);
+    return true;
+}
+
 bool namesAreShared(const ExtensionForm &form)
 {
     QHash<QString, int> writer; // name -> the control writing it (-1: a radio group)
+    QSet<QPair<QString, QString>> radioValues;
     for (int i = 0; i < form.count(); ++i) {
         const ExtensionControl &control = form.controls().at(i);
-        const int id = control.kind == ExtensionControl::Kind::Radio ? -1 : i;
+        const bool radio = control.kind == ExtensionControl::Kind::Radio;
+        const int id = radio ? -1 : i;
         const auto found = writer.constFind(control.name);
         if (found != writer.constEnd() && (*found != id || id != -1))
             return true;
         writer.insert(control.name, id);
+        // Two buttons of one group with one value cannot be told apart.
+        if (radio && !insertNew(radioValues, {control.name, control.valueAttribute}))
+            return true;
     }
     return false;
 }
