@@ -2,8 +2,8 @@
 // program's section from the form's values. Property: the section loads back
 // into a fresh form of the same page with the same values, unless building
 // it stopped with a message (a name that is no element name) or two controls
-// write one field (a name shared other than by one radio group, or two
-// buttons of a group with one value: a load cannot tell them apart).
+// write one field (a name shared other than by one radio group), or the page
+// holds choices a load cannot tell apart.
 #include "fuzzsupport.h"
 
 #include "documents/vantrelerror.h"
@@ -38,9 +38,17 @@ bool namesAreShared(const ExtensionForm &form)
         if (found != writer.constEnd() && (*found != id || id != -1))
             return true;
         writer.insert(control.name, id);
-        // Two buttons of one group with one value cannot be told apart.
+        // Two buttons of one group with one value cannot be told apart, nor
+        // two drop-down entries that differ in letter case only.
         if (radio && !insertNew(radioValues, {control.name, control.valueAttribute}))
             return true;
+        if (control.kind == ExtensionControl::Kind::DropDown) {
+            QSet<QPair<QString, QString>> texts;
+            for (const ExtensionEntry &entry : control.entries) {
+                if (!insertNew(texts, {entry.text.toCaseFolded(), QString()}))
+                    return true;
+            }
+        }
     }
     return false;
 }
