@@ -4,6 +4,7 @@
 #include "app/commandguard.h"
 #include "app/documentcommands.h"
 #include "app/extensionpages.h"
+#include "app/fieldwidgets.h"
 #include "app/kepextensiontabsheet.h"
 #include "app/kepcommands.h"
 #include "app/mainwindowpages.h"
@@ -156,7 +157,7 @@ QList<SpellingField> spellingFields(TfrmMain &window)
 {
     QList<SpellingField> fields;
     for (const SpellTarget &target : SpellFields::ofDocuments(window))
-        fields.append({target.field->objectName(), SpellFields::textOf(target.field), target.language});
+        fields.append({target.field->objectName(), FieldWidgets::textOf(target.field), target.language});
     return fields;
 }
 
