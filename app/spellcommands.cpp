@@ -20,7 +20,6 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTabWidget>
-#include <QTextBlock>
 #include <QTextCursor>
 
 #include <algorithm>
@@ -157,7 +156,8 @@ public:
     Run(SpellCommands &commands) : m_commands(commands), m_window(commands.m_window)
     {
         m_commands.m_checking = true;
-        m_focus = FieldCursor::of(QApplication::focusWidget());
+        if (QWidget *focus = QApplication::focusWidget(); focus && m_window.isAncestorOf(focus))
+            m_focus = FieldCursor::of(focus);
         for (QWidget *widget : m_window.findChildren<QWidget *>()) {
             if (!FieldWidgets::isTextField(widget))
                 continue;
@@ -182,8 +182,13 @@ public:
             if (field && field != m_focus.field)
                 clearSelection(field);
         if (TSpellCheckDialog *dialog = m_commands.m_dialog) {
-            if (dialog->isVisible())
-                CommandGuard::run([&] { m_commands.checker().userFiles().writeDialogPosition(dialog->pos()); });
+            if (dialog->isVisible()) {
+                // Only where the dialog reopens: not worth a message when it cannot be kept.
+                try {
+                    m_commands.checker().userFiles().writeDialogPosition(dialog->pos());
+                } catch (const VantrelError &) {
+                }
+            }
             dialog->hide();
         }
         // The field the user was in gets the focus and its cursor back.
@@ -219,7 +224,7 @@ private:
         const QString dictionary = checker.dictionaryFor(target.language);
         int pos = 0;
         while (field) {
-            const QString text = SpellFields::textOf(field);
+            const QString text = FieldWidgets::textOf(field);
             const std::optional<SpellIssue> issue = checker.nextIssue(text, pos, dictionary);
             if (!issue)
                 return true;
@@ -283,9 +288,7 @@ private:
             prompt.suggestions = m_commands.checker().suggestions(issue.word, dictionary);
         prompt.wordRect = screenRect(field, issue.range);
 
-        std::optional<QPoint> position;
-        CommandGuard::run([&] { position = m_commands.checker().userFiles().readDialogPosition(); });
-        return m_commands.checkDialog().ask(prompt, position);
+        return m_commands.checkDialog().ask(prompt, m_commands.checker().userFiles().readDialogPosition());
     }
 
     /// Selects the tabs that hold the field (a description language tab),

@@ -17,7 +17,6 @@
 #include <algorithm>
 #include <limits>
 #include <numeric>
-#include <optional>
 
 namespace SpellFields {
 namespace {
@@ -128,11 +127,6 @@ QList<SpellTarget> ofDocuments(TfrmMain &window)
         if (extension)
             walk.visit(extension, QString(), targets);
     return targets;
-}
-
-QString textOf(const QWidget *field)
-{
-    return FieldWidgets::textOf(field);
 }
 
 } // namespace SpellFields

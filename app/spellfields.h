@@ -31,7 +31,4 @@ QList<SpellTarget> ofPage(TfrmMain &window, QWidget *page);
 /// --spelling checks).
 QList<SpellTarget> ofDocuments(TfrmMain &window);
 
-/// The field's text with LF line breaks.
-QString textOf(const QWidget *field);
-
 } // namespace SpellFields

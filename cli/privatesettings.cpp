@@ -3,6 +3,7 @@
 #include "cli/clierror.h"
 #include "cli/clifiles.h"
 #include "documents/dmmain.h"
+#include "documents/inputlimits.h"
 #include "documents/messages.h"
 
 #include <QDir>
@@ -40,14 +41,12 @@ PrivateSettings::PrivateSettings(const QString &source)
         throw usageError(Msg::CliNoPrivateSettings.arg(m_folder.errorString()));
     m_fileName = m_folder.filePath(QFileInfo(original).fileName());
 
-    QFile file(original);
-    if (!file.exists())
+    if (!QFile::exists(original))
         return; // the user's first start: every setting has its default
-    if (!file.open(QIODevice::ReadOnly))
-        throw usageError(Msg::CliCannotRead.arg(original, file.errorString()));
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw usageError(Msg::CliCannotRead.arg(original, file.errorString()));
+    QByteArray bytes;
+    QString error;
+    if (!InputLimits::readFile(original, &bytes, &error))
+        throw usageError(Msg::CliCannotRead.arg(original, error));
 
     // It holds the enciphered signing passwords: private like the original.
     QFile copy(m_fileName);

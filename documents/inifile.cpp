@@ -116,7 +116,9 @@ QString readName(const QString &stored)
 {
     if (!stored.startsWith(kEncodedMarker))
         return stored;
-    return QString::fromUtf8(QByteArray::fromPercentEncoding(stored.mid(kEncodedMarker.size()).toUtf8()));
+    // Not QString::fromUtf8, which drops a U+FEFF that opens the name.
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    return utf8.decode(QByteArray::fromPercentEncoding(stored.mid(kEncodedMarker.size()).toUtf8()));
 }
 
 bool storableKey(const QString &key)
@@ -240,7 +242,9 @@ QString TIniFile::decodeLine(const QByteArray &line)
 {
     // The file is UTF-8; a line that is not (written by hand in the old
     // single-byte code page) is read as Windows-1252.
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
+    // The file's byte-order mark is gone already; a U+FEFF opening a line
+    // is part of it.
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
     const QString text = utf8.decode(line);
     return utf8.hasError() ? CodePage::fromWindows1252(line) : text;
 }

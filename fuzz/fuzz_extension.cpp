@@ -1,7 +1,9 @@
 // Reads the input as an extension's description page and builds the
 // program's section from the form's values. Property: the section loads back
 // into a fresh form of the same page with the same values, unless building
-// it stopped with a message (a name that is no element name).
+// it stopped with a message (a name that is no element name) or two controls
+// write one field (a name shared other than by one radio group), or the page
+// holds choices a load cannot tell apart.
 #include "fuzzsupport.h"
 
 #include "documents/vantrelerror.h"
@@ -9,13 +11,57 @@
 #include "kep/extensionform.h"
 #include "kep/kepextension.h"
 
+#include <QHash>
+#include <QSet>
+
 #include <memory>
+
+namespace {
+
+bool insertNew(QSet<QPair<QString, QString>> &set, const QPair<QString, QString> &value)
+{
+    if (set.contains(value))
+        return false;
+    set.insert(value);
+    return true;
+}
+
+bool namesAreShared(const ExtensionForm &form)
+{
+    QHash<QString, int> writer; // name -> the control writing it (-1: a radio group)
+    QSet<QPair<QString, QString>> radioValues;
+    for (int i = 0; i < form.count(); ++i) {
+        const ExtensionControl &control = form.controls().at(i);
+        const bool radio = control.kind == ExtensionControl::Kind::Radio;
+        const int id = radio ? -1 : i;
+        const auto found = writer.constFind(control.name);
+        if (found != writer.constEnd() && (*found != id || id != -1))
+            return true;
+        writer.insert(control.name, id);
+        // Two buttons of one group with one value cannot be told apart, nor
+        // two drop-down entries that differ in letter case only.
+        if (radio && !insertNew(radioValues, {control.name, control.valueAttribute}))
+            return true;
+        if (control.kind == ExtensionControl::Kind::DropDown) {
+            QSet<QPair<QString, QString>> texts;
+            for (const ExtensionEntry &entry : control.entries) {
+                if (!insertNew(texts, {entry.text.toCaseFolded(), QString()}))
+                    return true;
+            }
+        }
+    }
+    return false;
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     Fuzz::initialize();
     const QString html = QString::fromUtf8(reinterpret_cast<const char *>(data), qsizetype(size));
     ExtensionForm form(TKEPExtension::fromText(QStringLiteral("Fuzz_Ext"), html));
+    if (namesAreShared(form))
+        return 0;
     const auto program = TXMLFile::Create<TXMLProgram>();
     const int before = Fuzz::dialogs().messages;
     form.storeInto(*program);

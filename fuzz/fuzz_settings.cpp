@@ -34,6 +34,15 @@ Values readAll(const TIniFile &ini)
     return values;
 }
 
+QByteArray listed(const Values &values)
+{
+    QByteArray text;
+    for (const auto &[name, value] : values)
+        text += "[" + name.first.toUtf8().toPercentEncoding() + "] " + name.second.toUtf8().toPercentEncoding() + "="
+            + value.toUtf8().toPercentEncoding() + "\n";
+    return text;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
@@ -68,6 +77,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     after.erase(std::make_pair(folded(section), folded(key)));
     before.erase(std::make_pair(folded(section), folded(key)));
     if (before != after)
-        Fuzz::fail("another value changed", file, Fuzz::readFile(path));
+        Fuzz::fail("another value changed", listed(before), listed(after));
     return 0;
 }

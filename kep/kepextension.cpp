@@ -104,7 +104,9 @@ ExtensionControl readInput(xmlNodePtr node)
     if (control.inputType.isEmpty())
         control.inputType = QStringLiteral("text");
     control.kind = inputKind(control.inputType);
-    control.valueAttribute = attribute(node, "value");
+    // Line breaks as a text area's, so a value goes into the section and
+    // comes back out of it unchanged.
+    control.valueAttribute = withCrLf(attribute(node, "value"));
     using Kind = ExtensionControl::Kind;
     if ((control.kind == Kind::CheckBox || control.kind == Kind::Radio) && !hasAttribute(node, "value"))
         control.valueAttribute = QStringLiteral("on"); // what a form sends for such a box

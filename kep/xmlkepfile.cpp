@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QSet>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -97,6 +98,21 @@ bool isControlChar(QChar c)
 /// stands for one), any other item runs to the next comma or control
 /// character; items are trimmed of blanks. An empty item between two commas
 /// stays, a trailing comma adds none.
+/// The item as the joined list must hold it to split back into the same
+/// item: as it is, or quoted (quotes doubled) when it holds a comma or a
+/// control character or opens with a quote, as only a quoted item of the
+/// file can. So adjusting an adjusted list changes nothing.
+QString joinableItem(const QString &item)
+{
+    const bool plain = !item.contains(QLatin1Char(',')) && !item.startsWith(QLatin1Char('"'))
+        && std::none_of(item.cbegin(), item.cend(), isControlChar);
+    if (plain)
+        return item;
+    QString quoted = item;
+    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
 QStringList splitItems(const QString &value)
 {
     QStringList items;
@@ -310,7 +326,7 @@ bool TXMLKEPFile::AdjustOSList(QString &value)
         const QString key = item.toCaseFolded();
         if (!seen.contains(key)) {
             seen.insert(key);
-            unique << item;
+            unique << joinableItem(item);
         }
     }
     value = unique.join(QLatin1Char(','));

@@ -2,8 +2,6 @@
 
 #include "documents/inifile.h"
 
-#include <QDir>
-
 #include <pwd.h>
 #include <unistd.h>
 

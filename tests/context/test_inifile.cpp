@@ -184,7 +184,11 @@ TEST_F(IniFileTest, HostileNamesGetAnEncodedFormOnlyWhereNeeded)
         {QStringLiteral("two\nlines"), QStringLiteral("_BuildKEPFile"), "[%~two%0Alines]"},
         {QStringLiteral(" \u00e9t\u00e9 "), QStringLiteral("_BuildKEPFile"), "[%~%20\xc3\xa9t\xc3\xa9%20]"},
         {QStringLiteral("%~Tool"), QStringLiteral("_BuildKEPFile"), "[%~%25~Tool]"},
-        {QStringLiteral("Langu\ufeffs"), QStringLiteral("_BuildKEPFile"), "[%~Langu%EF%BB%BFs]"}, // found by fuzzing
+        // Found by fuzzing: a U+FEFF inside or at the start of a name was
+        // taken for a byte-order mark and dropped.
+        {QStringLiteral("Langu\ufeffs"), QStringLiteral("_BuildKEPFile"), "[%~Langu%EF%BB%BFs]"},
+        {QStringLiteral("\ufeffTool"), QStringLiteral("_BuildKEPFile"), "[%~%EF%BB%BFTool]"},
+        {QStringLiteral("CompanyMRU"), QStringLiteral("\ufeff/x.cml"), "%~%EF%BB%BF/x.cml="},
         {QStringLiteral("CompanyMRU"), QStringLiteral("/home/a=b/x.cml"), "%~/home/a%3Db/x.cml="},
         {QStringLiteral("CompanyMRU"), QStringLiteral("[x.cml"), "%~%5Bx.cml="},
         {QStringLiteral("CompanyMRU"), QStringLiteral("; x.cml"), "%~%3B%20x.cml="},

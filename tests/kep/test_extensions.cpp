@@ -196,6 +196,24 @@ TEST(ExtensionForm, ShowsAStoredSectionByTheRulesOfEachKind)
     }
 }
 
+// Found by fuzzing: a line break in a value attribute came out of the
+// section as CR LF but went in as a bare LF, so a text input changed and a
+// checked radio button came back unchecked.
+TEST(ExtensionForm, ALineBreakInAValueAttributeReadsBackAsItWasStored)
+{
+    const auto form = formOf(QStringLiteral("<title>Ext</title><input name=Url value=\"a\nb\"><input name=T value=\"c\rd\">"
+                                            "<input type=radio name=R value=\"e\nf\" checked><input type=radio name=R value=g>"));
+    const auto program = newProgram();
+    form->storeInto(*program);
+    const auto again = formOf(QStringLiteral("<title>Ext</title><input name=Url value=\"x\"><input name=T value=\"y\">"
+                                             "<input type=radio name=R value=\"e\nf\"><input type=radio name=R value=g checked>"));
+    again->loadFrom(*program);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(again->sectionText(i), form->sectionText(i)) << i;
+    EXPECT_EQ(form->sectionText(0), QStringLiteral("a\r\nb"));
+    EXPECT_TRUE(again->value(2).checked);
+}
+
 TEST(ExtensionForm, RadioGroupsHiddenInputsAndFailedLookups)
 {
     const auto form = formOf(kEveryKind);

@@ -181,10 +181,18 @@ TEST(TXMLKEPFile, AdjustOSList)
         {"Mac OS X 10.5,Mac Other,mac other", true, "Mac Other"},
         {"Windows2000,Windows2003,Windows CE,AS/400", true, "Win2000,WinServer,WinMobile,Other"},
         {"Win2000", false, "Win2000"}, // a replacement is not looked up again
+        // Found by fuzzing: an item that only a quoted string can hold stays
+        // quoted, so a second adjustment finds nothing to do.
+        {"\"Win95,Win98\",Windows2000", true, "\"Win95,Win98\",Win2000"},
+        {"\"a\x01Win95\",WinME", true, "\"a\x01Win95\",WinOther"},
+        {"\"\"\"q\",Win95", true, "\"\"\"q\",WinOther"},
     };
     for (const Case &c : cases) {
         QString value = c.value;
         EXPECT_EQ(TXMLKEPFile::AdjustOSList(value), c.changed) << qPrintable(c.value);
         EXPECT_EQ(value, c.result) << qPrintable(c.value);
+        const QString adjusted = value;
+        EXPECT_FALSE(TXMLKEPFile::AdjustOSList(value)) << qPrintable(c.value);
+        EXPECT_EQ(value, adjusted);
     }
 }
