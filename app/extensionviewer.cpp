@@ -111,6 +111,16 @@ QSize preferredSize(QWidget *widget, const ExtensionControl &control)
     }
 }
 
+/// How far below the line's baseline a one-line control's own text baseline
+/// would put the control's bottom; 0 for the controls of several lines.
+int baselineDrop(const QWidget *widget, const ExtensionControl &control)
+{
+    if (control.kind == Kind::TextArea || control.kind == Kind::List)
+        return 0;
+    const QFontMetrics metrics = widget->fontMetrics();
+    return qMax(0, (widget->height() - metrics.height()) / 2 + metrics.descent());
+}
+
 QString crLfToLf(QString text)
 {
     return text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
@@ -488,9 +498,12 @@ void ExtensionViewer::placeControls()
             widget->hide();
             continue;
         }
-        // Placeholders sit on the line's baseline, like any inline image.
+        // Placeholders sit on the line's baseline, like any inline image; a
+        // one-line control moves down into the line's descent so that its
+        // text stands closer to the text beside it.
         const qreal x = blockRect.x() + line.cursorToX(position - block.position());
-        const qreal y = blockRect.y() + line.y() + line.ascent() - widget->height();
+        const qreal y = blockRect.y() + line.y() + line.ascent() - widget->height()
+            + qMin(line.descent(), qreal(baselineDrop(widget, m_form.controls().at(index))));
         widget->move(QPoint(qRound(x), qRound(y)) - scroll);
         widget->show();
     }
