@@ -146,7 +146,7 @@ TEST_F(FormModelTest, TextFieldsComeInTheOrderOfTheWindowsSpellCheck)
 {
     QStringList fromWindow;
     for (const SpellTarget &target : SpellFields::ofDocuments(*window))
-        fromWindow << target.field->objectName() + u'/' + target.language + u'/' + SpellFields::textOf(target.field);
+        fromWindow << target.field->objectName() + u'/' + target.language + u'/' + FieldWidgets::textOf(target.field);
     QStringList fromModel;
     for (const FormModel::TextField &field : model->textFields())
         fromModel << field.name + u'/' + field.language + u'/' + field.text;
