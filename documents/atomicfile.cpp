@@ -3,9 +3,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QStringList>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -21,7 +21,29 @@ namespace {
 // ".vantrel-<pid>-<n>.tmp": short and of its own, so a target whose name is
 // near the file system's limit can still be replaced, and the pid tells a
 // live writer's file from one whose process is gone.
-const QRegularExpression kTemporaryName(QStringLiteral("^\\.vantrel-(\\d+)-\\d+\\.tmp$"));
+const QString kTemporaryPrefix = QStringLiteral(".vantrel-");
+const QString kTemporarySuffix = QStringLiteral(".tmp");
+
+bool allDigits(QStringView text)
+{
+    return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+/// The process id in a temporary's name ".vantrel-<pid>-<n>.tmp"; 0 for any
+/// other name. Read by hand: a folder listing's name filter compiles a
+/// regular expression at every save, which costs more than the save itself.
+pid_t temporaryOwner(const QString &name)
+{
+    if (name.size() < kTemporaryPrefix.size() + kTemporarySuffix.size() || !name.startsWith(kTemporaryPrefix)
+        || !name.endsWith(kTemporarySuffix))
+        return 0;
+    const QStringView middle = QStringView(name).mid(kTemporaryPrefix.size(),
+                                                     name.size() - kTemporaryPrefix.size() - kTemporarySuffix.size());
+    const qsizetype dash = middle.indexOf(u'-');
+    if (dash < 0 || !allDigits(middle.left(dash)) || !allDigits(middle.mid(dash + 1)))
+        return 0;
+    return pid_t(middle.left(dash).toLongLong());
+}
 
 QString systemError(int code)
 {
@@ -103,10 +125,10 @@ bool syncFolder(const QString &folder)
 QStringList leftoverTemporaries(const QString &folder)
 {
     QStringList names;
-    const QStringList candidates = QDir(folder).entryList({QStringLiteral(".vantrel-*.tmp")}, QDir::Files | QDir::Hidden);
+    const QStringList candidates = QDir(folder).entryList(QDir::Files | QDir::Hidden);
     for (const QString &name : candidates) {
-        const QRegularExpressionMatch match = kTemporaryName.match(name);
-        if (match.hasMatch() && !processAlive(pid_t(match.captured(1).toLongLong())))
+        const pid_t owner = temporaryOwner(name);
+        if (owner > 0 && !processAlive(owner))
             names.append(name);
     }
     return names;
