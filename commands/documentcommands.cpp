@@ -395,7 +395,11 @@ void DocumentCommands::RefreshRecallList()
         return;
     // Sorted by name, as a folder listing shows them here.
     const QDir folder = QFileInfo(company).absoluteDir();
-    m_recall = folder.entryList({QStringLiteral("*.pml")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+    // Filtered here: a name filter of the listing compiles a regular
+    // expression each time. QDir's filters ignore letter case, and so does this.
+    for (const QString &name : folder.entryList(QDir::Files, QDir::Name | QDir::IgnoreCase))
+        if (name.endsWith(QLatin1String(".pml"), Qt::CaseInsensitive))
+            m_recall.append(name);
 }
 
 void DocumentCommands::LoadLastFiles()
