@@ -1,7 +1,7 @@
 // Pictures of the checks while typing and of the preview dock, with the
 // shipped example and a few values broken, to look at. Not a test: run it
 // by hand (offscreen, or under xvfb-run) with the folder for the pictures.
-#include "app/documentcommands.h"
+#include "commands/documentcommands.h"
 #include "app/mainwindowpages.h"
 #include "app/startup.h"
 #include "app/tfrmmain.h"
