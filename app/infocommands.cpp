@@ -40,8 +40,10 @@ void InfoCommands::install()
 
 void InfoCommands::Options()
 {
-    if (TfrmOptions::execute(dmMain->Settings(), m_window.popupHints(), &m_window))
+    if (TfrmOptions::execute(dmMain->Settings(), m_window.popupHints(), &m_window)) {
         m_window.ApplyDisplayFont();
+        m_window.applyLiveValidationSetting();
+    }
 }
 
 void InfoCommands::CheckForUpdate()

@@ -40,6 +40,7 @@
 #include <QStyle>
 #include <QStatusTipEvent>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolBar>
 
 namespace {
@@ -113,6 +114,12 @@ TfrmMain::TfrmMain(QWidget *parent)
     connect(m_pages->PageControl(), &QTabWidget::currentChanged, this, [this] { PageControlChange(); });
     qApp->installEventFilter(this);
 
+    m_liveChecks = new LiveChecks(*this, this);
+    m_typingPause = new QTimer(this);
+    m_typingPause->setSingleShot(true);
+    m_typingPause->setInterval(TypingPauseMs);
+    connect(m_typingPause, &QTimer::timeout, this, &TfrmMain::runTypingPauseWork);
+
     setupCommands();
     m_actions->buildMenusAndToolbars();
 
@@ -123,6 +130,8 @@ TfrmMain::TfrmMain(QWidget *parent)
     fitToolBarRow();
 
     m_actions->startIdleUpdates([this] { updateModifiedIndicator(); });
+    // The fields as the window starts with them are checked once.
+    m_typingPause->start();
 }
 
 TfrmMain::~TfrmMain()
@@ -170,6 +179,7 @@ void TfrmMain::FormCreate()
     KepFiles::settleEncodeMode(settings());
     // 14. Pop-up hints as the settings say.
     setPopupHints(settings().ReadBoolSetting(Setting::ShowHints));
+    m_liveChecks->setEnabled(settings().ReadLiveValidation());
     // 15. Description languages.
     m_languages->LoadDescriptionLanguages();
     // 16. Extension pages.
@@ -478,12 +488,17 @@ void TfrmMain::WindowToCompany(TXMLCompany &company)
 
 void TfrmMain::WindowToProgram(TXMLProgram &program, bool generating)
 {
+    readProgramFields(program);
+    StoreIncludeFlags();
+    AddExtensionSections(program, generating);
+}
+
+void TfrmMain::readProgramFields(TXMLProgram &program)
+{
     readControls(program, m_pages->tsProgramInfo());
     readControls(program, m_pages->tsDescriptions());
     readControls(program, m_pages->tsWebInfo());
     readControls(program, m_pages->tsPermissions());
-    StoreIncludeFlags();
-    AddExtensionSections(program, generating);
 }
 
 void TfrmMain::WriteSetAsideElements(TXMLProgram &program) const
@@ -499,6 +514,7 @@ void TfrmMain::CompanyToWindow(TXMLCompany &company)
     }
     SetCompanyModified(false);
     UpdateCaption();
+    fieldsChanged(LiveChecks::Part::Company);
 }
 
 void TfrmMain::ProgramToWindow(TXMLProgram &program)
@@ -519,6 +535,7 @@ void TfrmMain::ProgramToWindow(TXMLProgram &program)
         SetProgramModified(false);
         UpdateCaption();
     }
+    fieldsChanged(LiveChecks::Part::Program);
 }
 
 void TfrmMain::ClearCompanyFields()
@@ -530,6 +547,7 @@ void TfrmMain::ClearCompanyFields()
     settings().WriteStringSetting(Setting::LastCompany, QString());
     SetCompanyModified(false);
     UpdateCaption();
+    fieldsChanged(LiveChecks::Part::Company);
 }
 
 void TfrmMain::ClearProgramFields()
@@ -550,6 +568,7 @@ void TfrmMain::ClearProgramFields()
     settings().WriteStringSetting(Setting::LastProgram, QString());
     SetProgramModified(false);
     UpdateCaption();
+    fieldsChanged(LiveChecks::Part::Program);
 }
 
 void TfrmMain::StoreBuildOptions(const QString &programName)
@@ -621,6 +640,7 @@ void TfrmMain::prepareAddedFields(QWidget *container)
 {
     FieldWidgets::connectChanges(container, [this](QWidget *field) { ProgramInfoChanged(field); });
     setHintDuration(container);
+    fieldsChanged(LiveChecks::Part::Program);
 }
 
 void TfrmMain::ApplyDisplayFont()
@@ -655,6 +675,7 @@ void TfrmMain::CompanyInfoChanged(QWidget *field)
         return;
     SetCompanyModified(true);
     ShowFieldCounter(field);
+    fieldsChanged(LiveChecks::Part::Company);
 }
 
 void TfrmMain::ProgramInfoChanged(QWidget *field)
@@ -663,6 +684,26 @@ void TfrmMain::ProgramInfoChanged(QWidget *field)
         return;
     SetProgramModified(true);
     ShowFieldCounter(field);
+    fieldsChanged(LiveChecks::Part::Program);
+}
+
+void TfrmMain::fieldsChanged(LiveChecks::Part part)
+{
+    m_liveChecks->noteChange(part);
+    // Every change starts the pause again: nothing runs while the user types.
+    m_typingPause->start();
+}
+
+void TfrmMain::runTypingPauseWork()
+{
+    CommandGuard::run([this] { m_liveChecks->run(); });
+}
+
+void TfrmMain::applyLiveValidationSetting()
+{
+    m_liveChecks->setEnabled(settings().ReadLiveValidation());
+    if (m_liveChecks->isEnabled())
+        m_typingPause->start();
 }
 
 void TfrmMain::ShowFieldCounter(QWidget *field)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/livechecks.h"
 #include "commands/editorstate.h"
 
 #include <QMainWindow>
@@ -16,6 +17,7 @@ struct PasswordKeeping;
 class QLabel;
 class QLineEdit;
 class QTabWidget;
+class QTimer;
 class SetAsideElements;
 class TXMLCompany;
 class TXMLProgram;
@@ -27,7 +29,7 @@ class TXMLProgram;
 /// DescriptionLanguages and MainActions, all owned here. The window also
 /// runs without being shown: the command-line front end drives the same
 /// operations offscreen. It is the editor state the commands work on.
-class TfrmMain : public QMainWindow, public EditorState
+class TfrmMain : public QMainWindow, public EditorState, public LiveCheckWindow
 {
     Q_OBJECT
 
@@ -66,6 +68,10 @@ public:
     /// into a program document about to be saved.
     void WriteSetAsideElements(TXMLProgram &program) const override;
     void StoreIncludeFlags() override;
+    /// WindowToCompany, for the checks while typing.
+    void readCompanyFields(TXMLCompany &company) override { WindowToCompany(company); }
+    /// The program pages' fields, without extension sections; stores nothing.
+    void readProgramFields(TXMLProgram &program) override;
 
     /// The build options of the program named programName, kept in the
     /// settings section of that name, the password in the keyring (or,
@@ -84,7 +90,7 @@ public:
     void ShowFieldCounter(QWidget *field);
 
     // ---- Pages ---------------------------------------------------------------
-    MainWindowPages &pages() const { return *m_pages; }
+    MainWindowPages &pages() const override { return *m_pages; }
     QTabWidget *PageControl() const;
     QString companyName() const override;
     QString programName() const override;
@@ -113,6 +119,13 @@ public:
     ExtensionPages &extensionPages() const { return *m_extensions; }
     DescriptionLanguages &languages() const { return *m_languages; }
     MainActions &actions() const { return *m_actions; }
+
+    // ---- Checks while typing ----------------------------------------------------
+    /// The pause after the last change before the checks run.
+    static constexpr int TypingPauseMs = 400;
+    LiveChecks &liveChecks() const { return *m_liveChecks; }
+    /// Follows the setting LiveValidation (the Options dialog calls it after OK).
+    void applyLiveValidationSetting();
 
     // ---- Hints and idle work -------------------------------------------------
     bool popupHints() const { return m_popupHints; }
@@ -145,6 +158,9 @@ private:
     void PageControlChange();
     void updateModifiedIndicator();
     QWidget *pageWidget(Page page) const;
+    /// Restarts the typing pause; the part's checks run when it ends.
+    void fieldsChanged(LiveChecks::Part part);
+    void runTypingPauseWork();
 
     // Steps of the extension pages; the update check fills in its own.
     void LoadExtensions();
@@ -172,6 +188,8 @@ private:
     // pages; a filter called from a half-destroyed tab widget is undefined.
     std::unique_ptr<DescriptionLanguages> m_languages;
     DocumentCommands *m_documents = nullptr;
+    LiveChecks *m_liveChecks = nullptr;
+    QTimer *m_typingPause = nullptr;
     QLabel *m_statusModified = nullptr;
     QLabel *m_statusText = nullptr;
 

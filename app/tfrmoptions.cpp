@@ -56,6 +56,7 @@ void TfrmOptions::FormCreate(bool showHints)
 
     ui->cbAutoGenHTMFile->setChecked(m_settings.ReadBoolSetting(Setting::AutoGenHTMFile));
     ui->cbAutoUpdate->setChecked(m_settings.ReadBoolSetting(Setting::AutoUpdate));
+    ui->cbLiveValidation->setChecked(m_settings.ReadLiveValidation());
 }
 
 void TfrmOptions::setFaceName(const QString &faceName)
@@ -90,6 +91,7 @@ void TfrmOptions::btnOKClick()
     m_settings.WriteBoolSetting(Setting::DefaultFont, m_faceName.compare(DefaultFaceName, Qt::CaseInsensitive) == 0);
     m_settings.WriteBoolSetting(Setting::AutoGenHTMFile, ui->cbAutoGenHTMFile->isChecked());
     m_settings.WriteBoolSetting(Setting::AutoUpdate, ui->cbAutoUpdate->isChecked());
+    m_settings.WriteLiveValidation(ui->cbLiveValidation->isChecked());
     accept();
 }
 

@@ -12,8 +12,8 @@ class TfrmOptions;
 }
 
 /// The Options dialog: encoding of generated KEP files, the face name of
-/// the main window's edit fields, the automatic HTML page and the weekly
-/// update check. Reads the settings when made; writes them only on OK.
+/// the main window's edit fields, the automatic HTML page, the checks
+/// while typing and the weekly update check. Reads the settings when made; writes them only on OK.
 class TfrmOptions : public QDialog
 {
     Q_OBJECT

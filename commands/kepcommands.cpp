@@ -129,6 +129,17 @@ void ComposeFromWindow(EditorState &editor, TXMLKEPFile &kep, TValidateErrList *
     kep.Compose(*company, *program);
 }
 
+ComposedKep ComposeForGeneration(EditorState &editor)
+{
+    const TVantrelIniFile &ini = settings();
+    ComposedKep composed{TXMLFile::Create<TXMLKEPFile>(), QString(), ini.ReadBoolSetting(Setting::WriteBOM)};
+    ComposeFromWindow(editor, *composed.kep, nullptr);
+    composed.encoding = KepFiles::encodingFor(ini.ReadIntegerSetting(Setting::EncodeMode),
+                                              ini.ReadStringSetting(Setting::EncodeString),
+                                              composed.kep->HasNonASCIIText());
+    return composed;
+}
+
 // ---- KepFiles ------------------------------------------------------------------
 
 bool KepFiles::isInstallationFolder(const QString &fileName, const QString &exeFolder)
@@ -306,12 +317,9 @@ void KepCommands::writeKepFile(const QString &target, bool fromBuild)
     QString message = Msg::KEPGenerated.arg(target);
     {
         const BusyScope busy(m_editor);
-        const auto kep = TXMLFile::Create<TXMLKEPFile>();
-        ComposeFromWindow(m_editor, *kep, nullptr);
-        const QString encoding = KepFiles::encodingFor(ini.ReadIntegerSetting(Setting::EncodeMode),
-                                                       ini.ReadStringSetting(Setting::EncodeString),
-                                                       kep->HasNonASCIIText());
-        kep->SaveToFile(target, encoding, ini.ReadBoolSetting(Setting::WriteBOM));
+        const ComposedKep composed = ComposeForGeneration(m_editor);
+        TXMLKEPFile *kep = composed.kep.get();
+        kep->SaveToFile(target, composed.encoding, composed.writeBOM);
 
         if (ini.ReadBoolSetting(Setting::AutoGenHTMFile)) {
             QStringList lines;

@@ -1,11 +1,15 @@
 #pragma once
 
+#include "kep/xmlkepfile.h"
+
+#include <QByteArray>
 #include <QString>
+
+#include <memory>
 
 class EditorState;
 class TVantrelIniFile;
 class TValidateErrList;
-class TXMLKEPFile;
 struct ConsistencyValues;
 
 /// Fills a fresh KEP document from the editor: a new company and a new
@@ -18,6 +22,23 @@ struct ConsistencyValues;
 /// taken from the same program document. Nothing outlives the call but kep.
 void ComposeFromWindow(EditorState &editor, TXMLKEPFile &kep, TValidateErrList *errors,
                        ConsistencyValues *values = nullptr);
+
+/// The KEP document of the editor as Generate writes it: composed by
+/// ComposeFromWindow, with the encoding the settings EncodeMode,
+/// EncodeString and WriteBOM give it.
+struct ComposedKep
+{
+    std::unique_ptr<TXMLKEPFile> kep;
+    QString encoding;
+    bool writeBOM = false;
+
+    /// The bytes of the KEP file.
+    QByteArray bytes() const { return kep->SaveToBytes(encoding, writeBOM); }
+};
+
+/// Composes the editor's KEP document for generation. Stores nothing: the
+/// caller stores the include flags first when it writes a file.
+ComposedKep ComposeForGeneration(EditorState &editor);
 
 /// The rules behind the KEP file commands that need no window.
 namespace KepFiles {

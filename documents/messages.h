@@ -153,6 +153,12 @@ inline const QString FreeOfChargeNotice = QStringLiteral("%1 provides this progr
 inline const QString KEPInfoLink = QStringLiteral("Learn more about KEP files");
 inline const QString NoRecentFiles = QStringLiteral("(No recent files)");
 
+// ---- Editor window: checks while typing, preview ----------------------------
+// A failing field whose specification entry explains nothing.
+inline const QString LiveCheckNoExplanation = QStringLiteral("This value does not match the KEP specification.");
+// A page's caption and the number of its marked fields.
+inline const QString LiveCheckTabCount = QStringLiteral("%1 (%2)");
+
 // ---- Editor window: tools --------------------------------------------------
 inline const QString ToolFileSizeTitle = QStringLiteral("Select File to Take Size From");
 inline const QString ToolFileSizeFilter = QStringLiteral("Zip/Exe and Package Files (*.zip *.exe *.tar.gz *.tgz *.tar.xz *.deb *.rpm *.AppImage);;All Files (*)");

@@ -43,6 +43,9 @@ public:
     static inline const QString LanguagesSection = QStringLiteral("Languages");
     static inline const QString MainWindowSection = QStringLiteral("MainWindow");
     static inline const QString ValidateWindowSection = QStringLiteral("ValidateWindow");
+    /// Beyond the twenty indexed settings: whether the fields are checked
+    /// while the user types (section "Defaults", on by default).
+    static inline const QString LiveValidationKey = QStringLiteral("LiveValidation");
 
     explicit TVantrelIniFile(const QString &fileName);
 
@@ -59,4 +62,7 @@ public:
     void WriteBoolSetting(int index, bool value);
     void WriteIntegerSetting(int index, int value);
     void WriteStringSetting(int index, const QString &value);
+
+    bool ReadLiveValidation() const { return ReadBool(DefaultsSection, LiveValidationKey, true); }
+    void WriteLiveValidation(bool on) { WriteBool(DefaultsSection, LiveValidationKey, on); }
 };

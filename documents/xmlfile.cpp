@@ -237,11 +237,24 @@ void TXMLFile::LoadFromFile(const QString &fileName)
 
 void TXMLFile::SaveToFile(const QString &fileName, const QString &encoding, bool writeBOM)
 {
+    if (fileName.isEmpty() && !m_document.isNull() && m_document.documentElement())
+        throw VantrelError(Msg::XmlFileSaveBlankName);
+    const QByteArray bytes = SaveToBytes(encoding, writeBOM);
+
+    const QString folder = QFileInfo(fileName).absolutePath();
+    if (!QDir().mkpath(folder))
+        throw VantrelError(Msg::XmlFileSaveFolderFailed.arg(folder));
+
+    QString error;
+    if (!AtomicFile::write(fileName, bytes, AtomicFile::Access::Keep, &error))
+        throw VantrelError(Msg::XmlFileSaveFailed.arg(fileName, error));
+}
+
+QByteArray TXMLFile::SaveToBytes(const QString &encoding, bool writeBOM) const
+{
     const XmlNode root = m_document.documentElement();
     if (m_document.isNull() || !root)
         throw VantrelError(Msg::XmlFileSaveNoDocument);
-    if (fileName.isEmpty())
-        throw VantrelError(Msg::XmlFileSaveBlankName);
 
     const QString classEncoding = GetEncoding();
     const QString used = classEncoding.isEmpty() ? encoding : classEncoding;
@@ -259,14 +272,7 @@ void TXMLFile::SaveToFile(const QString &fileName, const QString &encoding, bool
         bytes.append(utf8 ? line.toUtf8() : CodePage::toWindows1252(line));
         bytes.append("\r\n");
     }
-
-    const QString folder = QFileInfo(fileName).absolutePath();
-    if (!QDir().mkpath(folder))
-        throw VantrelError(Msg::XmlFileSaveFolderFailed.arg(folder));
-
-    QString error;
-    if (!AtomicFile::write(fileName, bytes, AtomicFile::Access::Keep, &error))
-        throw VantrelError(Msg::XmlFileSaveFailed.arg(fileName, error));
+    return bytes;
 }
 
 // ---- Non-virtual operations ------------------------------------------------------

@@ -76,6 +76,11 @@ public:
     /// target's folder, renamed over the target only when complete.
     virtual void SaveToFile(const QString &fileName, const QString &encoding = QString(),
                             bool writeBOM = false);
+    /// The bytes SaveToFile writes for these settings: the declaration
+    /// (naming the encoding when there is one), the serialised document in
+    /// UTF-8 when the encoding is exactly "UTF-8" (after EF BB BF with
+    /// writeBOM), otherwise in Windows-1252, every line ending in CR LF.
+    QByteArray SaveToBytes(const QString &encoding = QString(), bool writeBOM = false) const;
 
     // ---- Non-virtual operations ---------------------------------------------
 

@@ -26,12 +26,20 @@ ConsistencyValues ConsistencyValues::fromFields(const std::function<QString(cons
     return values;
 }
 
+std::vector<ConsistencyIssue> ConsistencyIssues(const ConsistencyValues &values)
+{
+    std::vector<ConsistencyIssue> issues;
+    if (isPaidType(values.ProgramType) && values.CostDollars.isEmpty())
+        issues.push_back({QStringLiteral("Program_Cost_Dollars"), Msg::ConsistencyCostDollars});
+    if (!values.CostOther.isEmpty() && values.CostOtherCode.isEmpty())
+        issues.push_back({QStringLiteral("Program_Cost_Other_Code"), Msg::ConsistencyCostOtherCode});
+    if (values.HasExpireInfo && values.ExpireCount.isEmpty())
+        issues.push_back({QStringLiteral("Expire_Count"), Msg::ConsistencyExpireCount});
+    return issues;
+}
+
 void CheckConsistency(const ConsistencyValues &values, QStringList &messages)
 {
-    if (isPaidType(values.ProgramType) && values.CostDollars.isEmpty())
-        messages.append(Msg::ConsistencyCostDollars);
-    if (!values.CostOther.isEmpty() && values.CostOtherCode.isEmpty())
-        messages.append(Msg::ConsistencyCostOtherCode);
-    if (values.HasExpireInfo && values.ExpireCount.isEmpty())
-        messages.append(Msg::ConsistencyExpireCount);
+    for (const ConsistencyIssue &issue : ConsistencyIssues(values))
+        messages.append(issue.message);
 }

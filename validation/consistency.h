@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <vector>
 
 /// The program values that the rules beyond the field patterns look at, as
 /// the window shows them.
@@ -20,6 +21,16 @@ struct ConsistencyValues
     /// value is "Y"), for instance from a program document filled from the window.
     static ConsistencyValues fromFields(const std::function<QString(const QString &fieldName)> &valueOf);
 };
+
+/// A broken rule: the field that would mend it and the rule's message.
+struct ConsistencyIssue
+{
+    QString fieldName; // Program_Cost_Dollars, Program_Cost_Other_Code or Expire_Count
+    QString message;
+};
+
+/// The broken rules, in the rules' order.
+std::vector<ConsistencyIssue> ConsistencyIssues(const ConsistencyValues &values);
 
 /// Appends one message per broken rule, in the rules' order: a price for
 /// the paid program types, a currency code for a foreign price, a count for

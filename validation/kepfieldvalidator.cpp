@@ -167,6 +167,7 @@ bool TKEPFieldValidator::ValidateField(const QString &, const QString &fieldName
         error = engineMessage(rc); // match limit and the like: the pattern is at fault
     }
     // A broken pattern is the specification's fault, not the author's.
-    userDialogs().error(Msg::RegExError.arg(fieldName, value, entry->RegEx, error));
+    if (m_reportBrokenPatterns)
+        userDialogs().error(Msg::RegExError.arg(fieldName, value, entry->RegEx, error));
     return true;
 }

@@ -50,6 +50,10 @@ public:
     bool ValidateField(const QString &section, const QString &fieldName,
                        const QString &value, QString &documentation) override;
 
+    /// Whether a broken pattern is shown in its "RegEx Error." box (the
+    /// default); checks that run while the user types let it pass silently.
+    void setReportBrokenPatterns(bool report) { m_reportBrokenPatterns = report; }
+
     /// The number of field entries read from the file.
     int EntryCount() const { return int(m_entries.size()); }
 
@@ -65,4 +69,5 @@ private:
     // language, and one pattern may govern several fields.
     std::unordered_map<QString, std::unique_ptr<Compiled>> m_patterns;
     std::unique_ptr<MatchState> m_match; // reused for every test
+    bool m_reportBrokenPatterns = true;
 };

@@ -98,7 +98,8 @@ TEST_F(OptionsTest, NoSettingsShowTheDefaultsAndOKWritesSixSettingsInOrder)
     f.btnOK->click();
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
     EXPECT_EQ(defaults(), QStringList({"EncodeMode=2", "EncodeString=Windows-1252", "DisplayFont=DejaVu Sans",
-                                       "DefaultFont=0", "AutoGenHTMFile=1", "AutoUpdate=0"}));
+                                       "DefaultFont=0", "AutoGenHTMFile=1", "AutoUpdate=0",
+                                       "LiveValidation=1"}));
 
     // And a new dialog shows what was stored.
     auto again = openDialog();
@@ -114,7 +115,7 @@ TEST_F(OptionsTest, OKWithoutChangesRewritesEverySettingWithTheDefaultFontsName)
     startContext("[Defaults]\nDisplayFont=DejaVu Serif\nDefaultFont=1\n");
     openDialog()->form().btnOK->click();
     EXPECT_EQ(defaults(), QStringList({"DisplayFont=Tahoma", "DefaultFont=1", "EncodeMode=1", "EncodeString=UTF-8",
-                                       "AutoGenHTMFile=0", "AutoUpdate=1"}));
+                                       "AutoGenHTMFile=0", "AutoUpdate=1", "LiveValidation=1"}));
 }
 
 TEST_F(OptionsTest, CancelWritesNothingEvenAfterResetToDefault)

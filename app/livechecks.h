@@ -1,0 +1,109 @@
+#pragma once
+
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <memory>
+
+class FieldMark;
+class FieldValueCache;
+class MainWindowPages;
+class QTabWidget;
+class QWidget;
+class TKEPFieldValidator;
+class TXMLCompany;
+class TXMLProgram;
+
+/// What the live checks need of the main window.
+class LiveCheckWindow
+{
+public:
+    virtual ~LiveCheckWindow() = default;
+    virtual MainWindowPages &pages() const = 0;
+    /// Reads the company fields into a fresh document.
+    virtual void readCompanyFields(TXMLCompany &company) = 0;
+    /// Reads the program's fields (no extension sections) into a fresh
+    /// document, storing nothing.
+    virtual void readProgramFields(TXMLProgram &program) = 0;
+    virtual void ShowStatus(const QString &text) = 0;
+};
+
+/// The checks of the fields while the user types: the field patterns of the
+/// specification in the program folder and the consistency rules, run when
+/// asked (on the window's idle timer) for the part that changed. A failing
+/// field gets a FieldMark with the pattern's explanation (or the rule's
+/// message) as its hint, shown in the status bar too while it has the
+/// focus; each page's tab, and each language's tab, counts its marked
+/// fields ("&Program Info (2)"). Verification is not touched: these checks
+/// keep their own results and never show a message box.
+class LiveChecks : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum class Part { Company, Program };
+
+    explicit LiveChecks(LiveCheckWindow &window, QObject *parent = nullptr);
+    ~LiveChecks() override;
+
+    /// Off: every mark and count goes, and run() does nothing.
+    void setEnabled(bool on);
+    bool isEnabled() const { return m_enabled; }
+
+    /// The part's fields changed; the next run() checks them again.
+    void noteChange(Part part);
+    bool hasPendingChanges() const { return m_companyDirty || m_programDirty; }
+
+    /// Checks the changed parts and updates the marks.
+    void run();
+    /// Checks both parts again, also when nothing changed (for measuring).
+    void runAll();
+
+    /// The marked fields and their reasons.
+    QHash<QWidget *, QString> marks() const;
+
+private:
+    using Reasons = QHash<QWidget *, QString>;
+    /// A mark as kept between runs: a language's fields may go meanwhile.
+    struct Kept
+    {
+        QPointer<QWidget> field;
+        QString reason;
+    };
+    static QList<Kept> keep(const Reasons &reasons);
+
+    TKEPFieldValidator *validator();
+    Reasons checkCompany();
+    Reasons checkProgram();
+    void apply();
+    void updateCounts();
+    void setTabCount(QTabWidget *tabs, QWidget *page, int count);
+    void showReasonOf(QWidget *focused);
+    static const FieldMark *markAround(const QWidget *focused);
+    QWidget *fieldWidget(int index, bool company) const;
+    QWidget *descriptionWidget(const QString &errorName) const;
+    void indexFields();
+
+    LiveCheckWindow &m_window;
+    bool m_enabled = true;
+    bool m_companyDirty = true;
+    bool m_programDirty = true;
+    QList<Kept> m_companyReasons;
+    QList<Kept> m_programReasons;
+    // Tabs whose caption carries a count, with their own caption. Only
+    // compared, never followed: a language's tab may be gone.
+    QHash<const QWidget *, int> m_countedTabs;
+    QHash<const QWidget *, QString> m_ownCaptions;
+    QHash<int, QWidget *> m_companyByTag;
+    QHash<int, QWidget *> m_programByTag;
+
+    std::unique_ptr<TKEPFieldValidator> m_validator;
+    std::unique_ptr<FieldValueCache> m_cache;
+    QString m_specFile;
+    QDateTime m_specModified;
+    qint64 m_specSize = -1;
+};

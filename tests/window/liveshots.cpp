@@ -1,0 +1,62 @@
+// Pictures of the checks while typing and of the preview dock, with the
+// shipped example and a few values broken, to look at. Not a test: run it
+// by hand (offscreen, or under xvfb-run) with the folder for the pictures.
+#include "commands/documentcommands.h"
+#include "app/mainwindowpages.h"
+#include "app/startup.h"
+#include "app/tfrmmain.h"
+#include "documents/dmmain.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cstdio>
+
+#include "../support/quietdialogs.h"
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir home;
+    qputenv("HOME", home.path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toUtf8());
+    qputenv("XDG_DOCUMENTS_DIR", (home.path() + "/Documents").toUtf8());
+    QApplication app(argc, argv);
+    const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("/tmp/vantrel-live");
+    QDir().mkpath(out);
+
+    TdmMain context(QString(), QStringLiteral(VANTREL_BIN_DIR "/"));
+    QuietDialogs dialogs;
+    setUserDialogs(&dialogs);
+    TfrmMain window;
+    Startup::installSubsystemCommands(window);
+    window.resize(1100, 780);
+    window.show();
+    window.documents().OpenCompany(QStringLiteral(VANTREL_BIN_DIR "/examples/larkspur-labs.cml"));
+    window.documents().OpenProgram(QStringLiteral(VANTREL_BIN_DIR "/examples/orbit-notes.pml"));
+
+    const auto shoot = [&out](QWidget *widget, const QString &name) {
+        QTest::qWait(2 * TfrmMain::TypingPauseMs);
+        const QString file = out + u'/' + name + QStringLiteral(".png");
+        widget->grab().save(file);
+        std::printf("%s\n", qPrintable(file));
+    };
+
+    // A version with a word in it, a price with three decimals, and a
+    // foreign price without its currency.
+    MainWindowPages &pages = window.pages();
+    window.showPage(pages.tsProgramInfo());
+    pages.Program_Version()->setFocus();
+    pages.Program_Version()->setText(QStringLiteral("2.4 beta!"));
+    window.findChild<QLineEdit *>(QStringLiteral("Program_Cost_Dollars"))->setText(QStringLiteral("19.955"));
+    window.findChild<QLineEdit *>(QStringLiteral("Program_Cost_Other"))->setText(QStringLiteral("17"));
+    window.findChild<QComboBox *>(QStringLiteral("Program_Cost_Other_Code"))->setCurrentIndex(-1);
+    shoot(&window, QStringLiteral("live-program-info"));
+    return 0;
+}

@@ -1,0 +1,159 @@
+// The checks while typing: marks and tab counts after the typing pause,
+// their hints and status text, the consistency rules, the option, and
+// that verification and its flag are left alone.
+#include "windowfixture.h"
+
+#include "app/fieldmark.h"
+#include "app/livechecks.h"
+#include "documents/xmlprogram.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTest>
+
+namespace {
+
+const char *const Spec = R"(<?xml version="1.0"?>
+<KEP_Specification>
+ <Fields>
+  <Field><Name>Program_Version</Name><RegEx>^[0-9.]*$</RegEx><RegExDocumentation>Digits and dots only</RegExDocumentation></Field>
+  <Field><Name>Keywords</Name><RegEx>^[^;]*$</RegEx><RegExDocumentation>No semicolons</RegExDocumentation></Field>
+  <Field><Name>Company_Name</Name><RegEx>(</RegEx><RegExDocumentation>Broken</RegExDocumentation></Field>
+ </Fields>
+</KEP_Specification>
+)";
+
+// Long enough for the pause and a loaded machine.
+constexpr int Settle = 5000;
+
+class LiveChecksTest : public WindowTest
+{
+public:
+    void start(bool liveValidation = true)
+    {
+        writeFile(exeFolder() + QStringLiteral("kep_spec.xml"), Spec);
+        writeFile(iniFile, QByteArray("[Defaults]\nAutoUpdate=0\nSplashDelay=0\nLiveValidation=")
+                               + (liveValidation ? "1" : "0") + "\n");
+        startWindow();
+        window->show();
+    }
+    void retype(QWidget *field, const QString &text)
+    {
+        // Only a field on the page in front takes the focus.
+        for (QWidget *page = field; page; page = page->parentWidget())
+            if (pages().PageControl()->indexOf(page) >= 0)
+                window->showPage(page);
+        field->setFocus();
+        if (auto *edit = qobject_cast<QLineEdit *>(field))
+            edit->clear();
+        QTest::keyClicks(field, text);
+    }
+    QString tabText(QWidget *page) const
+    {
+        QTabWidget *tabs = pages().PageControl();
+        return tabs->tabText(tabs->indexOf(page));
+    }
+    QString languageTabText() const
+    {
+        QTabWidget *tabs = pages().DescriptionPageControl();
+        return tabs->tabText(tabs->indexOf(pages().tsEnglish()));
+    }
+    static QString reasonOf(QWidget *field)
+    {
+        const FieldMark *mark = FieldMark::of(field);
+        return mark ? mark->reason() : QString();
+    }
+};
+
+TEST_F(LiveChecksTest, MarksAFailingFieldAfterThePauseAndClearsItOnceFixed)
+{
+    start();
+    QLineEdit *version = pages().Program_Version();
+    const QString ownHint = version->toolTip();
+    retype(version, QStringLiteral("1.0 beta"));
+    // Nothing runs while the user types.
+    EXPECT_EQ(FieldMark::of(version), nullptr);
+
+    QTRY_COMPARE_WITH_TIMEOUT(reasonOf(version), QStringLiteral("Digits and dots only"), Settle);
+    EXPECT_EQ(version->toolTip(), QStringLiteral("Digits and dots only"));
+    EXPECT_EQ(tabText(pages().tsProgramInfo()), QStringLiteral("&Program Info (1)"));
+    EXPECT_EQ(window->statusText(), QStringLiteral("Digits and dots only")); // it has the focus
+
+    retype(version, QStringLiteral("1.0"));
+    QTRY_COMPARE_WITH_TIMEOUT(FieldMark::of(version), nullptr, Settle);
+    EXPECT_EQ(version->toolTip(), ownHint);
+    EXPECT_EQ(tabText(pages().tsProgramInfo()), QStringLiteral("&Program Info"));
+}
+
+TEST_F(LiveChecksTest, DescriptionsCountOnTheirPageAndOnTheirLanguagesTab)
+{
+    start();
+    auto *keywords = field<QLineEdit>(QStringLiteral("Keywords"));
+    retype(keywords, QStringLiteral("editor; xml"));
+    QTRY_COMPARE_WITH_TIMEOUT(tabText(pages().tsDescriptions()), QStringLiteral("&Descriptions (1)"), Settle);
+    EXPECT_EQ(languageTabText(), QStringLiteral("English (1)"));
+    EXPECT_EQ(reasonOf(keywords), QStringLiteral("No semicolons"));
+
+    // Focus elsewhere and back: the reason is in the status bar again.
+    pages().Program_Name()->setFocus();
+    window->ShowStatus(QString());
+    keywords->setFocus();
+    EXPECT_EQ(window->statusText(), QStringLiteral("No semicolons"));
+}
+
+TEST_F(LiveChecksTest, ConsistencyRulesMarkTheFieldToFill)
+{
+    start();
+    auto *type = field<QComboBox>(QStringLiteral("Program_Type"));
+    type->setCurrentIndex(type->findText(QStringLiteral("Shareware")));
+    QLineEdit *cost = field<QLineEdit>(QStringLiteral("Program_Cost_Dollars"));
+    QTRY_VERIFY_WITH_TIMEOUT(reasonOf(cost).startsWith(QStringLiteral("For the Program Type selected")), Settle);
+    EXPECT_EQ(tabText(pages().tsProgramInfo()), QStringLiteral("&Program Info (1)"));
+
+    retype(cost, QStringLiteral("19.95"));
+    QTRY_COMPARE_WITH_TIMEOUT(FieldMark::of(cost), nullptr, Settle);
+}
+
+TEST_F(LiveChecksTest, ABrokenPatternShowsNoBoxAndTheVerifiedFlagStaysAsItWas)
+{
+    start();
+    // ScriptedDialogs fails the test on any dialog: no "RegEx Error." box.
+    retype(pages().Company_Name(), QStringLiteral("Acme"));
+    retype(pages().Program_Version(), QStringLiteral("x"));
+    window->SetEntriesVerified(true);
+    QTRY_VERIFY_WITH_TIMEOUT(FieldMark::of(pages().Program_Version()), Settle);
+    EXPECT_EQ(FieldMark::of(pages().Company_Name()), nullptr);
+    EXPECT_TRUE(window->EntriesVerified());
+}
+
+TEST_F(LiveChecksTest, TheOptionSwitchesTheChecksOff)
+{
+    start(false);
+    retype(pages().Program_Version(), QStringLiteral("x"));
+    QTest::qWait(TfrmMain::TypingPauseMs * 3);
+    EXPECT_EQ(FieldMark::of(pages().Program_Version()), nullptr);
+
+    // On through the setting: the next pause marks; off again: every mark goes.
+    settings().WriteLiveValidation(true);
+    window->applyLiveValidationSetting();
+    QTRY_VERIFY_WITH_TIMEOUT(FieldMark::of(pages().Program_Version()), Settle);
+    settings().WriteLiveValidation(false);
+    window->applyLiveValidationSetting();
+    EXPECT_EQ(FieldMark::of(pages().Program_Version()), nullptr);
+    EXPECT_EQ(tabText(pages().tsProgramInfo()), QStringLiteral("&Program Info"));
+}
+
+TEST_F(LiveChecksTest, AnOpenedProgramIsCheckedWithoutTyping)
+{
+    start();
+    const auto program = TXMLFile::Create<TXMLProgram>();
+    program->SetNodeText(QStringLiteral("Program_Info/Program_Version"), QStringLiteral("v2"));
+    window->ProgramToWindow(*program);
+    QTRY_VERIFY_WITH_TIMEOUT(FieldMark::of(pages().Program_Version()), Settle);
+
+    window->ClearProgramFields();
+    QTRY_COMPARE_WITH_TIMEOUT(FieldMark::of(pages().Program_Version()), nullptr, Settle);
+}
+
+} // namespace
