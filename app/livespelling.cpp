@@ -72,6 +72,9 @@ public:
 protected:
     void highlightBlock(const QString &text) override
     {
+        // An empty block has no word to check: no dictionary is loaded for it.
+        if (text.isEmpty())
+            return;
         const QString dictionary = m_live.dictionaryOf(m_field);
         if (dictionary.isEmpty())
             return;
@@ -196,7 +199,9 @@ void LiveSpelling::check(QWidget *field)
     auto *edit = qobject_cast<QLineEdit *>(field);
     if (!edit)
         return;
-    const QString dictionary = dictionaryOf(field);
+    // An empty field has no word to check: the dictionary, which takes long to
+    // load, is only loaded once there is text (the fields start empty).
+    const QString dictionary = edit->text().isEmpty() ? QString() : dictionaryOf(field);
     QList<TextRange> ranges = dictionary.isEmpty() ? QList<TextRange>() : unknownRanges(edit->text(), dictionary);
     // The word being typed is not underlined before it is finished.
     if (edit->hasFocus() && !ranges.isEmpty() && ranges.last().end() == edit->cursorPosition()
