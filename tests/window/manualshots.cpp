@@ -24,9 +24,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScopeGuard>
 #include <QSet>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
 
@@ -142,11 +142,14 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    // A home of its own under a plain user name: paths in the pictures
-    // read like an author's.
-    QTemporaryDir root;
+    // A home of its own under a plain user name, so that paths in the
+    // pictures read like an author's; in a fixed place, so that pictures that
+    // show a path come out the same on every run. Emptied before and after.
+    QDir root(QDir::temp().filePath(QStringLiteral("vantrel-manual-pictures")));
+    root.removeRecursively();
     const QDir home(root.filePath(QStringLiteral("home/mira")));
     QDir().mkpath(home.path());
+    const auto cleanUp = qScopeGuard([&root] { root.removeRecursively(); });
     qputenv("HOME", home.path().toUtf8());
     qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toUtf8());
     qputenv("XDG_DATA_HOME", (home.path() + "/.local/share").toUtf8());
