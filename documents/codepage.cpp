@@ -127,6 +127,12 @@ std::optional<QString> decodeMarkedTextFile(const QByteArray &bytes, QString *ma
     return text;
 }
 
+QString fromUtf8Exactly(QByteArrayView bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    return utf8.decode(bytes);
+}
+
 QString decodeTextFile(const QByteArray &bytes)
 {
     if (std::optional<QString> text = decodeMarkedTextFile(bytes))

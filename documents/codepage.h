@@ -22,6 +22,11 @@ QString throughWindows1252(const QString &text);
 /// True when every character of the text is representable in Windows-1252.
 bool fitsWindows1252(const QString &text);
 
+/// UTF-8 bytes as text, exactly: a U+FEFF at the start is kept, where
+/// QString::fromUtf8 drops it as a byte-order mark. For texts and names
+/// taken out of a document, which have no byte-order mark of their own.
+QString fromUtf8Exactly(QByteArrayView bytes);
+
 /// Decodes a text file the way the editor reads text files: a UTF-16 (LE or
 /// BE) or UTF-8 byte-order mark decides; without a mark the bytes are UTF-8
 /// when they are valid UTF-8, else Windows-1252.

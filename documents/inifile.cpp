@@ -116,9 +116,7 @@ QString readName(const QString &stored)
 {
     if (!stored.startsWith(kEncodedMarker))
         return stored;
-    // Not QString::fromUtf8, which drops a U+FEFF that opens the name.
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringConverter::Flag::ConvertInitialBom);
-    return utf8.decode(QByteArray::fromPercentEncoding(stored.mid(kEncodedMarker.size()).toUtf8()));
+    return CodePage::fromUtf8Exactly(QByteArray::fromPercentEncoding(stored.mid(kEncodedMarker.size()).toUtf8()));
 }
 
 bool storableKey(const QString &key)

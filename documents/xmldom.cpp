@@ -1,5 +1,6 @@
 #include "documents/xmldom.h"
 
+#include "documents/codepage.h"
 #include "documents/inputlimits.h"
 #include "documents/messages.h"
 
@@ -23,7 +24,8 @@ const xmlChar *xc(const QByteArray &bytes)
 
 QString fromXml(const xmlChar *text)
 {
-    return text ? QString::fromUtf8(reinterpret_cast<const char *>(text)) : QString();
+    // A text or name may open with U+FEFF; it is no byte-order mark here.
+    return text ? CodePage::fromUtf8Exactly(reinterpret_cast<const char *>(text)) : QString();
 }
 
 /// Keeps the first error the parser raises during one parse; the last one
@@ -450,8 +452,8 @@ QString XmlDocument::toText() const
     if (xmlSaveCtxtPtr save = xmlSaveToBuffer(buffer, "UTF-8", XML_SAVE_NO_DECL)) {
         xmlSaveTree(save, root);
         xmlSaveClose(save);
-        result = QString::fromUtf8(reinterpret_cast<const char *>(xmlBufferContent(buffer)),
-                                   xmlBufferLength(buffer));
+        result = CodePage::fromUtf8Exactly(QByteArrayView(reinterpret_cast<const char *>(xmlBufferContent(buffer)),
+                                                          xmlBufferLength(buffer)));
     }
     xmlBufferFree(buffer);
     return result;

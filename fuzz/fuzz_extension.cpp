@@ -18,12 +18,14 @@
 
 namespace {
 
-bool insertNew(QSet<QPair<QString, QString>> &set, const QPair<QString, QString> &value)
+// True when the set held the value already; adds it otherwise.
+template <typename T>
+bool seenBefore(QSet<T> &seen, const T &value)
 {
-    if (set.contains(value))
-        return false;
-    set.insert(value);
-    return true;
+    if (seen.contains(value))
+        return true;
+    seen.insert(value);
+    return false;
 }
 
 bool namesAreShared(const ExtensionForm &form)
@@ -40,12 +42,12 @@ bool namesAreShared(const ExtensionForm &form)
         writer.insert(control.name, id);
         // Two buttons of one group with one value cannot be told apart, nor
         // two drop-down entries that differ in letter case only.
-        if (radio && !insertNew(radioValues, {control.name, control.valueAttribute}))
+        if (radio && seenBefore(radioValues, qMakePair(control.name, control.valueAttribute)))
             return true;
         if (control.kind == ExtensionControl::Kind::DropDown) {
-            QSet<QPair<QString, QString>> texts;
+            QSet<QString> texts;
             for (const ExtensionEntry &entry : control.entries) {
-                if (!insertNew(texts, {entry.text.toCaseFolded(), QString()}))
+                if (seenBefore(texts, entry.text.toCaseFolded()))
                     return true;
             }
         }

@@ -23,7 +23,7 @@ const xmlChar *xc(const char *text)
 
 QString fromXml(const xmlChar *text)
 {
-    return text ? QString::fromUtf8(reinterpret_cast<const char *>(text)) : QString();
+    return text ? CodePage::fromUtf8Exactly(reinterpret_cast<const char *>(text)) : QString();
 }
 
 struct HtmlDocFree

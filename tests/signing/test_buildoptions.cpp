@@ -57,6 +57,27 @@ TEST(BuildOptionsStore, KeepsTheFilesInTheProgramsSectionAndThePasswordInTheKeyr
     EXPECT_FALSE(keyring.entries.contains(QStringLiteral("my tool")));
 }
 
+// A program name is a settings section: any name keeps its own options,
+// even one that would close the section header or open another.
+TEST(BuildOptionsStore, HostileProgramNamesKeepTheirOwnSection)
+{
+    SettingsFile settings;
+    FakePasswordStore keyring;
+    const QStringList names = {QStringLiteral("Tool"), QStringLiteral("Tool]\n[Tool"), QStringLiteral(" Tool "),
+                               QStringLiteral("Tool; x"), QStringLiteral("T\u00e4ol [beta] = 2"),
+                               QStringLiteral("Tool\n_BuildKEPFile=/evil.xml")};
+    for (const QString &name : names) {
+        const BuildOptions options{QStringLiteral("/out/%1.xml").arg(names.indexOf(name)), QStringLiteral("/k.pfx"), QString()};
+        BuildOptionsStore::Write(settings.ini, keyring, name, options);
+    }
+    TIniFile reread(settings.ini.FileName());
+    for (const QString &name : names)
+        EXPECT_EQ(BuildOptionsStore::Read(reread, keyring, name).kepFile,
+                  QStringLiteral("/out/%1.xml").arg(names.indexOf(name)))
+            << qPrintable(name);
+    EXPECT_EQ(reread.ReadSections().size(), names.size());
+}
+
 // Every form an older settings file (or a hand edit) can hold is read as it
 // always was, and the next save moves a real password into the keyring.
 TEST(BuildOptionsStore, MovesAStoredPasswordIntoTheKeyringAtTheNextSave)

@@ -119,6 +119,21 @@ TEST_F(XmlFileTest, EveryTextReadsBackAfterSaving)
     EXPECT_EQ(load(file)->GetFieldValue(1), QStringLiteral("A & B <tag> ]]> bell"));
 }
 
+// Found by fuzzing: a U+FEFF opening a text or an element name was taken
+// for a byte-order mark and dropped, so "<\uFEFF/>" saved as "< />".
+TEST_F(XmlFileTest, AZeroWidthNoBreakSpaceOpeningATextOrANameStays)
+{
+    const QString file = path(QStringLiteral("zwnbsp.xml"));
+    writeBytes(file, "<TEST_DOC><AppVerInfo>x</AppVerInfo><Header><Title>\xEF\xBB\xBFTitle</Title></Header>"
+                    "<Body><\xEF\xBB\xBF" "Extra>x</\xEF\xBB\xBF" "Extra></Body></TEST_DOC>");
+    const auto loaded = load(file);
+    EXPECT_EQ(loaded->GetFieldValue(1), QStringLiteral("\ufeffTitle"));
+    EXPECT_EQ(loaded->GetNodeText(QStringLiteral("Body/\ufeffExtra")), QStringLiteral("x"));
+    loaded->SaveToFile(file, QStringLiteral("UTF-8"));
+    EXPECT_TRUE(readBytes(file).contains("\t\t<\xEF\xBB\xBF" "Extra>x</\xEF\xBB\xBF" "Extra>\r\n")) << readBytes(file).constData();
+    EXPECT_EQ(load(file)->GetFieldValue(1), QStringLiteral("\ufeffTitle"));
+}
+
 TEST_F(XmlFileTest, LineBreaksRoundTripWithoutGrowing)
 {
     const QString typed = QStringLiteral("one\r\ntwo\r\n\r\nfour");
