@@ -56,6 +56,8 @@ const CommandDef Commands[] = {
     {"actionEditPaste",       "&Paste",      "Ctrl+V", "Paste", "paste"},
     {"actionEditDelete",      "&Delete",     "",       "Delete", "delete"},
     {"actionEditSelectAll",   "Select &All", "Ctrl+A", "Select All", "selectall"},
+    // View
+    {"actionPreview",         "&Preview",    "F12",    "Show or hide the preview of the HTML page and the KEP file", "", true},
     // Tools
     {"actionSignKEP",         "&Sign KEP File...",        "", "", "sign"},
     {"actionSignVerify",      "&Verify KEP Signature...", "", "", ""},
@@ -132,6 +134,8 @@ const std::vector<MainActions::MenuItem> &MainActions::menuBarLayout()
             "actionEditUndo",
             "|", "actionEditCut", "actionEditCopy", "actionEditPaste", "actionEditDelete",
             "|", "actionEditSelectAll"}},
+        {"&View", {
+            "actionPreview"}},
         {"&Tools", {
             "actionSignKEP", "actionSignVerify",
             "|", "actionSpellCheck", "actionSpellCheckSetup",

@@ -7,6 +7,7 @@
 #include "app/languages.h"
 #include "app/mainactions.h"
 #include "app/mainwindowpages.h"
+#include "app/previewdock.h"
 #include "app/recentmenus.h"
 #include "app/reportwindow.h"
 #include "app/resources.h"
@@ -35,6 +36,7 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
@@ -119,6 +121,9 @@ TfrmMain::TfrmMain(QWidget *parent)
     m_typingPause->setSingleShot(true);
     m_typingPause->setInterval(TypingPauseMs);
     connect(m_typingPause, &QTimer::timeout, this, &TfrmMain::runTypingPauseWork);
+    m_preview = new PreviewDock([this] { return composePreview(); }, this);
+    addDockWidget(Qt::RightDockWidgetArea, m_preview);
+    m_preview->hide(); // until the placement says otherwise
 
     setupCommands();
     m_actions->buildMenusAndToolbars();
@@ -279,6 +284,8 @@ void TfrmMain::setupCommands()
         settings().WriteBoolSetting(Setting::ShowHints, m_popupHints);
     });
     a.setChecked(QStringLiteral("actionShowHints"), [this] { return m_popupHints; });
+    a.setHandler(QStringLiteral("actionPreview"), [this] { m_preview->setVisible(!m_preview->isVisible()); });
+    a.setChecked(QStringLiteral("actionPreview"), [this] { return m_preview->isVisible(); });
 
     a.setMenuFiller(MainActions::CompanyOpenMenu, [docs](QMenu *menu) { RecentMenus::fillCompanyOpenMenu(menu, *docs); });
     a.setMenuFiller(MainActions::ProgramOpenMenu, [docs](QMenu *menu) { RecentMenus::fillProgramOpenMenu(menu, *docs); });
@@ -350,12 +357,14 @@ void TfrmMain::LoadExtensions()
 
 void TfrmMain::StoreIncludeFlags()
 {
-    m_extensions->StoreIncludeFlags(programName());
+    if (!m_composingPreview)
+        m_extensions->StoreIncludeFlags(programName());
 }
 
 void TfrmMain::AddExtensionSections(TXMLProgram &program, bool generating)
 {
-    m_extensions->AddExtensionSections(program, generating, programName());
+    // The preview stores no flags; without a name the boxes themselves count.
+    m_extensions->AddExtensionSections(program, generating, m_composingPreview ? QString() : programName());
 }
 
 void TfrmMain::LoadExtensionSections(TXMLProgram &program)
@@ -390,12 +399,17 @@ void TfrmMain::SetCompanyModified(bool modified)
 {
     m_companyModified = modified;
     m_entriesVerified = false;
+    if (modified)
+        fieldsChanged(LiveChecks::Part::Company);
 }
 
 void TfrmMain::SetProgramModified(bool modified)
 {
     m_programModified = modified;
     m_entriesVerified = false;
+    // Also the extension pages and the languages report their changes here.
+    if (modified)
+        fieldsChanged(LiveChecks::Part::Program);
 }
 
 void TfrmMain::ShowStatus(const QString &text)
@@ -675,7 +689,6 @@ void TfrmMain::CompanyInfoChanged(QWidget *field)
         return;
     SetCompanyModified(true);
     ShowFieldCounter(field);
-    fieldsChanged(LiveChecks::Part::Company);
 }
 
 void TfrmMain::ProgramInfoChanged(QWidget *field)
@@ -684,19 +697,30 @@ void TfrmMain::ProgramInfoChanged(QWidget *field)
         return;
     SetProgramModified(true);
     ShowFieldCounter(field);
-    fieldsChanged(LiveChecks::Part::Program);
 }
 
 void TfrmMain::fieldsChanged(LiveChecks::Part part)
 {
+    if (!m_preview)
+        return; // still being made
     m_liveChecks->noteChange(part);
+    m_preview->noteChange();
     // Every change starts the pause again: nothing runs while the user types.
     m_typingPause->start();
 }
 
 void TfrmMain::runTypingPauseWork()
 {
-    CommandGuard::run([this] { m_liveChecks->run(); });
+    CommandGuard::run([this] {
+        m_liveChecks->run();
+        m_preview->refresh();
+    });
+}
+
+ComposedKep TfrmMain::composePreview()
+{
+    const QScopedValueRollback previewing(m_composingPreview, true);
+    return ComposeForGeneration(*this);
 }
 
 void TfrmMain::applyLiveValidationSetting()
@@ -800,6 +824,7 @@ void TfrmMain::showEvent(QShowEvent *event)
     if (!m_placementRestored) {
         m_placementRestored = true;
         restorePlacement();
+        m_preview->restorePlacement();
     }
     QMainWindow::showEvent(event);
 }
@@ -834,4 +859,5 @@ void TfrmMain::savePlacement()
     settings().WriteInteger(section, QStringLiteral("Width"), placed.width());
     settings().WriteInteger(section, QStringLiteral("Height"), placed.height());
     settings().WriteBool(section, QStringLiteral("Maximized"), maximized);
+    m_preview->savePlacement();
 }

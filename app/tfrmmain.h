@@ -18,6 +18,8 @@ class QLabel;
 class QLineEdit;
 class QTabWidget;
 class QTimer;
+class PreviewDock;
+struct ComposedKep;
 class SetAsideElements;
 class TXMLCompany;
 class TXMLProgram;
@@ -124,6 +126,8 @@ public:
     /// The pause after the last change before the checks run.
     static constexpr int TypingPauseMs = 400;
     LiveChecks &liveChecks() const { return *m_liveChecks; }
+    /// The dock "Preview" (F12), refilled on the same pause while shown.
+    PreviewDock &preview() const { return *m_preview; }
     /// Follows the setting LiveValidation (the Options dialog calls it after OK).
     void applyLiveValidationSetting();
 
@@ -161,6 +165,9 @@ private:
     /// Restarts the typing pause; the part's checks run when it ends.
     void fieldsChanged(LiveChecks::Part part);
     void runTypingPauseWork();
+    /// The KEP document as Generate writes it, composed without storing
+    /// anything: the extension sections follow the include boxes as shown.
+    ComposedKep composePreview();
 
     // Steps of the extension pages; the update check fills in its own.
     void LoadExtensions();
@@ -189,6 +196,8 @@ private:
     std::unique_ptr<DescriptionLanguages> m_languages;
     DocumentCommands *m_documents = nullptr;
     LiveChecks *m_liveChecks = nullptr;
+    PreviewDock *m_preview = nullptr;
+    bool m_composingPreview = false;
     QTimer *m_typingPause = nullptr;
     QLabel *m_statusModified = nullptr;
     QLabel *m_statusText = nullptr;

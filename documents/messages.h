@@ -158,6 +158,9 @@ inline const QString NoRecentFiles = QStringLiteral("(No recent files)");
 inline const QString LiveCheckNoExplanation = QStringLiteral("This value does not match the KEP specification.");
 // A page's caption and the number of its marked fields.
 inline const QString LiveCheckTabCount = QStringLiteral("%1 (%2)");
+inline const QString PreviewTitle = QStringLiteral("Preview");
+inline const QString PreviewPageTab = QStringLiteral("HTML Page");
+inline const QString PreviewKEPTab = QStringLiteral("KEP XML");
 
 // ---- Editor window: tools --------------------------------------------------
 inline const QString ToolFileSizeTitle = QStringLiteral("Select File to Take Size From");

@@ -3,6 +3,7 @@
 // by hand (offscreen, or under xvfb-run) with the folder for the pictures.
 #include "commands/documentcommands.h"
 #include "app/mainwindowpages.h"
+#include "app/previewdock.h"
 #include "app/startup.h"
 #include "app/tfrmmain.h"
 #include "documents/dmmain.h"
@@ -58,5 +59,12 @@ int main(int argc, char **argv)
     window.findChild<QLineEdit *>(QStringLiteral("Program_Cost_Other"))->setText(QStringLiteral("17"));
     window.findChild<QComboBox *>(QStringLiteral("Program_Cost_Other_Code"))->setCurrentIndex(-1);
     shoot(&window, QStringLiteral("live-program-info"));
+
+    // The preview beside the pages: the page, then the KEP file.
+    window.resize(1500, 820);
+    window.preview().show();
+    shoot(&window, QStringLiteral("preview-page"));
+    window.preview().tabs()->setCurrentIndex(1);
+    shoot(&window, QStringLiteral("preview-kep"));
     return 0;
 }

@@ -185,7 +185,7 @@ TEST_F(InfoCommandsTest, CommandsStandInTheirMenusWithTheirCaptionsKeysAndHints)
     QStringList topCaptions;
     for (QAction *top : window->menuBar()->actions())
         topCaptions.append(top->text());
-    EXPECT_EQ(topCaptions, QStringList({"&File", "&Edit", "&Tools", "&Help"}));
+    EXPECT_EQ(topCaptions, QStringList({"&File", "&Edit", "&View", "&Tools", "&Help"}));
     ASSERT_NE(topMenu(QStringLiteral("&File")), nullptr);
     EXPECT_EQ(entries(topMenu(QStringLiteral("&File"))), file);
     ASSERT_NE(topMenu(QStringLiteral("&Edit")), nullptr);

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QDockWidget>
+#include <QStringList>
+#include <QTextBrowser>
+
+#include <functional>
+
+class QPlainTextEdit;
+class QTabWidget;
+struct ComposedKep;
+
+/// The information page of the preview: shows HTML as a page, loads
+/// nothing it names (no pictures, style sheets or frames) and follows no
+/// link; an http or https link is handed to the desktop's browser.
+class PreviewPageView : public QTextBrowser
+{
+    Q_OBJECT
+
+public:
+    explicit PreviewPageView(QWidget *parent = nullptr);
+
+    QVariant loadResource(int type, const QUrl &name) override;
+
+private:
+    void linkClicked(const QUrl &url);
+};
+
+/// The dock window "Preview": the HTML information page as the template
+/// fills it from the current fields, and the KEP file as Generate would
+/// write it (the same bytes, shown as coloured text). Nothing is written.
+/// It is refilled when asked and only while it is shown; a refill while
+/// hidden waits until the dock is shown.
+class PreviewDock : public QDockWidget
+{
+    Q_OBJECT
+
+public:
+    /// compose gives the editor's KEP document as Generate writes it.
+    PreviewDock(std::function<ComposedKep()> compose, QWidget *parent = nullptr);
+    ~PreviewDock() override;
+
+    /// The fields changed; the next refresh() fills the views again.
+    void noteChange() { m_stale = true; }
+    /// Fills the views when the fields changed and the dock is shown.
+    void refresh();
+    /// Fills them now, shown or not (for measuring).
+    void refill();
+
+    /// The KEP file's bytes and the page's HTML last shown.
+    QByteArray kepBytes() const { return m_kepBytes; }
+    QString pageHtml() const { return m_pageHtml; }
+    PreviewPageView *pageView() const { return m_page; }
+    QPlainTextEdit *kepView() const { return m_kep; }
+    QTabWidget *tabs() const { return m_tabs; }
+
+    /// Where the dock was left, in the settings file section "PreviewWindow".
+    void savePlacement() const;
+    /// Puts the dock where savePlacement left it (docked right and hidden
+    /// the first time).
+    void restorePlacement();
+
+private:
+    /// The template's lines, read again only when the file changed; false
+    /// when it is missing.
+    bool templateLines(QStringList &lines);
+    static QString kepText(const ComposedKep &composed, const QByteArray &bytes);
+
+    std::function<ComposedKep()> m_compose;
+    QTabWidget *m_tabs = nullptr;
+    PreviewPageView *m_page = nullptr;
+    QPlainTextEdit *m_kep = nullptr;
+    bool m_stale = true;
+    QByteArray m_kepBytes;
+    QString m_pageHtml;
+
+    QString m_templateFile;
+    QDateTime m_templateModified;
+    qint64 m_templateSize = -1;
+    QStringList m_template;
+};
