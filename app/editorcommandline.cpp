@@ -54,8 +54,7 @@ Request parse(const QStringList &arguments)
             if (request.action == Request::Action::Run)
                 request = Request{Request::Action::BadUsage, {}, argument};
         } else if (!argument.isEmpty()) {
-            // The settings remember the file by this name.
-            request.files.append(QFileInfo(argument).absoluteFilePath());
+            request.files.append(argument);
         }
     }
     return request;
@@ -91,7 +90,9 @@ FileKind kindOf(const QString &fileName)
 
 void openFiles(TfrmMain &window, const QStringList &files)
 {
-    for (const QString &file : files) {
+    for (const QString &given : files) {
+        // The settings remember the file by this name.
+        const QString file = QFileInfo(given).absoluteFilePath();
         // Opening records the name as the current file: only one that is there.
         if (!QFileInfo(file).isFile()) {
             userDialogs().error(Msg::EditorFileNotFound.arg(file));

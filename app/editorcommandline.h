@@ -18,7 +18,7 @@ struct Request
 {
     enum class Action { Run, Help, Version, BadUsage };
     Action action = Action::Run;
-    QStringList files;  // Run: absolute paths, in the order given
+    QStringList files;  // Run: in the order given
     QString badOption;  // BadUsage: the option that is not known
 };
 
@@ -34,8 +34,9 @@ enum class FileKind { Company, Program, KEPFile };
 /// significant), anything else a KEP file to import.
 FileKind kindOf(const QString &fileName);
 
-/// Opens the files in order, each as its own command: one that fails is
-/// reported in a message box and the next still opens.
+/// Opens the files in order (a relative name from the current folder), each
+/// as its own command: one that fails is reported in a message box and the
+/// next still opens.
 void openFiles(TfrmMain &window, const QStringList &files);
 
 } // namespace EditorCommandLine

@@ -259,15 +259,15 @@ inline const QString EditorVersion = QStringLiteral("vantrel (%1) %2\nFile versi
 inline const QString EditorFileNotFound = QStringLiteral("The file %1 cannot be found.");
 inline const QString EditorUnknownOption = QStringLiteral("vantrel: unknown option %1; see vantrel --help");
 // The editor's --help; the manual page vantrel(1) is made from it, as
-// vantrel-cli(1) is from CliHelp: keep the layout (see packaging/manpage.cpp).
+// vantrel-cli(1) is from CliHelp: keep the layout (packaging/helptext.cpp reads it).
 inline const QString EditorHelp = QStringLiteral(R"(Usage: vantrel [OPTION] [FILE...]
 
-The Vantrel editor: describe a software product once, in a company file
-(.cml) and a program file (.pml), verify the entries against the field
-specification, generate its KEP file and HTML information page, import
-KEP files and sign them.
+Edits KEP product descriptions. Describe a software product once, in a
+company file (.cml) and a program file (.pml), verify the entries against
+the field specification, generate its KEP file and HTML information page,
+import KEP files and sign them.
 
-Files:
+Arguments:
   FILE.cml         opened as the company
   FILE.pml         opened as the program
   FILE             any other file is imported as a KEP file: its company
