@@ -1,9 +1,9 @@
 #include "app/editorcommandline.h"
 
-#include "app/kepcommands.h"
 #include "app/tfrmmain.h"
-#include "app/commandguard.h"
-#include "app/documentcommands.h"
+#include "commands/commandguard.h"
+#include "commands/documentcommands.h"
+#include "commands/kepcommands.h"
 #include "documents/dmmain.h"
 #include "documents/messages.h"
 #include "documents/userdialogs.h"
