@@ -267,6 +267,12 @@ void LiveChecks::runAll()
     run();
 }
 
+void LiveChecks::forgetCheckedValues()
+{
+    if (m_validator)
+        m_cache = std::make_unique<FieldValueCache>(*m_validator);
+}
+
 QHash<QWidget *, QString> LiveChecks::marks() const
 {
     Reasons all;

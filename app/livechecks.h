@@ -62,6 +62,8 @@ public:
     void run();
     /// Checks both parts again, also when nothing changed (for measuring).
     void runAll();
+    /// Drops the results kept for unchanged values (for measuring).
+    void forgetCheckedValues();
 
     /// The marked fields and their reasons.
     QHash<QWidget *, QString> marks() const;

@@ -15,6 +15,9 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTabWidget>
+#include <QTextCursor>
+
+#include <algorithm>
 
 namespace {
 
@@ -108,6 +111,7 @@ PreviewDock::PreviewDock(std::function<ComposedKep()> compose, QWidget *parent)
     m_tabs->addTab(m_page, Msg::PreviewPageTab);
     m_tabs->addTab(m_kep, Msg::PreviewKEPTab);
     setWidget(m_tabs);
+    connect(m_tabs, &QTabWidget::currentChanged, this, &PreviewDock::showInViews);
 
     // Shown after a change while hidden: what it shows is brought up to date.
     connect(this, &QDockWidget::visibilityChanged, this, [this](bool visible) {
@@ -142,23 +146,50 @@ void PreviewDock::refill()
             m_pageHtml = e.message().toHtmlEscaped();
         }
     }
+    m_kepText = kepText(composed, m_kepBytes);
+    showInViews();
+}
 
-    {
+void PreviewDock::showInViews()
+{
+    // The tab in front now, the other one when it comes to the front.
+    if (m_tabs->currentWidget() == m_page && m_shownHtml != m_pageHtml) {
         const ScrollKeeper keep(m_page);
         m_page->setHtml(m_pageHtml);
-    }
-    {
+        m_shownHtml = m_pageHtml;
+    } else if (m_tabs->currentWidget() == m_kep && m_shownKepText != m_kepText) {
         const ScrollKeeper keep(m_kep);
-        m_kep->setPlainText(kepText(composed, m_kepBytes));
+        replaceChangedLines(m_shownKepText, m_kepText);
+        m_shownKepText = m_kepText;
     }
+}
+
+void PreviewDock::replaceChangedLines(const QString &before, const QString &after)
+{
+    // Only the changed stretch is replaced, so that only its lines are
+    // laid out and coloured again.
+    const qsizetype shorter = std::min(before.size(), after.size());
+    qsizetype head = 0;
+    while (head < shorter && before[head] == after[head])
+        ++head;
+    qsizetype tail = 0;
+    while (tail < shorter - head && before[before.size() - 1 - tail] == after[after.size() - 1 - tail])
+        ++tail;
+    QTextCursor cursor(m_kep->document());
+    cursor.setPosition(int(head));
+    cursor.setPosition(int(before.size() - tail), QTextCursor::KeepAnchor);
+    cursor.insertText(after.mid(head, after.size() - tail - head));
 }
 
 QString PreviewDock::kepText(const ComposedKep &composed, const QByteArray &bytes)
 {
-    if (composed.encoding != Utf8)
-        return CodePage::fromWindows1252(bytes);
-    const bool mark = bytes.startsWith("\xEF\xBB\xBF");
-    return QString::fromUtf8(mark ? bytes.mid(3) : bytes);
+    const bool mark = composed.encoding == Utf8 && bytes.startsWith("\xEF\xBB\xBF");
+    QString text = composed.encoding == Utf8 ? QString::fromUtf8(mark ? bytes.mid(3) : bytes)
+                                             : CodePage::fromWindows1252(bytes);
+    // One line of the view per line of the file; positions in the text are
+    // then positions in the view's document.
+    text.replace(CRLF, QStringLiteral("\n"));
+    return text;
 }
 
 bool PreviewDock::templateLines(QStringList &lines)

@@ -67,6 +67,9 @@ private:
     /// when it is missing.
     bool templateLines(QStringList &lines);
     static QString kepText(const ComposedKep &composed, const QByteArray &bytes);
+    /// Shows the last refill in the tab in front (the other waits for its turn).
+    void showInViews();
+    void replaceChangedLines(const QString &before, const QString &after);
 
     std::function<ComposedKep()> m_compose;
     QTabWidget *m_tabs = nullptr;
@@ -75,6 +78,9 @@ private:
     bool m_stale = true;
     QByteArray m_kepBytes;
     QString m_pageHtml;
+    QString m_kepText;
+    QString m_shownHtml;    // what the page view shows
+    QString m_shownKepText; // what the KEP view shows
 
     QString m_templateFile;
     QDateTime m_templateModified;

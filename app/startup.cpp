@@ -1,5 +1,6 @@
 #include "app/startup.h"
 
+#include "app/editorcommandline.h"
 #include "app/infocommands.h"
 #include "app/kepactions.h"
 #include "app/instancelock.h"
@@ -22,6 +23,8 @@
 #include <QEventLoop>
 #include <QIcon>
 #include <QTimer>
+
+#include <optional>
 
 namespace Startup {
 
@@ -66,18 +69,42 @@ std::unique_ptr<TfrmMain> createAndShowMainWindow()
     return window;
 }
 
+namespace {
+
+QStringList argumentsOf(int argc, char **argv)
+{
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    return arguments;
+}
+
+} // namespace
+
 int run(int argc, char **argv)
 {
+    // --help and --version need neither a window nor a display. Qt's own
+    // options (-platform, -style, ...) are only known once it has taken them.
+    const EditorCommandLine::Request early = EditorCommandLine::parse(argumentsOf(argc, argv));
+    if (early.action != EditorCommandLine::Request::Action::BadUsage)
+        if (const std::optional<int> status = EditorCommandLine::answerOnTerminal(early))
+            return *status;
+
     // 1. The system-wide object, held for the life of the process.
     const InstanceLock lock(InstanceLock::defaultFolder(TdmMain::DefaultSettingsFolder()), QStringLiteral("VANTREL"));
 
     // 2. The application with its title.
     QApplication app(argc, argv);
+    const EditorCommandLine::Request request = EditorCommandLine::parse(argumentsOf(argc, argv));
+    if (const std::optional<int> status = EditorCommandLine::answerOnTerminal(request))
+        return *status;
     QApplication::setApplicationName(Msg::AppTitle);
     // The caption is the window's own ("Vantrel - ..."); no name appended.
     QApplication::setApplicationDisplayName(QString());
     initVantrelResources();
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/vantrel.svg")));
+    // The desktop entry vantrel.desktop: its name and icon on the task bar.
+    QGuiApplication::setDesktopFileName(QStringLiteral("vantrel"));
 
     // 3. The application context, the dialogs everything asks through and
     // the keyring that keeps the build passwords.
@@ -92,6 +119,7 @@ int run(int argc, char **argv)
     {
         const std::unique_ptr<TfrmMain> window = createAndShowMainWindow();
         dialogs.setParentWidget(window.get());
+        EditorCommandLine::openFiles(*window, request.files);
         status = QApplication::exec();
     }
     setPasswordStore(previousStore);

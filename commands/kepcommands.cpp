@@ -399,7 +399,7 @@ bool KepCommands::generateHtmlTo(const QString &target)
     return true;
 }
 
-void KepCommands::ImportKEP()
+void KepCommands::ImportKEP(const QString &fileName)
 {
     TVantrelIniFile &ini = settings();
     DocumentCommands &documents = m_editor.documents();
@@ -409,6 +409,10 @@ void KepCommands::ImportKEP()
     if (m_editor.ProgramModified()
         && documents.SaveProgram(ini.ReadStringSetting(Setting::LastProgram), true) == SaveResult::Cancelled)
         return;
+    if (!fileName.isEmpty()) {
+        importKepFile(fileName);
+        return;
+    }
 
     UserDialogs::FileRequest request;
     request.title = Msg::KEPImportTitle;

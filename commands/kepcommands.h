@@ -118,8 +118,8 @@ public:
     void GenerateHTML();
 
     /// "&Import KEP file...": protects unsaved changes, asks for the file
-    /// and imports it.
-    void ImportKEP();
+    /// (unless one is given) and imports it.
+    void ImportKEP(const QString &fileName = QString());
 
     /// Checks the names, refuses the program folder, composes and writes the
     /// KEP file (and, with AutoGenHTMFile, its page) to target with the

@@ -274,6 +274,11 @@ TdmMain::~TdmMain()
 
 QString TdmMain::VersionString(int index) const
 {
+    return BuiltInVersionString(index);
+}
+
+QString TdmMain::BuiltInVersionString(int index)
+{
     if (index < 1 || index > int(versionStrings.size()))
         return QString();
     return QString::fromUtf8(versionStrings[std::size_t(index - 1)]);

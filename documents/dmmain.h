@@ -70,6 +70,8 @@ public:
 
     /// Version string 1 to 11 (see VersionKey); outside that range empty.
     QString VersionString(int index) const;
+    /// The same without a context (--version answers before one exists).
+    static QString BuiltInVersionString(int index);
 
     /// The user's documents folder ($XDG_DOCUMENTS_DIR, else the platform's
     /// documents location, else ~/Documents) or configuration folder

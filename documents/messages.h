@@ -254,6 +254,41 @@ inline const QString CliAnswerOk = QStringLiteral("OK");
 inline const QString CliAnswerIgnore = QStringLiteral("Ignore");
 // Product name, product version; file version, KEP version; copyright; home page.
 inline const QString CliVersion = QStringLiteral("vantrel-cli (%1) %2\nFile version %3, KEP format %4\n%5\n%6");
+// Product name, product version; file version, KEP version; copyright; home page.
+inline const QString EditorVersion = QStringLiteral("vantrel (%1) %2\nFile version %3, KEP format %4\n%5\n%6");
+inline const QString EditorFileNotFound = QStringLiteral("The file %1 cannot be found.");
+inline const QString EditorUnknownOption = QStringLiteral("vantrel: unknown option %1; see vantrel --help");
+// The editor's --help; the manual page vantrel(1) is made from it, as
+// vantrel-cli(1) is from CliHelp: keep the layout (packaging/helptext.cpp reads it).
+inline const QString EditorHelp = QStringLiteral(R"(Usage: vantrel [OPTION] [FILE...]
+
+Edits KEP product descriptions. Describe a software product once, in a
+company file (.cml) and a program file (.pml), verify the entries against
+the field specification, generate its KEP file and HTML information page,
+import KEP files and sign them.
+
+Arguments:
+  FILE.cml         opened as the company
+  FILE.pml         opened as the program
+  FILE             any other file is imported as a KEP file: its company
+                   and its program fill the window
+
+Files open in the order given, after the start-up has opened the last
+company and program; one that cannot be opened is reported and the others
+still open.
+
+Options:
+  --help           show this help and exit
+  --version        show the version and exit
+
+Settings: the file vantrel.ini in $XDG_CONFIG_HOME/Vantrel/ (else
+~/.config/Vantrel/), shared with vantrel-cli. Company and program files
+are proposed in the Vantrel folder of the documents folder. Extension
+pages are read from the program folder and from
+$XDG_DATA_HOME/Vantrel/extensions/ (else ~/.local/share/Vantrel/extensions/).
+
+See also: vantrel-cli(1), the same commands for release scripts.
+)");
 inline const QString CliHelp = QStringLiteral(R"(Usage: vantrel-cli [--settings FILE] COMMAND [ARGS]
 
 Runs the commands of the Vantrel editor without a window. What it writes is

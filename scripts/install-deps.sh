@@ -12,6 +12,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core ca-certificates python3 xvfb xauth
   qtkeychain-qt6-dev libsecret-1-0 gnome-keyring dbus-daemon dbus-bin
+  desktop-file-utils appstream man-db file dpkg-dev fakeroot lintian
   poppler-utils
 )
 

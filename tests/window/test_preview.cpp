@@ -53,6 +53,7 @@ TEST_F(PreviewTest, TheKEPTextIsWhatGenerateWritesForEveryEncodingSetting)
         start(c.settings);
         const QString name = QString::fromUtf8(c.programName);
         fillNames(name);
+        dock().tabs()->setCurrentWidget(dock().kepView());
         dock().show();
         QTRY_VERIFY_WITH_TIMEOUT(dock().kepView()->toPlainText().contains(name), Settle);
 
@@ -73,10 +74,17 @@ TEST_F(PreviewTest, RefillsAfterThePauseOnlyWhileShownAndWritesNothing)
     EXPECT_TRUE(dock().kepBytes().isEmpty()); // hidden: nothing composed
 
     const QByteArray settingsBefore = readFile(iniFile);
+    dock().tabs()->setCurrentWidget(dock().kepView());
     dock().show();
     EXPECT_TRUE(dock().kepView()->toPlainText().contains(QStringLiteral("<Program_Name>Tide</Program_Name>")));
+    // Changes at several places: the view shows exactly the file's lines.
     pages().Program_Name()->setText(QStringLiteral("Tide & Moon"));
+    pages().Program_Version()->setText(QStringLiteral("2"));
     QTRY_VERIFY_WITH_TIMEOUT(dock().kepView()->toPlainText().contains(QStringLiteral("Tide &amp; Moon")), Settle);
+    pages().Program_Version()->clear();
+    QTRY_VERIFY_WITH_TIMEOUT(dock().kepView()->toPlainText().contains(QStringLiteral("<Program_Version />")), Settle);
+    EXPECT_EQ(dock().kepView()->toPlainText(),
+              QString::fromUtf8(dock().kepBytes()).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     EXPECT_EQ(readFile(iniFile), settingsBefore);
     const QStringList written = QDir(dataFolder()).entryList(QDir::Files);
     EXPECT_TRUE(written.isEmpty()) << qPrintable(written.join(u' '));

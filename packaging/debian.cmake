@@ -1,0 +1,73 @@
+# The Debian packages, one per install component (scripts/package.sh runs
+# cpack with this configuration). Depends come from dpkg-shlibdeps over the
+# packaged binaries; what no binary links (the certificate bundle the
+# program folder's CAcerts.pem points at, libraries loaded on demand,
+# dictionaries) is named here.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME vantrel)
+set(CPACK_PACKAGE_VENDOR "Vantrel Project")
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_CONTACT "${VANTREL_MAINTAINER}")
+set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR}/packages)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_COMPONENTS_ALL vantrel libinkseal1 libinkseal-dev)
+set(CPACK_COMPONENTS_GROUPING IGNORE)
+
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${VANTREL_MAINTAINER}")
+set(CPACK_DEBIAN_PACKAGE_SOURCE vantrel)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://vantrel.example.org/)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# libinkseal.so.1 is packaged beside, not installed: dpkg-shlibdeps finds it
+# here, and the component dependencies below name its package.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${VANTREL_BIN_DIR})
+
+set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
+set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS_POLICY ">=")
+
+set(CPACK_DEBIAN_ENABLE_COMPONENT_DEPENDS ON)
+set(CPACK_COMPONENT_VANTREL_DEPENDS libinkseal1)
+set(CPACK_COMPONENT_LIBINKSEAL-DEV_DEPENDS libinkseal1)
+
+set(CPACK_DEBIAN_VANTREL_PACKAGE_NAME vantrel)
+set(CPACK_DEBIAN_VANTREL_PACKAGE_SECTION devel)
+set(CPACK_DEBIAN_VANTREL_PACKAGE_DEPENDS "ca-certificates")
+set(CPACK_DEBIAN_VANTREL_PACKAGE_RECOMMENDS "libcurl4, hunspell-en-us | hunspell-dictionary, xdg-utils")
+set(CPACK_DEBIAN_VANTREL_PACKAGE_SUGGESTS "gnome-keyring")
+set(CPACK_DEBIAN_VANTREL_DESCRIPTION "editor of KEP product description files
+Vantrel is the editor of KEP files, the XML product descriptions that
+download sites read automatically. The publisher's data is kept in a
+company file, each product's in a program file.
+.
+The editor verifies every field against the field specification,
+generates the KEP file and its HTML information page, imports KEP files,
+fills in the sections of KEP extensions and signs KEP files with the
+certificate of a PFX file. vantrel-cli runs the same commands from
+release scripts.")
+
+set(CPACK_DEBIAN_LIBINKSEAL1_PACKAGE_NAME libinkseal1)
+set(CPACK_DEBIAN_LIBINKSEAL1_PACKAGE_SECTION libs)
+# Its shlibs file, and the loader's cache refreshed by trigger (CPack's
+# postinst and postrm still call ldconfig themselves as well).
+set(CPACK_DEBIAN_LIBINKSEAL1_PACKAGE_CONTROL_EXTRA ${CMAKE_CURRENT_SOURCE_DIR}/libinkseal1/triggers)
+set(CPACK_DEBIAN_LIBINKSEAL1_DESCRIPTION "signs and verifies KEP files (library)
+inkseal adds an enveloped XML digital signature to a KEP product
+description file with the key and certificate of a PKCS#12 (PFX) file,
+and checks such a signature against trusted CA certificates.
+.
+This package holds the shared library.")
+
+set(CPACK_DEBIAN_LIBINKSEAL-DEV_PACKAGE_NAME libinkseal-dev)
+set(CPACK_DEBIAN_LIBINKSEAL-DEV_PACKAGE_SECTION libdevel)
+set(CPACK_DEBIAN_LIBINKSEAL-DEV_DESCRIPTION "signs and verifies KEP files (development files)
+inkseal adds an enveloped XML digital signature to a KEP product
+description file with the key and certificate of a PKCS#12 (PFX) file,
+and checks such a signature against trusted CA certificates.
+.
+This package holds the header, the link library and the pkg-config file
+for programs that call inkseal.")
+
+include(CPack)
