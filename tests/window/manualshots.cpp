@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QDockWidget>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -237,6 +238,30 @@ int main(int argc, char **argv)
 
     // The windows and dialogs that commands open.
     MainActions &actions = window.actions();
+
+    // The preview beside the pages, with each of its tabs.
+    if (actions.isBuilt(QStringLiteral("actionPreview"))) {
+        actions.action(QStringLiteral("actionPreview"))->trigger();
+        if (auto *preview = window.findChild<QDockWidget *>(QStringLiteral("dockPreview"))) {
+            // Floating, so it is shown as wide as a reader needs.
+            preview->setFloating(true);
+            preview->resize(520, 640);
+            settle();
+            QThread::msleep(700); // the preview is refilled after the typing pause
+            settle();
+            auto *tabs = preview->findChild<QTabWidget *>();
+            for (int i = 0; tabs && i < tabs->count(); ++i) {
+                tabs->setCurrentIndex(i);
+                QThread::msleep(300);
+                camera.shoot(preview, QStringLiteral("dock-preview-") + QString::number(i));
+            }
+            if (tabs)
+                tabs->setCurrentIndex(0);
+            preview->setFloating(false);
+        }
+        actions.action(QStringLiteral("actionPreview"))->trigger();
+        settle();
+    }
     camera.shootCommandWindow(actions, QStringLiteral("actionHelpContents"), QStringLiteral("window-help"));
     camera.shootCommandWindow(actions, QStringLiteral("actionVerifyEntries"), QStringLiteral("window-report"));
     for (const char *command : {"actionOptions", "actionSpellCheckSetup", "actionAbout"})
