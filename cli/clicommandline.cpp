@@ -3,6 +3,9 @@
 #include "cli/clierror.h"
 #include "documents/messages.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 #include <array>
 #include <span>
 
@@ -119,6 +122,17 @@ QString encodingValue(const QString &value)
             return name;
     }
     return QString();
+}
+
+/// Two outputs of one run in one file would leave only the second: the
+/// first is lost although both are reported written.
+void requireDistinctOutputs(const CliCommandLine &line, const QString &first, const QString &second)
+{
+    if (!line.has(first) || !line.has(second))
+        return;
+    const auto absolute = [](const QString &path) { return QDir::cleanPath(QFileInfo(path).absoluteFilePath()); };
+    if (absolute(line.value(first)) == absolute(line.value(second)))
+        throw usageError(Msg::CliUsageSameFile.arg(first, second));
 }
 
 } // namespace
@@ -244,6 +258,8 @@ CliCommandLine CliCommandLine::parse(const QStringList &arguments)
             throw usageError(Msg::CliUsageConflict.arg(QStringLiteral("--include ") + name,
                                                        QStringLiteral("--exclude ") + name));
     }
+    requireDistinctOutputs(line, QStringLiteral("--output"), QStringLiteral("--html"));
+    requireDistinctOutputs(line, QStringLiteral("--company-out"), QStringLiteral("--program-out"));
     if (line.has(QStringLiteral("--encoding"))) {
         const QString encoding = encodingValue(line.value(QStringLiteral("--encoding")));
         if (encoding.isEmpty())

@@ -234,6 +234,7 @@ inline const QString CliUsageMissingFile = QStringLiteral("%1 needs the name of 
 inline const QString CliUsageExtraArgument = QStringLiteral("unexpected argument \"%1\"; see vantrel-cli --help");
 inline const QString CliUsageCompanyWithProgram = QStringLiteral("%1 takes --company and --program together");
 inline const QString CliUsageConflict = QStringLiteral("the options %1 and %2 exclude each other");
+inline const QString CliUsageSameFile = QStringLiteral("the options %1 and %2 name the same file; give each a file of its own");
 inline const QString CliUsageUnknownExtension = QStringLiteral("%1 %2: no extension page has that name");
 inline const QString CliUsageBadEncoding = QStringLiteral("--encoding takes none, auto, UTF-8 or Windows-1252, not \"%1\"");
 inline const QString CliCannotRead = QStringLiteral("cannot read %1: %2");

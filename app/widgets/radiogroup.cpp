@@ -38,8 +38,25 @@ void RadioGroup::setItems(const QStringList &items)
         m_buttons->addButton(button, i);
         layout()->addWidget(button);
     }
+    placeButtonsInTabOrder();
     if (hadSelection)
         emit itemIndexChanged(-1);
+}
+
+void RadioGroup::placeButtonsInTabOrder()
+{
+    // A new widget joins the end of its window's tab order, behind every
+    // field the form set up before, so the buttons are moved to where the
+    // group stands. setTabOrder ignores a widget without focus, which the
+    // group box is, so it takes tab focus for the move only.
+    const Qt::FocusPolicy policy = focusPolicy();
+    setFocusPolicy(Qt::TabFocus);
+    QWidget *previous = this;
+    for (QAbstractButton *button : m_buttons->buttons()) {
+        QWidget::setTabOrder(previous, button);
+        previous = button;
+    }
+    setFocusPolicy(policy);
 }
 
 int RadioGroup::itemIndex() const

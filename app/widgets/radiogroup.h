@@ -33,6 +33,8 @@ signals:
     void itemIndexChanged(int index);
 
 private:
+    void placeButtonsInTabOrder();
+
     QButtonGroup *m_buttons;
     QStringList m_items;
 };

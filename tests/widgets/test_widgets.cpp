@@ -385,3 +385,29 @@ TEST(RadioGroup, ItemsAndSelection)
     group.setItems({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")});
     EXPECT_EQ(WidgetBinding::fieldControl(&group)->itemCount(), 3);
 }
+
+// Buttons made after the form set its tab order stand where the group
+// stands in it, not at the end of the window's chain.
+TEST(RadioGroup, ButtonsTakeTheGroupsPlaceInTheTabOrder)
+{
+    QWidget form;
+    auto *layout = new QVBoxLayout(&form);
+    auto *before = new QLineEdit(&form);
+    auto *group = new RadioGroup(&form);
+    auto *after = new QLineEdit(&form);
+    for (QWidget *widget : {static_cast<QWidget *>(before), static_cast<QWidget *>(group), static_cast<QWidget *>(after)})
+        layout->addWidget(widget);
+    QWidget::setTabOrder(before, group);
+    QWidget::setTabOrder(group, after);
+    for (const QStringList &items : {QStringList{QStringLiteral("Days"), QStringLiteral("Uses")},
+                                     QStringList{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")}}) {
+        group->setItems(items);
+        QStringList visited;
+        for (QWidget *widget = before->nextInFocusChain(); widget != after && widget != before;
+             widget = widget->nextInFocusChain()) {
+            if (auto *button = qobject_cast<QRadioButton *>(widget))
+                visited.append(button->text());
+        }
+        EXPECT_EQ(visited, items);
+    }
+}
