@@ -15,6 +15,11 @@ export XDG_DOCUMENTS_DIR="$work/home/Documents" QT_QPA_PLATFORM=offscreen
 unset DBUS_SESSION_BUS_ADDRESS
 mkdir -p "$HOME" "$work/elsewhere"
 
+# A sanitizer build (never shipped) keeps build paths in its instrumentation,
+# and a program linking its libinkseal needs the sanitizer runtime first.
+sanitized=false
+grep -q '^VANTREL_SANITIZE:BOOL=ON' "$build/CMakeCache.txt" && sanitized=true
+
 fail() { echo "FAIL: $*" >&2; exit 1; }
 expect_file() { [ -e "$prefix/$1" ] || fail "not installed: $1"; }
 
@@ -41,7 +46,9 @@ metainfo=$(ls "$prefix"/share/metainfo/*.metainfo.xml)
 
 # Nothing installed names the build folder (stripped of its debugging
 # information): no RPATH, no path in a file.
-if grep -rlF "$build" "$prefix" >"$work/leaks"; then cat "$work/leaks"; fail "build folder named in the installation"; fi
+if ! $sanitized && grep -rlF "$build" "$prefix" >"$work/leaks"; then
+  cat "$work/leaks"; fail "build folder named in the installation"
+fi
 for elf in "$prefix/$program/vantrel" "$prefix/$program/vantrel-cli" "$prefix/$libdir/libinkseal.so.1"; do
   readelf -d "$elf" | grep -E 'R(UN)?PATH' | grep -vE '\[(\$ORIGIN(/\.\.)?:?)*\]$' && fail "RPATH of $elf"
 done
@@ -95,7 +102,9 @@ int main(int argc, char **argv)
 EOF
 export PKG_CONFIG_PATH="$prefix/$libdir/pkgconfig"
 # shellcheck disable=SC2046
-cc -Wall -Werror -o signer signer.c $(pkg-config --cflags --libs inkseal) || fail "building against inkseal.pc"
+sanitize=()
+$sanitized && sanitize=(-fsanitize=address,undefined)
+cc -Wall -Werror "${sanitize[@]}" -o signer signer.c $(pkg-config --cflags --libs inkseal) || fail "building against inkseal.pc"
 LD_LIBRARY_PATH="$prefix/$libdir" ./signer kep.xml signed.xml leaf.pfx ca.pem || fail "signing with the installed library"
 grep -q '<Signature' signed.xml || fail "no signature written"
 
