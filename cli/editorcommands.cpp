@@ -189,8 +189,13 @@ int runGenerate(const CliCommandLine &line, CliContext &context)
         return ExitStatus::Failed;
 
     // The example comes with its page, unless the settings wrote it already.
-    if (html.isEmpty() && files.example && !context.settings().ReadBoolSetting(Setting::AutoGenHTMFile))
-        html = KepFiles::pageFileName(target);
+    if (html.isEmpty() && files.example && !context.settings().ReadBoolSetting(Setting::AutoGenHTMFile)) {
+        const QString page = KepFiles::pageFileName(target);
+        if (QFileInfo(page).absoluteFilePath() == QFileInfo(target).absoluteFilePath())
+            dialogs.printOut(Msg::KEPHtmlWouldReplaceKep.arg(page));
+        else
+            html = page;
+    }
     if (!html.isEmpty()) {
         dialogs.answerSaveFile([&](const UserDialogs::FileRequest &) { return std::optional<QString>(html); });
         step([&] { KepCommands::of(editor).GenerateHTML(); });

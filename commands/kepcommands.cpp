@@ -324,8 +324,11 @@ void KepCommands::writeKepFile(const QString &target, bool fromBuild)
         if (ini.ReadBoolSetting(Setting::AutoGenHTMFile)) {
             QStringList lines;
             const QString page = KepFiles::pageFileName(target);
+            // A KEP file named *.htm would be overwritten by its own page.
+            if (QFileInfo(page).absoluteFilePath() == QFileInfo(target).absoluteFilePath())
+                message += Msg::KEPGeneratedSeparator + Msg::KEPHtmlWouldReplaceKep.arg(page);
             // The page could be a link of its own into the program folder.
-            if (kep->LoadAndFillTemplate(lines, dmMain->ExeFolder()) && !refuseInstallationFolder(page)) {
+            else if (kep->LoadAndFillTemplate(lines, dmMain->ExeFolder()) && !refuseInstallationFolder(page)) {
                 HtmlPage::WriteHtmlPage(page, lines);
                 message += Msg::KEPGeneratedSeparator + Msg::KEPHtmlGenerated.arg(page);
             }

@@ -59,6 +59,8 @@ inline const QString KEPGenerated = QStringLiteral("KEP file was generated succe
 inline const QString KEPHtmlGenerated = QStringLiteral("HTML file was generated successfully at \"%1\".");
 // Between the KEP file's and the page's line of the success message.
 inline const QString KEPGeneratedSeparator = QStringLiteral("\r\r");
+inline const QString KEPHtmlWouldReplaceKep =
+    QStringLiteral("The HTML page was not written: its name \"%1\" is the KEP file's own. Give the KEP file another extension than .htm to have both.");
 inline const QString KEPImportNoProgramInfo = QStringLiteral("\"%1\" cannot be imported: it holds no Program_Info section.");
 inline const QString KEPSaveTitle = QStringLiteral("Generate KEP File");
 inline const QString KEPHtmlSaveTitle = QStringLiteral("Generate HTML File");

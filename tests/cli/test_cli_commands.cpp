@@ -1,6 +1,7 @@
 // generate, verify, import and build as a release script runs them: the
 // editor's own commands in a process without a display.
 #include "clirunner.h"
+#include "documents/messages.h"
 
 #include "signing/buildpasswordcipher.h"
 
@@ -100,6 +101,15 @@ TEST_F(CliCommands, TheShippedExampleIsTakenByItsNames)
     EXPECT_EQ(missing.status, 2);
     EXPECT_EQ(missing.errText(), QStringLiteral("vantrel-cli: the shipped example (larkspur-labs.cml and orbit-notes.pml) "
                                                 "is missing from %1/examples\n").arg(folder));
+}
+
+TEST_F(CliCommands, TheExamplesPageNeverReplacesAKepFileNamedLikeIt)
+{
+    const QString out = cli.workFile(QStringLiteral("example.htm"));
+    const CliResult result = cli.run({"generate", "--output", out});
+    ASSERT_EQ(result.status, 0) << result.err.constData();
+    EXPECT_TRUE(readFile(out).contains("<XML_DIZ_INFO"));
+    EXPECT_TRUE(result.outText().contains(Msg::KEPHtmlWouldReplaceKep.arg(out))) << result.out.constData();
 }
 
 TEST_F(CliCommands, OptionsOverrideTheSettingsForOneRunOnly)

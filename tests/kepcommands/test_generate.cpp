@@ -287,6 +287,20 @@ TEST_F(GenerateTest, AutomaticPageBesideTheKepFile)
     EXPECT_FALSE(QFileInfo::exists(page));
 }
 
+TEST_F(GenerateTest, AKepFileNamedLikeItsPageIsNotOverwrittenByIt)
+{
+    settings().WriteBoolSetting(Setting::ConfirmVerify, false);
+    settings().WriteBoolSetting(Setting::AutoGenHTMFile, true);
+    fillNames();
+    const QString target = work("tide.htm");
+    dialogs()
+        .expectSaveFile(Msg::KEPSaveTitle, target)
+        .expectInformation(exactly(Msg::KEPGenerated.arg(target) + "\r\r" + Msg::KEPHtmlWouldReplaceKep.arg(target)));
+    ASSERT_TRUE(commands().GenerateKEP(false));
+    dialogs().verify();
+    EXPECT_TRUE(readBytes(target).contains("<XML_DIZ_INFO"));
+}
+
 TEST_F(GenerateTest, AFailedSaveEndsWithoutMessageOrPage)
 {
     settings().WriteBoolSetting(Setting::AutoGenHTMFile, true);
