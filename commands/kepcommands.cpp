@@ -435,7 +435,12 @@ void KepCommands::importKepFile(const QString &path)
 {
     {
         const BusyScope busy(m_editor);
-        const auto kep = TXMLFile::CreateFromFile<TXMLKEPFile>(path);
+        std::unique_ptr<TXMLKEPFile> kep;
+        try {
+            kep = TXMLFile::CreateFromFile<TXMLKEPFile>(path);
+        } catch (const VantrelError &error) {
+            throw VantrelError(Msg::FileNotValid.arg(path, Msg::WordKEP, error.message()));
+        }
         // Without a program there is nothing to import; say so before the
         // window is touched.
         if (!kep->NodeFromPath(ProgramInfoSection))

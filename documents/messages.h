@@ -137,6 +137,7 @@ inline const QString CompanyFileChanged = QStringLiteral("\"%1\" company file ha
 inline const QString ProgramFileChanged = QStringLiteral("\"%1\" program file has changed. Do you want to save changes before closing this file?");
 inline const QString WordCompany = QStringLiteral("Company");
 inline const QString WordProgram = QStringLiteral("Program");
+inline const QString WordKEP = QStringLiteral("KEP");
 inline const QString NameBlankWhenSaving = QStringLiteral(" Name may not be blank when saving.");
 inline const QString NamesBlankForGeneration = QStringLiteral("Company Name and Program Name may not be blank for KEP generation.");
 inline const QString FileNotValid = QStringLiteral("\"%1\" is not a valid %2 file.\r\n%3");

@@ -137,7 +137,7 @@ TEST_F(ImportTest, AFileThatCannotBeImportedChangesNothing)
         dialogs()
             .expectOpenFile(Msg::KEPImportTitle, path)
             .expectError(path == noProgram ? ScriptedDialogs::exactly(Msg::KEPImportNoProgramInfo.arg(path))
-                                           : ScriptedDialogs::Match());
+                                           : ScriptedDialogs::Match(Msg::FileNotValid.arg(path, Msg::WordKEP, QString())));
         EXPECT_FALSE(CommandGuard::run([this] { KepCommands::of(window()).ImportKEP(); }));
         dialogs().verify();
         expectUntouched();
