@@ -19,7 +19,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
-#include <QTemporaryDir>
 #include <QTextDocument>
 
 #include <benchmark/benchmark.h>
@@ -27,6 +26,7 @@
 #include <memory>
 
 #include "tests/support/quietdialogs.h"
+#include "tests/support/throwawayhome.h"
 
 namespace {
 
@@ -100,12 +100,7 @@ BENCHMARK(PageParseOnly)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir home;
-    qputenv("HOME", home.path().toUtf8());
-    qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toUtf8());
-    qputenv("XDG_DOCUMENTS_DIR", (home.path() + "/Documents").toUtf8());
+    const ThrowAwayHome home;
     QApplication app(argc, argv);
     TdmMain context(home.filePath(QStringLiteral("vantrel.ini")), QStringLiteral(VANTREL_BIN_DIR "/"));
     QuietDialogs dialogs;

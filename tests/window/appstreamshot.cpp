@@ -7,13 +7,13 @@
 #include "app/tfrmmain.h"
 #include "documents/dmmain.h"
 #include "documents/userdialogs.h"
+#include "../support/throwawayhome.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTabWidget>
-#include <QTemporaryDir>
 
 #include <cstdio>
 
@@ -42,13 +42,7 @@ private:
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir home;
-    qputenv("HOME", home.path().toUtf8());
-    qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toUtf8());
-    qputenv("XDG_DATA_HOME", (home.path() + "/.local/share").toUtf8());
-    qputenv("XDG_DOCUMENTS_DIR", (home.path() + "/Documents").toUtf8());
+    const ThrowAwayHome home;
     QApplication app(argc, argv);
     if (argc != 4) {
         std::fputs("usage: appstream_screenshot OUT.png COMPANY.cml PROGRAM.pml\n", stderr);

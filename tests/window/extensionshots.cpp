@@ -8,6 +8,7 @@
 #include "app/startup.h"
 #include "app/tfrmmain.h"
 #include "documents/dmmain.h"
+#include "../support/throwawayhome.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -20,7 +21,6 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTabWidget>
-#include <QTemporaryDir>
 
 #include <cstdio>
 
@@ -58,19 +58,13 @@ QString longPage()
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir home;
-    qputenv("HOME", home.path().toUtf8());
-    qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toUtf8());
-    qputenv("XDG_DOCUMENTS_DIR", (home.path() + "/Documents").toUtf8());
-    qputenv("XDG_DATA_HOME", (home.path() + "/share").toUtf8());
+    const ThrowAwayHome home;
     QApplication app(argc, argv);
     const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("/tmp/vantrel-shots");
     QDir().mkpath(out);
 
     // The shipped pages as a user installs them, plus a long one.
-    const QString pages = home.path() + QStringLiteral("/share/Vantrel/extensions/");
+    const QString pages = home.filePath(QStringLiteral(".local/share/Vantrel/extensions/"));
     QDir().mkpath(pages);
     const QDir shipped(QStringLiteral(VANTREL_BIN_DIR "/extensions"));
     for (const QString &name : shipped.entryList({QStringLiteral("*.htm")}))

@@ -10,6 +10,7 @@
 #include "app/startup.h"
 #include "app/tfrmmain.h"
 #include "documents/dmmain.h"
+#include "../support/throwawayhome.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -20,7 +21,6 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <QTimer>
 
 #include <cstdio>
@@ -52,13 +52,7 @@ QImage composite(QWidget &window, QWidget &dialog)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir home;
-    qputenv("HOME", home.path().toUtf8());
-    qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toUtf8());
-    qputenv("XDG_DATA_HOME", (home.path() + "/.local/share").toUtf8());
-    qputenv("XDG_DOCUMENTS_DIR", (home.path() + "/Documents").toUtf8());
+    const ThrowAwayHome home;
     QApplication app(argc, argv);
     const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("/tmp/vantrel-spell-shots");
     QDir().mkpath(out);
