@@ -1,7 +1,7 @@
 // Spelling as you type: underlines in single-line and multi-line fields
 // (per description language), the context menu of an underlined word, and
 // correction as you type of the corrections the user taught.
-#include "windowfixture.h"
+#include "spellingwindowtest.h"
 
 #include "app/languages.h"
 #include "app/livespelling.h"
@@ -26,21 +26,12 @@ QT_END_NAMESPACE
 
 namespace {
 
-class LiveSpellingTest : public WindowTest
+class LiveSpellingTest : public SpellingWindowTest
 {
 public:
     void SetUp() override
     {
-        WindowTest::SetUp();
-        for (const char *name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME"})
-            saved.append({name, qgetenv(name)});
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(path("config")));
-        qputenv("XDG_DATA_HOME", QFile::encodeName(path("share")));
-        const QString dictionaries = path("share/Vantrel/dictionaries");
-        QDir().mkpath(dictionaries);
-        for (const char *name : {"en_US.aff", "en_US.dic", "fr_FR.aff", "fr_FR.dic"})
-            QFile::copy(QStringLiteral(VANTREL_SOURCE_DIR "/tests/spelling/data/dictionaries/") + name,
-                        dictionaries + u'/' + name);
+        SpellingWindowTest::SetUp();
         writeFile(iniFile, "[Defaults]\nAutoUpdate=0\nSplashDelay=0\n[Languages]\nFrench_Menu=1\n");
         writeFile(exeFolder() + "language.dsc", "English\r\nFrench\r\n");
         startWindow();
@@ -52,13 +43,6 @@ public:
         window->show();
         window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    }
-
-    void TearDown() override
-    {
-        WindowTest::TearDown();
-        for (const auto &[name, value] : saved)
-            qputenv(name, value);
     }
 
     /// Shows a page and lets the fields that came into view be checked.
@@ -92,7 +76,6 @@ public:
         return nullptr;
     }
 
-    QList<std::pair<const char *, QByteArray>> saved;
     SpellCommands *commands = nullptr;
     LiveSpelling *live = nullptr;
     ScriptedDialogs dialogs;

@@ -1,7 +1,7 @@
 // The spell check of the window: Spell Check... over a page with the check
 // dialog clicked as a user would, Spell Check Setup, on the small fixture
 // dictionaries of the engine's tests.
-#include "windowfixture.h"
+#include "spellingwindowtest.h"
 
 #include "app/extensionpages.h"
 #include "app/extensionviewer.h"
@@ -44,30 +44,9 @@ struct Answer
     std::function<void()> look = {}; // what to check while the dialog waits
 };
 
-class SpellCheckTest : public WindowTest
+class SpellCheckTest : public SpellingWindowTest
 {
 public:
-    void SetUp() override
-    {
-        WindowTest::SetUp();
-        for (const char *name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME"})
-            saved.append({name, qgetenv(name)});
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(path("config")));
-        qputenv("XDG_DATA_HOME", QFile::encodeName(path("share")));
-        const QString dictionaries = path("share/Vantrel/dictionaries");
-        QDir().mkpath(dictionaries);
-        for (const char *name : {"en_US.aff", "en_US.dic", "fr_FR.aff", "fr_FR.dic"})
-            QFile::copy(QStringLiteral(VANTREL_SOURCE_DIR "/tests/spelling/data/dictionaries/") + name,
-                        dictionaries + u'/' + name);
-    }
-
-    void TearDown() override
-    {
-        WindowTest::TearDown();
-        for (const auto &[name, value] : saved)
-            qputenv(name, value);
-    }
-
     void start()
     {
         startWindow();
@@ -127,7 +106,6 @@ public:
         return found;
     }
 
-    QList<std::pair<const char *, QByteArray>> saved;
     SpellCommands *commands = nullptr;
     ScriptedDialogs dialogs;
     QList<Answer> script;
