@@ -110,11 +110,13 @@ void applyIncludeChoices(const QList<IncludeChoice> &choices)
         choice.page->setIncluded(choice.include);
 }
 
-/// Opens the company and then the program, as the user would. A declined
-/// repair (the question was printed with its answer) and a file the editor
-/// did not take end the run with status 1.
+/// Opens the company and then the program, as the user would, and then sets
+/// the include boxes the command line names (checked before anything opens).
+/// A declined repair (the question was printed with its answer) and a file
+/// the editor did not take end the run with status 1.
 void openDocuments(HeadlessEditor &editor, CliContext &context, const Documents &files, const CliCommandLine &line)
 {
+    const QList<IncludeChoice> choices = includeChoices(editor, line);
     CliDialogs &dialogs = context.dialogs();
     dialogs.answer(Msg::ProgramOutdatedADDS,
                    line.has(QStringLiteral("--repair")) ? UserDialogs::Answer::Ok : UserDialogs::Answer::Cancel);
@@ -129,6 +131,7 @@ void openDocuments(HeadlessEditor &editor, CliContext &context, const Documents 
         throw CliError(ExitStatus::Failed,
                        (declined ? Msg::CliRepairDeclined : Msg::CliNotOpened).arg(files.program));
     }
+    applyIncludeChoices(choices);
 }
 
 /// The report as a page of its own. It holds field values as markup, as the
@@ -169,9 +172,7 @@ int runGenerate(const CliCommandLine &line, CliContext &context)
     prepareSettings(context.settings(), line);
 
     HeadlessEditor editor;
-    const QList<IncludeChoice> choices = includeChoices(editor, line);
     openDocuments(editor, context, files, line);
-    applyIncludeChoices(choices);
 
     // generate does not verify: that is the verify command.
     dialogs.answer(Msg::KEPVerifyFirst, UserDialogs::Answer::No, true);
@@ -213,9 +214,7 @@ int runVerify(const CliCommandLine &line, CliContext &context)
     prepareSettings(context.settings(), line);
 
     HeadlessEditor editor;
-    const QList<IncludeChoice> choices = includeChoices(editor, line);
     openDocuments(editor, context, files, line);
-    applyIncludeChoices(choices);
 
     const int errors = dialogs.errorCount();
     std::optional<VerificationResult> result;
@@ -277,9 +276,7 @@ int runBuild(const CliCommandLine &line, CliContext &context)
     const InstalledPasswordStore installed(passwords);
 
     HeadlessEditor editor;
-    const QList<IncludeChoice> choices = includeChoices(editor, line);
     openDocuments(editor, context, files, line);
-    applyIncludeChoices(choices);
 
     // When the Build Options hold no password or ask for it, it is found
     // before the build starts, so that a missing one stops nothing halfway.
