@@ -189,6 +189,9 @@ TEST_F(CliCommands, RefusedGenerationsWriteNothing)
                                       "<Program_Name />");
     const QString notXml = cli.workFile(QStringLiteral("notes.cml"));
     writeFile(notXml, "just some notes\n");
+    // A file where the output's folder should be: the write itself fails,
+    // even for root.
+    const QString noFolder = notXml + QStringLiteral("/d.xml");
     struct Case
     {
         const char *name;
@@ -209,6 +212,9 @@ TEST_F(CliCommands, RefusedGenerationsWriteNothing)
         {"not a company file",
          {"generate", "--company", notXml, "--program", program, "--output", "c.xml"},
          QStringLiteral("\"%1\" is not a valid Company file.\n").arg(notXml), cli.workFile(QStringLiteral("c.xml"))},
+        {"an output folder that cannot be made",
+         {"generate", "--company", company, "--program", program, "--output", noFolder},
+         QStringLiteral("TXMLFile.SaveToFile: Cannot create the folder %1.\n").arg(notXml), noFolder},
     };
     for (const Case &c : cases) {
         const CliResult result = cli.run(c.arguments);
