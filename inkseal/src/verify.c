@@ -125,8 +125,11 @@ cleanup:
 }
 
 /* Restricts what xmlsec will follow to the empty reference URI and the
- * format's transforms. The key is never read from KeyInfo by xmlsec: it is
- * set beforehand from a certificate checked against the trusted ones. */
+ * format's transforms, and SignedInfo to the format's canonicalization and
+ * signature method, so that a file signed in any other way (a keyed hash, a
+ * canonicalization that keeps comments) is not taken for one of ours. The
+ * key is never read from KeyInfo by xmlsec: it is set beforehand from a
+ * certificate checked against the trusted ones. */
 static int ink_restrict_context(xmlSecDSigCtxPtr context)
 {
     int error = -1;
@@ -134,7 +137,9 @@ static int ink_restrict_context(xmlSecDSigCtxPtr context)
     context->enabledReferenceUris = xmlSecTransformUriTypeEmpty;
     if (xmlSecDSigCtxEnableReferenceTransform(context, xmlSecTransformEnvelopedId) < 0
         || xmlSecDSigCtxEnableReferenceTransform(context, xmlSecTransformExclC14NId) < 0
-        || xmlSecDSigCtxEnableReferenceTransform(context, xmlSecTransformSha1Id) < 0)
+        || xmlSecDSigCtxEnableReferenceTransform(context, xmlSecTransformSha1Id) < 0
+        || xmlSecDSigCtxEnableSignatureTransform(context, xmlSecTransformExclC14NId) < 0
+        || xmlSecDSigCtxEnableSignatureTransform(context, xmlSecTransformRsaSha1Id) < 0)
         goto cleanup;
     error = 0;
 

@@ -106,6 +106,38 @@ TEST_F(InksealForgery, DecoyNamesInAnUnsignedObjectDoNotCount)
     EXPECT_EQ(lastError(), kOtherSignedCompany);
 }
 
+TEST_F(InksealForgery, ASecondSignatureUnderTheRootDoesNotCount)
+{
+    const auto signatureOf = [](const std::string &kep) {
+        const size_t start = kep.find("<Signature");
+        const size_t end = kep.find("</Signature>");
+        EXPECT_NE(end, std::string::npos);
+        return kep.substr(start, end + std::string("</Signature>").size() - start);
+    };
+    // The company's signature of the sample, as anyone can copy it.
+    const std::string companySigned = peerSigned(pfxOptions("company.pfx"), signatureTemplate());
+    ASSERT_EQ(verify(companySigned), 0) << lastError();
+    const std::string companySignature = signatureOf(companySigned);
+
+    struct Case { const char *name; std::string kep; std::string message; };
+    const Case cases[] = {
+        // Another party signs a file that carries the company's signature
+        // after its own template.
+        {"another party's signature ahead of the company's",
+         peerSigned(pfxOptions("other.pfx"), signatureTemplate() + companySignature), kOtherSignedCompany},
+        // The company's signature covers everything but itself.
+        {"another party's signature after the company's",
+         beforeRootEnd(companySigned, signatureOf(peerSigned(pfxOptions("other.pfx"), signatureTemplate()))),
+         "Error: Signature does not verify."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(XmlQuery(c.kep).count("/XML_DIZ_INFO/ds:Signature"), 2);
+        EXPECT_EQ(verify(c.kep), -1);
+        EXPECT_EQ(lastError(), c.message);
+    }
+}
+
 TEST_F(InksealForgery, BareKeyValueIsRefused)
 {
     // Another party's key, vouched for by no certificate, on a file naming the company.
@@ -140,19 +172,38 @@ TEST_F(InksealForgery, OnlyAReferenceToTheWholeDocumentIsAccepted)
                                      "\n<XML_DIZ_INFO>");
     const std::string outside = file("outside.xml");
     writeFile(outside, "<Outside>signed instead of the body</Outside>");
-    struct Case { const char *name; std::string signature; };
+    // A keyed hash whose key anyone has: the company's public certificate.
+    const std::string hmacKey = file("hmac.key");
+    writeFile(hmacKey, certificateBase64(pki().path("company.pem")));
+    const std::string companyKeyInfo = "<X509Data>" + companyCertificateElement() + "</X509Data>";
+    const std::string rsaSha1 = "http://www.w3.org/2000/09/xmldsig#rsa-sha1";
+    const std::string excC14n = "http://www.w3.org/2001/10/xml-exc-c14n#\"/>";
+    struct Case { const char *name; std::string signature; std::string keyOptions = {}; };
     const Case cases[] = {
         {"fragment URI", signatureTemplate("URI=\"#prog\"")},
         {"another file", signatureTemplate("URI=\"file://" + outside + "\"", "")},
         {"no URI", signatureTemplate("")},
         {"XPath filter", signatureTemplate("URI=\"\"", kEnvelopedTransform + xpath)},
         {"two references", replaced(signatureTemplate(), "</Reference>", "</Reference>" + reference)},
+        // The signed part is the format's fixed pair of algorithms; nothing
+        // else is followed, even when the company's own key made it.
+        {"HMAC signature method",
+         replaced(signatureTemplate("URI=\"\"", kEnvelopedTransform, companyKeyInfo), rsaSha1,
+                  "http://www.w3.org/2000/09/xmldsig#hmac-sha1"),
+         "--hmackey " + quoted(hmacKey)},
+        {"RSA-SHA256 signature method",
+         replaced(signatureTemplate(), rsaSha1, "http://www.w3.org/2001/04/xmldsig-more#rsa-sha256")},
+        {"inclusive canonicalization",
+         replaced(signatureTemplate(), excC14n, "http://www.w3.org/TR/2001/REC-xml-c14n-20010315\"/>")},
+        {"exclusive canonicalization with comments",
+         replaced(signatureTemplate(), excC14n, "http://www.w3.org/2001/10/xml-exc-c14n#WithComments\"/>")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         // The peer signs whatever it is told to; verification must not follow.
-        const std::string signedText = peerSigned(
-            pfxOptions("company.pfx") + " --enabled-reference-uris empty,same-doc,local", c.signature, kep);
+        const std::string keyOptions = c.keyOptions.empty() ? pfxOptions("company.pfx") : c.keyOptions;
+        const std::string signedText =
+            peerSigned(keyOptions + " --enabled-reference-uris empty,same-doc,local", c.signature, kep);
         EXPECT_EQ(verify(signedText), -1);
         EXPECT_EQ(lastError(), "Error: Signature verify.");
     }
