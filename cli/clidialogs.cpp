@@ -1,6 +1,6 @@
 #include "cli/clidialogs.h"
 
-#include "documents/messages.h"
+#include "core/messages.h"
 
 
 namespace {

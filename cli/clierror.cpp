@@ -1,8 +1,8 @@
 #include "cli/clierror.h"
 
 #include "cli/clidialogs.h"
-#include "documents/messages.h"
-#include "documents/vantrelerror.h"
+#include "core/messages.h"
+#include "core/vantrelerror.h"
 
 #include <cstdio>
 

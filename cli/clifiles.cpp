@@ -1,7 +1,7 @@
 #include "cli/clifiles.h"
 
 #include "cli/clierror.h"
-#include "documents/messages.h"
+#include "core/messages.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "signing/buildpasswordcipher.h"
 
-#include "documents/messages.h"
-#include "documents/vantrelerror.h"
+#include "core/messages.h"
+#include "core/vantrelerror.h"
 #include "signing/cipher/cipherengine.h"
 
 #include <algorithm>

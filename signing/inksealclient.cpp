@@ -1,7 +1,7 @@
 #include "signing/inksealclient.h"
 
-#include "documents/messages.h"
-#include "documents/vantrelerror.h"
+#include "core/messages.h"
+#include "core/vantrelerror.h"
 #include "inkseal/include/inkseal.h"
 
 #include <QByteArray>

@@ -1,7 +1,7 @@
 #include "signing/signingservice.h"
 
-#include "documents/messages.h"
-#include "documents/userdialogs.h"
+#include "core/messages.h"
+#include "core/userdialogs.h"
 #include "signing/inksealclient.h"
 
 namespace {

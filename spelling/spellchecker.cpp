@@ -1,7 +1,7 @@
 #include "spelling/spellchecker.h"
 
-#include "documents/messages.h"
-#include "documents/vantrelerror.h"
+#include "core/messages.h"
+#include "core/vantrelerror.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 // The settings file: reading, write-through, order, names, bad lines, mode
 // and refused writes.
-#include "documents/messages.h"
-#include "documents/vantrelerror.h"
-#include "documents/vantrelinifile.h"
+#include "core/messages.h"
+#include "core/vantrelerror.h"
+#include "core/vantrelinifile.h"
 
 #include "asnobody.h"
 

@@ -2,7 +2,7 @@
 #include "signing/buildpasswordcipher.h"
 
 #include "cipherbyhand.h"
-#include "documents/inifile.h"
+#include "core/inifile.h"
 #include "fakepasswordstore.h"
 
 #include <QTemporaryDir>
