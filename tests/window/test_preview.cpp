@@ -70,7 +70,7 @@ TEST_F(PreviewTest, RefillsAfterThePauseOnlyWhileShownAndWritesNothing)
 {
     start();
     fillNames(QStringLiteral("Tide"));
-    QTest::qWait(TfrmMain::TypingPauseMs * 3);
+    ASSERT_TRUE(typingPauseRan());
     EXPECT_TRUE(dock().kepBytes().isEmpty()); // hidden: nothing composed
 
     const QByteArray settingsBefore = readFile(iniFile);
