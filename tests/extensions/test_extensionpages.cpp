@@ -1,3 +1,4 @@
+#include "installedfonts.h"
 #include "app/mainwindow/extensionpages.h"
 #include "app/mainwindow/extensionviewer.h"
 #include "commands/kepcommands.h"
@@ -317,10 +318,13 @@ TEST_F(ExtensionPagesTest, PrintingShowsTheTypedValuesAndIsOnlyForExtensionPages
 
 TEST_F(ExtensionPagesTest, FormFieldsTakeTheDisplayFontAndComeInFormOrder)
 {
+    NEED_TWO_FONTS();
+    const QString first = InstalledFonts::family(0);
+    const QString second = InstalledFonts::family(1);
     writeFile(userFolder() + "Download_Mirrors.htm",
               "<title>Download_Mirrors</title><textarea name=Notes></textarea><input name=Mirror_URL>"
               "<input type=hidden name=H value=1><input name=Second>");
-    writeFile(iniFile, "[Defaults]\nAutoUpdate=0\nSplashDelay=0\nDefaultFont=0\nDisplayFont=DejaVu Serif\n");
+    writeFile(iniFile, "[Defaults]\nAutoUpdate=0\nSplashDelay=0\nDefaultFont=0\nDisplayFont=" + first.toUtf8() + '\n');
     startWindow();
     TKEPExtensionTabSheet *mirrors = page("Download_Mirrors");
     QStringList names;
@@ -332,10 +336,11 @@ TEST_F(ExtensionPagesTest, FormFieldsTakeTheDisplayFontAndComeInFormOrder)
 
     // A later change of the display font reaches the fields, not the page's text.
     const QFont pageFont = mirrors->Viewer()->document()->defaultFont();
-    settings().WriteStringSetting(Setting::DisplayFont, QStringLiteral("DejaVu Sans Mono"));
+    ASSERT_EQ(pages().Company_Name()->font().family(), first);
+    settings().WriteStringSetting(Setting::DisplayFont, second);
     window->ApplyDisplayFont();
-    ASSERT_EQ(pages().Company_Name()->font().family(), "DejaVu Sans Mono");
+    ASSERT_EQ(pages().Company_Name()->font().family(), second);
     for (QWidget *field : mirrors->textControls())
-        EXPECT_EQ(field->font().family(), "DejaVu Sans Mono") << qPrintable(field->objectName());
+        EXPECT_EQ(field->font().family(), second) << qPrintable(field->objectName());
     EXPECT_EQ(mirrors->Viewer()->document()->defaultFont(), pageFont);
 }

@@ -1,4 +1,5 @@
 // The report window: what it loads (nothing), links, keys, placement.
+#include "installedfonts.h"
 #include "app/viewers/reportwindow.h"
 
 #include "core/dmmain.h"
@@ -222,6 +223,7 @@ TEST_F(ReportWindowTest, WindowKeysSelectCopyAndPrint)
 
 TEST_F(ReportWindowTest, SeveralWindowsWithRememberedPlacementAndFont)
 {
+    NEED_TWO_FONTS();
     ReportWindow *first = show("<p>first</p>");
     EXPECT_EQ(first->windowTitle(), "Vantrel Validation Report");
     EXPECT_EQ(first->size(), QSize(724, 541));
@@ -230,11 +232,11 @@ TEST_F(ReportWindowTest, SeveralWindowsWithRememberedPlacementAndFont)
               ReportWindow::displayFontFamily(first->font().family()));
 
     context->Settings().WriteBoolSetting(Setting::DefaultFont, false);
-    context->Settings().WriteStringSetting(Setting::DisplayFont, "DejaVu Serif");
+    context->Settings().WriteStringSetting(Setting::DisplayFont, InstalledFonts::family(0));
     ReportWindow *second = show("<p>second</p>");
     EXPECT_NE(first, second);
     EXPECT_TRUE(first->isVisible());
-    EXPECT_EQ(second->viewer()->document()->defaultFont().family(), "DejaVu Serif");
+    EXPECT_EQ(second->viewer()->document()->defaultFont().family(), InstalledFonts::family(0));
 
     second->move(40, 50);
     second->resize(600, 400);
