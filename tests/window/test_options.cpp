@@ -254,10 +254,11 @@ TEST_F(OptionsTest, FaceNameChooserOffersTheInstalledFamiliesInTheirOwnFace)
 
     // Typing finds the family that begins with the text: a family all but
     // its last letter, when no other family begins so.
+    const QStringList installed = QFontDatabase::families();
     QString typed, wanted;
-    for (const QString &family : QFontDatabase::families()) {
+    for (const QString &family : installed) {
         const QString start = family.chopped(1);
-        if (std::count_if(QFontDatabase::families().cbegin(), QFontDatabase::families().cend(),
+        if (std::count_if(installed.cbegin(), installed.cend(),
                           [&](const QString &other) { return other.startsWith(start, Qt::CaseInsensitive); })
             == 1) {
             typed = start;
@@ -265,7 +266,7 @@ TEST_F(OptionsTest, FaceNameChooserOffersTheInstalledFamiliesInTheirOwnFace)
             break;
         }
     }
-    ASSERT_FALSE(typed.isEmpty()) << qPrintable(QFontDatabase::families().join(u','));
+    ASSERT_FALSE(typed.isEmpty()) << qPrintable(installed.join(u','));
     name->clear();
     QTest::keyClicks(name, typed);
     EXPECT_EQ(chooser.faceName(), wanted);
