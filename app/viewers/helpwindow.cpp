@@ -1,5 +1,7 @@
 #include "app/viewers/helpwindow.h"
 
+#include "app/viewers/guardeddocument.h"
+
 #include "core/dmmain.h"
 #include "core/messages.h"
 #include "core/vantrelerror.h"
@@ -49,6 +51,9 @@ HelpBrowser::HelpBrowser(QWidget *parent)
     : QTextBrowser(parent)
 {
     setObjectName(QStringLiteral("helpBrowser"));
+    // The pictures come through loadResource() alone, which keeps to the
+    // manual's own folder.
+    UseGuardedDocument(*this, [this](int type, const QUrl &name) { return loadResource(type, name); });
     // Every link goes through HelpWindow::linkClicked, which decides.
     setOpenLinks(false);
     setOpenExternalLinks(false);

@@ -1,12 +1,12 @@
 // The report window: what it loads (nothing), links, keys, placement.
 #include "installedfonts.h"
+#include "redroutes.h"
 #include "app/viewers/reportwindow.h"
 
 #include "core/dmmain.h"
 #include "core/messages.h"
 
 #include <QApplication>
-#include <QBuffer>
 #include <QClipboard>
 #include <QFile>
 #include <QFileInfo>
@@ -96,61 +96,21 @@ QString longReport()
     return html + QStringLiteral("<a name=\"summary\"></a><h3>Summary</h3>");
 }
 
-bool hasRed(const QImage &image)
-{
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) {
-            const QColor c = image.pixelColor(x, y);
-            if (c.red() > 200 && c.green() < 60 && c.blue() < 60)
-                return true;
-        }
-    return false;
-}
-
 } // namespace
 
 TEST_F(ReportWindowTest, LoadsNoImageStyleSheetOrFile)
 {
-    QImage red(40, 40, QImage::Format_RGB32);
-    red.fill(Qt::red);
-    const QString png = temp.filePath("red.png");
-    ASSERT_TRUE(red.save(png));
-    QByteArray pngBytes;
-    QBuffer buffer(&pngBytes);
-    red.save(&buffer, "PNG");
+    const RedRoutes routes(temp.path());
     int loadedByPlainView = 0;
-    {
-        QFile css(temp.filePath("red.css"));
-        ASSERT_TRUE(css.open(QIODevice::WriteOnly));
-        css.write("p { background-color: #ff0000; color: #ff0000; }");
-    }
-    const QString cssUrl = QUrl::fromLocalFile(temp.filePath("red.css")).toString();
-    const QString fileUrl = QUrl::fromLocalFile(png).toString();
-    const QString dataUrl = "data:image/png;base64," + QString::fromLatin1(pngBytes.toBase64());
-    const QString ways[] = {
-        "<html><head><link rel=\"stylesheet\" href=\"" + cssUrl + "\"></head><body><p>text</p></body></html>",
-        "<style>@import url(\"" + cssUrl + "\");</style><p>text</p>",
-        "<p>text</p><img src=\"" + png + "\" width=40 height=40>",
-        "<p>text</p><img src=\"" + png + "\">",
-        "<p>text</p><img src=\"" + fileUrl + "\">",
-        "<p>text</p><img src=\"" + dataUrl + "\">",
-        "<table background=\"" + png + "\" width=\"200\" height=\"60\"><tr><td>cell</td></tr></table>",
-        "<body background=\"" + fileUrl + "\"><p>text</p></body>",
-    };
-    for (const QString &html : ways) {
+    for (const QString &html : routes.pages()) {
         SCOPED_TRACE(html.left(120).toStdString());
         // The same page in a plain view shows red: the fixture can tell.
-        QTextBrowser plain;
-        plain.resize(400, 300);
-        plain.setHtml(html);
-        plain.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&plain));
-        if (!hasRed(plain.grab().toImage()))
+        if (!RedRoutes::plainViewShowsRed(html))
             continue; // this way does not load in this toolkit version either
         ++loadedByPlainView;
 
         ReportWindow *window = show(html);
-        EXPECT_FALSE(hasRed(window->grab().toImage()));
+        EXPECT_FALSE(RedRoutes::hasRed(window->grab().toImage()));
         EXPECT_FALSE(window->viewer()->toPlainText().isEmpty());
         window->close();
     }
