@@ -42,7 +42,7 @@ bool BuildCommand::SignKepFile()
         result = signing.signFile(plan.kepFile, plan.pfxFile, plan.password, true);
     }
     if (result.showBuildOptions)
-        m_editor.showPage(EditorState::Page::BuildOptions);
+        m_editor.showPage(EditorPage::BuildOptions);
     SigningService::report(result);
     return result.ok;
 }
