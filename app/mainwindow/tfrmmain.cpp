@@ -47,11 +47,6 @@ namespace {
 constexpr int HintDurationMs = 5000;
 constexpr int ModifiedPanelWidth = 100;
 
-TVantrelIniFile &settings()
-{
-    return dmMain->Settings();
-}
-
 QWidget *withResources(QWidget *parent)
 {
     initVantrelResources(); // before the pages ask for their pictures
