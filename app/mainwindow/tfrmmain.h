@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/mainwindow/livechecks.h"
+#include "commands/commandaction.h"
 #include "editor/editorstate.h"
 
 #include <QMainWindow>
@@ -154,6 +155,9 @@ private:
     void FormCreate();
     void setupStatusBar();
     void setupCommands();
+    /// The window's actions the window itself handles: actionExit,
+    /// actionShowHints and actionPreview (both with their check marks).
+    CommandActions windowActions();
     void setupCompanyNotice();
     void applyMinimumSize();
     void fitToolBarRow();

@@ -336,11 +336,16 @@ SpellCommands *SpellCommands::of(const TfrmMain &window)
 
 void SpellCommands::install()
 {
-    MainActions &actions = m_window.actions();
-    actions.setHandler(QStringLiteral("actionSpellCheck"), [this] { SpellCheckActivePage(); },
-                       [this] { return !m_checking; });
-    actions.setHandler(QStringLiteral("actionSpellCheckSetup"), [this] { SpellCheckSetup(); });
+    m_window.actions().setHandlers(actions());
     m_live = new LiveSpelling(m_window, checker()); // owned by the window
+}
+
+CommandActions SpellCommands::actions()
+{
+    return {
+        {QStringLiteral("actionSpellCheck"), [this] { SpellCheckActivePage(); }, [this] { return !m_checking; }},
+        {QStringLiteral("actionSpellCheckSetup"), [this] { SpellCheckSetup(); }},
+    };
 }
 
 SpellChecker &SpellCommands::checker()
