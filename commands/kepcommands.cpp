@@ -24,11 +24,6 @@ const QString XmlExtension = QStringLiteral("xml");
 const QString HtmlExtension = QStringLiteral("htm");
 const QString ProgramInfoSection = QStringLiteral("Program_Info");
 
-TVantrelIniFile &settings()
-{
-    return dmMain->Settings();
-}
-
 bool hasFileNamePart(const QString &fileName)
 {
     return !fileName.isEmpty() && !QFileInfo(fileName).fileName().isEmpty();

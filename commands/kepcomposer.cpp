@@ -9,15 +9,6 @@
 #include "validation/kepfieldvalidator.h"
 #include "validation/validateerrlist.h"
 
-namespace {
-
-TVantrelIniFile &settings()
-{
-    return dmMain->Settings();
-}
-
-} // namespace
-
 void ComposeFromWindow(EditorState &editor, TXMLKEPFile &kep, TValidateErrList *errors, ConsistencyValues *values)
 {
     const auto company = TXMLFile::Create<TXMLCompany>();
