@@ -38,6 +38,24 @@ DocumentCommands::DocumentCommands(EditorState &editor, QObject *parent)
 {
 }
 
+CommandActions DocumentCommands::actions()
+{
+    return {
+        {QStringLiteral("actionNewCompany"), [this] { NewCompany(); }},
+        {QStringLiteral("actionOpenCompany"), [this] { OpenCompany(); }},
+        {QStringLiteral("actionSaveCompany"), [this] { SaveCompanyCommand(); },
+         [this] { return m_editor.CompanyModified(); }},
+        {QStringLiteral("actionSaveCompanyAs"), [this] { SaveCompanyAs(); }},
+        {QStringLiteral("actionNewProgram"), [this] { NewProgram(); }},
+        {QStringLiteral("actionOpenProgram"), [this] { OpenProgram(); }},
+        {QStringLiteral("actionSaveProgram"), [this] { SaveProgramCommand(); },
+         [this] { return m_editor.ProgramModified(); }},
+        {QStringLiteral("actionSaveProgramAs"), [this] { SaveProgramAs(); }},
+        {QStringLiteral("actionSaveAll"), [this] { SaveAll(); },
+         [this] { return m_editor.CompanyModified() || m_editor.ProgramModified(); }},
+    };
+}
+
 // ---- Names --------------------------------------------------------------------
 
 QString DocumentCommands::FileNameStem(const QString &name)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "commands/commandaction.h"
 #include "editor/editorstate.h"
 #include "editor/recentfiles.h"
 
@@ -7,7 +8,6 @@
 #include <QStringList>
 
 #include <functional>
-
 
 /// The outcome of a save: written, declined (No to the question whether to
 /// save) or cancelled (Cancel, or refused because the name is blank).
@@ -25,6 +25,11 @@ class DocumentCommands : public QObject
 
 public:
     explicit DocumentCommands(EditorState &editor, QObject *parent = nullptr);
+
+    /// The window's actions these commands handle: New, Open, Save and Save
+    /// As of the company and the program, and Save All (enabled while there
+    /// is something to save).
+    CommandActions actions();
 
     // ---- Operations ------------------------------------------------------------
     SaveResult SaveCompany(const QString &fileName, bool ask);

@@ -62,6 +62,12 @@ QStringList ExtensionPages::sectionNames() const
     return ExtensionSteps::sectionNames(states());
 }
 
+CommandActions ExtensionPages::actions()
+{
+    return {{QStringLiteral("actionPrintExtension"), [this] { PrintExtension(); },
+             [this] { return activePage() != nullptr; }}};
+}
+
 void ExtensionPages::PrintExtension()
 {
     TKEPExtensionTabSheet *page = activePage();

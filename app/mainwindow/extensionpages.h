@@ -1,5 +1,6 @@
 #pragma once
 
+#include "commands/commandaction.h"
 #include "editor/extensionsteps.h"
 
 #include <QList>
@@ -38,6 +39,9 @@ public:
 
     /// actionPrintExtension: the print dialog, then the active page.
     void PrintExtension();
+    /// The window's action this class handles: actionPrintExtension,
+    /// enabled while an extension page is the active page.
+    CommandActions actions();
 
 private:
     TfrmMain &m_window;

@@ -15,7 +15,8 @@
 #include "app/widgets/widgetfieldcontrol.h"
 #include "commands/commandguard.h"
 #include "commands/documentcommands.h"
-#include "commands/kepcommands.h"
+#include "commands/kepcomposer.h"
+#include "commands/kepfiles.h"
 #include "commands/updatecheck.h"
 #include "core/dmmain.h"
 #include "core/messages.h"
@@ -199,48 +200,30 @@ void TfrmMain::updateLinkStyle()
 
 void TfrmMain::setupCommands()
 {
-    DocumentCommands *docs = m_documents;
     MainActions &a = *m_actions;
-    a.setHandler(QStringLiteral("actionNewCompany"), [docs] { docs->NewCompany(); });
-    a.setHandler(QStringLiteral("actionOpenCompany"), [docs] { docs->OpenCompany(); });
-    a.setHandler(QStringLiteral("actionSaveCompany"), [docs] { docs->SaveCompanyCommand(); },
-                 [this] { return CompanyModified(); });
-    a.setHandler(QStringLiteral("actionSaveCompanyAs"), [docs] { docs->SaveCompanyAs(); });
-    a.setHandler(QStringLiteral("actionNewProgram"), [docs] { docs->NewProgram(); });
-    a.setHandler(QStringLiteral("actionOpenProgram"), [docs] { docs->OpenProgram(); });
-    a.setHandler(QStringLiteral("actionSaveProgram"), [docs] { docs->SaveProgramCommand(); },
-                 [this] { return ProgramModified(); });
-    a.setHandler(QStringLiteral("actionSaveProgramAs"), [docs] { docs->SaveProgramAs(); });
-    a.setHandler(QStringLiteral("actionSaveAll"), [docs] { docs->SaveAll(); },
-                 [this] { return CompanyModified() || ProgramModified(); });
-    a.setHandler(QStringLiteral("actionPrintExtension"), [this] { m_extensions->PrintExtension(); },
-                 [this] { return m_extensions->activePage() != nullptr; });
-    a.setHandler(QStringLiteral("actionExit"), [this] { close(); });
+    a.setHandlers(m_documents->actions());
+    a.setHandlers(m_extensions->actions());
+    a.setHandlers(EditCommands::actions(this));
+    a.setHandlers(windowActions());
 
-    const auto field = [this] { return EditCommands::focusedTextField(this); };
-    a.setHandler(QStringLiteral("actionEditUndo"), [field] { EditCommands::undo(field()); },
-                 [field] { return EditCommands::canUndo(field()); });
-    a.setHandler(QStringLiteral("actionEditCut"), [field] { EditCommands::cut(field()); },
-                 [field] { return EditCommands::canCut(field()); });
-    a.setHandler(QStringLiteral("actionEditCopy"), [field] { EditCommands::copy(field()); },
-                 [field] { return EditCommands::canCopy(field()); });
-    a.setHandler(QStringLiteral("actionEditPaste"), [field] { EditCommands::paste(field()); },
-                 [field] { return EditCommands::canPaste(field()); });
-    a.setHandler(QStringLiteral("actionEditDelete"), [field] { EditCommands::deleteSelection(field()); },
-                 [field] { return EditCommands::canDelete(field()); });
-    a.setHandler(QStringLiteral("actionEditSelectAll"), [field] { EditCommands::selectAll(field()); },
-                 [field] { return EditCommands::canSelectAll(field()); });
-
-    a.setHandler(QStringLiteral("actionShowHints"), [this] {
-        setPopupHints(!m_popupHints);
-        settings().WriteBoolSetting(Setting::ShowHints, m_popupHints);
-    });
-    a.setChecked(QStringLiteral("actionShowHints"), [this] { return m_popupHints; });
-    a.setHandler(QStringLiteral("actionPreview"), [this] { m_preview->setVisible(!m_preview->isVisible()); });
-    a.setChecked(QStringLiteral("actionPreview"), [this] { return m_preview->isVisible(); });
-
+    DocumentCommands *docs = m_documents;
     a.setMenuFiller(MainActions::CompanyOpenMenu, [docs](QMenu *menu) { RecentMenus::fillCompanyOpenMenu(menu, *docs); });
     a.setMenuFiller(MainActions::ProgramOpenMenu, [docs](QMenu *menu) { RecentMenus::fillProgramOpenMenu(menu, *docs); });
+}
+
+CommandActions TfrmMain::windowActions()
+{
+    return {
+        {QStringLiteral("actionExit"), [this] { close(); }},
+        {QStringLiteral("actionShowHints"),
+         [this] {
+             setPopupHints(!m_popupHints);
+             settings().WriteBoolSetting(Setting::ShowHints, m_popupHints);
+         },
+         {}, [this] { return m_popupHints; }},
+        {QStringLiteral("actionPreview"), [this] { m_preview->setVisible(!m_preview->isVisible()); }, {},
+         [this] { return m_preview->isVisible(); }},
+    };
 }
 
 void TfrmMain::applyMinimumSize()

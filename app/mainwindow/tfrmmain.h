@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/mainwindow/livechecks.h"
+#include "commands/commandaction.h"
 #include "editor/editorsession.h"
 
 #include <QMainWindow>
@@ -133,6 +134,9 @@ private:
     void FormCreate();
     void setupStatusBar();
     void setupCommands();
+    /// The window's actions the window itself handles: actionExit,
+    /// actionShowHints and actionPreview (both with their check marks).
+    CommandActions windowActions();
     void setupCompanyNotice();
     void applyMinimumSize();
     void fitToolBarRow();
