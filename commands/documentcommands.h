@@ -92,7 +92,7 @@ private:
     /// A click on a recent entry: an entry that did not open leaves the list.
     void openRecent(RecentFileList &list, const QString &section, const QString &path,
                     const std::function<bool()> &open);
-    void refuseBlankName(const QString &word, EditorState::Page page, const QString &field);
+    void refuseBlankName(const QString &word, EditorPage page, const QString &field);
 
     EditorState &m_editor;
     RecentFileList m_companyRecent;

@@ -110,7 +110,7 @@ bool KepCommands::GenerateKEP(bool fromBuild)
     if (fromBuild) {
         target = m_editor.buildOptions().kepFile;
         if (target.isEmpty()) {
-            m_editor.showPage(EditorState::Page::BuildOptions);
+            m_editor.showPage(EditorPage::BuildOptions);
             userDialogs().error(Msg::SignBuildTargetMissing);
             return false;
         }

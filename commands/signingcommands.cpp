@@ -157,7 +157,7 @@ bool SigningCommands::verifySignature(const QString &kepFile, const QString &crl
 bool SigningCommands::report(const SigningResult &result)
 {
     if (result.showBuildOptions && m_editor)
-        m_editor->showPage(EditorState::Page::BuildOptions);
+        m_editor->showPage(EditorPage::BuildOptions);
     SigningService::report(result);
     return result.ok;
 }
