@@ -2,7 +2,7 @@
 
 #include "app/viewers/guardeddocument.h"
 
-#include "commands/kepcommands.h"
+#include "commands/kepcomposer.h"
 #include "app/docks/xmlhighlighter.h"
 #include "core/codepage.h"
 #include "core/dmmain.h"
