@@ -1,5 +1,6 @@
 #include "app/docks/previewdock.h"
 
+#include "app/viewers/desktoplinks.h"
 #include "app/viewers/guardeddocument.h"
 
 #include "commands/kepcomposer.h"
@@ -82,7 +83,7 @@ PreviewPageView::PreviewPageView(QWidget *parent)
 
 void PreviewPageView::linkClicked(const QUrl &url)
 {
-    if (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"))
+    if (DesktopLinks::isWebPage(url))
         dmMain->ShellOpen(url.toString());
     else if (url.isRelative() && url.path().isEmpty() && url.hasFragment())
         scrollToAnchor(url.fragment()); // within the page

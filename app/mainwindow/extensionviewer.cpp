@@ -1,5 +1,6 @@
 #include "app/mainwindow/extensionviewer.h"
 
+#include "app/viewers/desktoplinks.h"
 #include "app/viewers/guardeddocument.h"
 #include "app/widgets/memoedit.h"
 #include "core/dmmain.h"
@@ -405,11 +406,9 @@ void ExtensionViewer::showValue(int index)
 
 void ExtensionViewer::followLink(const QUrl &url)
 {
-    static const QStringList handedOn{QStringLiteral("http"), QStringLiteral("https"), QStringLiteral("ftp"),
-                                      QStringLiteral("mailto")};
     // Pages come from anyone: only addresses the desktop opens in a browser
     // or mail program leave the page; files and programs never do.
-    if (handedOn.contains(url.scheme().toLower())) {
+    if (DesktopLinks::isWebOrMailAddress(url)) {
         if (dmMain)
             dmMain->ShellOpen(url.toString(QUrl::FullyEncoded));
         return;

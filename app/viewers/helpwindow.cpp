@@ -1,5 +1,6 @@
 #include "app/viewers/helpwindow.h"
 
+#include "app/viewers/desktoplinks.h"
 #include "app/viewers/guardeddocument.h"
 
 #include "core/dmmain.h"
@@ -35,12 +36,6 @@ QString anchorOf(const QTextBlock &block)
             return names.first();
     }
     return {};
-}
-
-bool isWebLink(const QUrl &url)
-{
-    const QString scheme = url.scheme().toLower();
-    return (scheme == QLatin1String("http") || scheme == QLatin1String("https")) && !url.host().isEmpty();
 }
 
 } // namespace
@@ -273,7 +268,7 @@ void HelpWindow::linkClicked(const QUrl &url)
         m_browser->setSource(resolved);
         return;
     }
-    if (isWebLink(resolved)) {
+    if (DesktopLinks::isWebPage(resolved)) {
         if (dmMain)
             dmMain->ShellOpen(resolved.toString(QUrl::FullyEncoded));
         return;

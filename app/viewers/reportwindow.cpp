@@ -1,6 +1,7 @@
 #include "app/viewers/reportwindow.h"
 
 #include "app/dialogs/printsetup.h"
+#include "app/viewers/desktoplinks.h"
 #include "app/viewers/guardeddocument.h"
 
 #include "core/dmmain.h"
@@ -123,14 +124,7 @@ ReportWindow::PrintSetup ReportWindow::setPrintSetup(PrintSetup setup)
 
 bool ReportWindow::isOpenableLink(const QUrl &url)
 {
-    if (!url.isValid())
-        return false;
-    const QString scheme = url.scheme().toLower();
-    if (scheme == QLatin1String("http") || scheme == QLatin1String("https") || scheme == QLatin1String("ftp"))
-        return !url.host().isEmpty();
-    if (scheme == QLatin1String("mailto"))
-        return !url.path().isEmpty();
-    return false;
+    return DesktopLinks::isWebOrMailAddress(url);
 }
 
 QString ReportWindow::displayFontFamily(const QString &ownFamily)

@@ -221,12 +221,11 @@ TEST_F(ExtensionPagesTest, OnlyWebAndMailLinksLeaveThePageAnchorsScroll)
     window->showPage(page("Links"));
     QApplication::processEvents();
     ExtensionViewer *viewer = page("Links")->Viewer();
-    for (const char *link : {"http://a.example/x", "https://a.example/y", "ftp://files.example/z", "mailto:me@a.example",
-                             "file:///etc/passwd", "javascript:alert(1)", "other.htm", "/usr/bin/xterm",
-                             "data:text/html,x", "smb://host/share"})
+    // Which addresses leave a page is the table of test_links; here: the
+    // address goes on encoded, and no link is followed in the page.
+    for (const char *link : {"http://a.example/x y", "other.htm"})
         emit viewer->anchorClicked(QUrl(QString::fromUtf8(link)));
-    EXPECT_EQ(opened, QStringList({"http://a.example/x", "https://a.example/y", "ftp://files.example/z",
-                                   "mailto:me@a.example"}));
+    EXPECT_EQ(opened, QStringList({"http://a.example/x%20y"}));
     EXPECT_EQ(viewer->verticalScrollBar()->value(), 0);
     emit viewer->anchorClicked(QUrl(QStringLiteral("#end")));
     EXPECT_GT(viewer->verticalScrollBar()->value(), 0);

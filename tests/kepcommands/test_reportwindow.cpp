@@ -129,17 +129,6 @@ TEST_F(ReportWindowTest, LinksJumpWithinOrReachTheDesktopOnlyWhenSafe)
     click(window, "#summary");
     EXPECT_GT(bar->value(), 0);
     EXPECT_EQ(opened.size(), 1);
-
-    struct Case { const char *target; bool opens; };
-    const Case cases[] = {
-        {"http://kep.example.org/", true}, {"HTTPS://kep.example.org/x", true}, {"ftp://files.example.org/a", true},
-        {"mailto:ada@example.org", true},  {"file:///etc/passwd", false},        {"/usr/bin/xterm", false},
-        {"vantrel.desktop", false},        {"javascript:alert(1)", false},        {"data:text/html,x", false},
-        {"smb://host/share", false},       {"http:relative", false},              {"mailto:", false},
-        {"#anchor", false},                {"", false},
-    };
-    for (const Case &c : cases)
-        EXPECT_EQ(ReportWindow::isOpenableLink(QUrl(QString::fromLatin1(c.target))), c.opens) << c.target;
 }
 
 TEST_F(ReportWindowTest, HoverShowsTheTargetInTheStatusBar)

@@ -157,29 +157,29 @@ TEST_F(HelpWindowTest, FindsTextRoundThePageAndSaysWhenItIsMissing)
     EXPECT_EQ(help->statusBar()->currentMessage(), Msg::HelpFindNotFound.arg(QStringLiteral("lighthouse")));
 }
 
-TEST_F(HelpWindowTest, OnlyWebLinksGoToTheDesktopAndInsideLinksMoveWithin)
+// Which links reach the desktop is the table of test_links; here: a link
+// inside the manual moves within it, and no link leads the window away.
+TEST_F(HelpWindowTest, InsideLinksMoveWithinAndNoLinkLeadsAway)
 {
     writeManual();
     HelpWindow *help = openHelp();
     ASSERT_NE(help, nullptr);
-    struct Case { const char *href; const char *opens; const char *fragment; };
+    struct Case { const char *href; const char *fragment; };
     const Case cases[] = {
-        {"https://quillon.example/kep", "https://quillon.example/kep", ""},
-        {"#pages", "", "pages"},
-        {"ftp://files.quillon.example/x", "", ""},
-        {"mailto:a@quillon.example", "", ""},
-        {"file:///etc/hostname", "", ""},
-        {"../outside.html", "", ""},
-        {"javascript:alert(1)", "", ""},
+        {"#pages", "pages"},
+        {"https://quillon.example/kep", ""},
+        {"ftp://files.quillon.example/x", ""},
+        {"file:///etc/hostname", ""},
+        {"../outside.html", ""},
+        {"javascript:alert(1)", ""},
     };
     for (const Case &c : cases) {
-        opened.clear();
         help->browser()->setSource(QUrl::fromLocalFile(context->HelpFile()));
         emit help->browser()->anchorClicked(QUrl(QString::fromUtf8(c.href)));
-        EXPECT_EQ(opened.join(u' '), QString::fromUtf8(c.opens)) << c.href;
         EXPECT_EQ(help->browser()->source().fragment(), QString::fromUtf8(c.fragment)) << c.href;
         EXPECT_EQ(help->browser()->source().toLocalFile(), context->HelpFile()) << c.href;
     }
+    EXPECT_EQ(opened, QStringList{"https://quillon.example/kep"});
 }
 
 TEST_F(HelpWindowTest, LoadsPicturesFromItsOwnFolderOnly)
