@@ -37,6 +37,11 @@ struct Kind
     const char *target;
 };
 
+void PrintTo(const Kind &kind, std::ostream *os)
+{
+    *os << kind.name;
+}
+
 class CrashSafeSave : public ::testing::TestWithParam<Kind>
 {
 protected:

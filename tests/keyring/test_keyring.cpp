@@ -3,7 +3,7 @@
 // answers, and no session bus at all. with_session_bus.sh sets up the bus;
 // each suite runs only on the bus it was made for.
 #include "clirunner.h"
-#include "testpki.h"
+#include "clipki.h"
 
 #include "core/inifile.h"
 #include "core/messages.h"
@@ -83,10 +83,10 @@ TEST_F(SecretService, ASavedPasswordIsInTheKeyringAndNowhereInTheSettingsFile)
 
 TEST_F(SecretService, TheCliBuildSignsWithTheKeyringsPasswordAndWritesNothing)
 {
-    TestPki pki;
+    CliPki pki;
     ASSERT_TRUE(pki.make(exampleCompanyName())) << qPrintable(pki.error());
     KeyringPasswordStore keyring;
-    ASSERT_EQ(keyring.store(QStringLiteral("Orbit Notes"), TestPki::Password).status, Status::Done);
+    ASSERT_EQ(keyring.store(QStringLiteral("Orbit Notes"), CliPki::Password).status, Status::Done);
 
     CliRunner cli;
     const QString built = cli.workFile(QStringLiteral("built.xml"));
@@ -111,7 +111,7 @@ TEST_F(SecretService, TheCliBuildSignsWithTheKeyringsPasswordAndWritesNothing)
                                         "--program-out", cli.workFile(QStringLiteral("p.pml"))});
     EXPECT_EQ(imported.status, 0) << imported.err.constData();
     EXPECT_EQ(readFile(settings), options);
-    EXPECT_EQ(KeyringPasswordStore().read(QStringLiteral("Orbit Notes")).password, TestPki::Password);
+    EXPECT_EQ(KeyringPasswordStore().read(QStringLiteral("Orbit Notes")).password, CliPki::Password);
 }
 
 namespace {
