@@ -39,17 +39,27 @@ public:
     }
 };
 
-TEST_F(PreviewTest, TheKEPTextIsWhatGenerateWritesForEveryEncodingSetting)
+TEST_F(PreviewTest, ThePreviewIsWhatGenerateWritesForEveryEncodingSetting)
 {
+    writeFile(exeFolder() + QStringLiteral("vantrel.tml"),
+              "<h1><!--Program_Info.Program_Name--></h1>\r\n<p><!--Company_Info.Company_Name--></p>");
     const struct {
         const char *settings;
         const char *programName;
         const char *expectedStart; // of the bytes
+        const char *expectedName;  // the name's bytes in the file
     } cases[] = {
-        {"EncodeMode=1\nWriteBOM=1\n", "Zo\xC3\xAB Notes", "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\" ?>"},
-        {"EncodeMode=1\nWriteBOM=1\n", "Plain Notes", "<?xml version=\"1.0\" ?>"},
-        {"EncodeMode=2\nEncodeString=Windows-1252\n", "Zo\xC3\xAB Notes", "<?xml version=\"1.0\" encoding=\"Windows-1252\" ?>"},
-        {"EncodeMode=0\n", "Zo\xC3\xAB Notes", "<?xml version=\"1.0\" ?>"},
+        {"EncodeMode=1\nWriteBOM=1\n", "Zo\xC3\xAB Notes", "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\" ?>",
+         "Zo\xC3\xAB Notes"},
+        {"EncodeMode=1\nWriteBOM=1\n", "Plain Notes", "<?xml version=\"1.0\" ?>", "Plain Notes"},
+        {"EncodeMode=2\nEncodeString=UTF-8\nWriteBOM=1\n", "Zo\xC3\xAB \xE2\x82\xAC Notes",
+         "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\" ?>", "Zo\xC3\xAB \xE2\x82\xAC Notes"},
+        {"EncodeMode=2\nEncodeString=Windows-1252\n", "Zo\xC3\xAB Notes",
+         "<?xml version=\"1.0\" encoding=\"Windows-1252\" ?>", "Zo\xEB Notes"},
+        // A byte order mark is for UTF-8 only.
+        {"EncodeMode=2\nEncodeString=Windows-1252\nWriteBOM=1\n", "Zo\xC3\xAB \xE2\x82\xAC Notes",
+         "<?xml version=\"1.0\" encoding=\"Windows-1252\" ?>", "Zo\xEB \x80 Notes"},
+        {"EncodeMode=0\n", "Zo\xC3\xAB Notes", "<?xml version=\"1.0\" ?>", "Zo"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.settings);
@@ -64,6 +74,18 @@ TEST_F(PreviewTest, TheKEPTextIsWhatGenerateWritesForEveryEncodingSetting)
         ASSERT_TRUE(KepCommands(*window).generateKepTo(target, true));
         EXPECT_EQ(dock().kepBytes(), readFile(target));
         EXPECT_TRUE(dock().kepBytes().startsWith(c.expectedStart));
+        EXPECT_TRUE(dock().kepBytes().contains(c.expectedName));
+
+        // The page is what Generate HTML writes: its lines, each ended by
+        // CR LF, in UTF-16 little-endian after a byte order mark.
+        const QString page = path(QStringLiteral("out/generated.htm"));
+        dialogs.expectInformation();
+        ASSERT_TRUE(KepCommands(*window).generateHtmlTo(page));
+        const QByteArray written = readFile(page);
+        ASSERT_TRUE(written.startsWith("\xFF\xFE"));
+        EXPECT_EQ(QString::fromUtf16(reinterpret_cast<const char16_t *>(written.constData() + 2), (written.size() - 2) / 2),
+                  dock().pageHtml() + QStringLiteral("\r\n"));
+        EXPECT_TRUE(dock().pageHtml().contains(name.toHtmlEscaped()));
         window.reset();
         context.reset();
     }
