@@ -114,6 +114,35 @@ TEST_F(SecretService, TheCliBuildSignsWithTheKeyringsPasswordAndWritesNothing)
     EXPECT_EQ(KeyringPasswordStore().read(QStringLiteral("Orbit Notes")).password, CliPki::Password);
 }
 
+// The README's fallback with a real keyring that stays locked: nobody is
+// there to unlock it, so the password goes to the settings file, and is
+// read back from there.
+TEST(LockedKeyring, APasswordIsKeptInTheSettingsFileWhileTheKeyringStaysLocked)
+{
+    ON_BUS("locked");
+    QTemporaryDir dir;
+    const QString fileName = dir.filePath(QStringLiteral("vantrel.ini"));
+    const QString password = QStringLiteral("long enough to be enciphered");
+    const BuildOptions options{QStringLiteral("tool.xml"), QStringLiteral("tool.pfx"), password};
+    {
+        TIniFile settings(fileName);
+        KeyringPasswordStore keyring(5s);
+        const PasswordKeeping keeping = BuildOptionsStore::Write(settings, keyring, QStringLiteral("Tool"), options);
+        EXPECT_EQ(keeping.place, PasswordPlace::SettingsFile);
+        EXPECT_FALSE(keeping.unreachable.isEmpty());
+    }
+    TIniFile settings(fileName);
+    const QString stored = settings.ReadString(QStringLiteral("Tool"), BuildOptionsStore::PasswordKey, QString());
+    EXPECT_FALSE(stored.isEmpty());
+    EXPECT_FALSE(stored.contains(password));
+
+    KeyringPasswordStore keyring(5s);
+    PasswordKeeping keeping;
+    EXPECT_EQ(BuildOptionsStore::Read(settings, keyring, QStringLiteral("Tool"), &keeping), options);
+    EXPECT_EQ(keeping.place, PasswordPlace::SettingsFile);
+    EXPECT_NE(KeyringPasswordStore(5s).read(QStringLiteral("Tool")).status, Status::Done);
+}
+
 namespace {
 
 // Takes every call to the Secret Service and never answers it.
