@@ -70,8 +70,14 @@ protected:
         env.insert(QStringLiteral("STEPSTOP_FOLDER"), dir.path());
         if (!stopAt.isEmpty())
             env.insert(QStringLiteral("STEPSTOP_AT"), stopAt);
-        if (preloaded())
+        if (preloaded()) {
             env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(STEPSTOP_LIBRARY));
+            // In the sanitizer build the preloaded library comes before the
+            // sanitizer's runtime, which is harmless here.
+            const QString asan = env.value(QStringLiteral("ASAN_OPTIONS"));
+            env.insert(QStringLiteral("ASAN_OPTIONS"),
+                       (asan.isEmpty() ? QString() : asan + u':') + QStringLiteral("verify_asan_link_order=0"));
+        }
         saver.setProcessEnvironment(env);
         if (kind() == "cli") {
             saver.start(QStringLiteral(VANTREL_CLI), {"verify", "--company", QStringLiteral(VANTREL_BIN_DIR "/examples/larkspur-labs.cml"),
