@@ -14,7 +14,7 @@ HeadlessEditor::HeadlessEditor()
     loadExtensions();
     m_documents = std::make_unique<DocumentCommands>(*this);
     m_documents->ReadRecentLists();
-    KepFiles::settleEncodeMode(dmMain->Settings());
+    KepFiles::settleEncodeMode(settings());
     m_documents->LoadLastFiles();
     m_documents->RefreshRecallList();
     SetCompanyModified(false);

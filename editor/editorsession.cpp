@@ -49,7 +49,7 @@ EditorSession::StartLanguages EditorSession::startLanguages()
     start.list = LanguageList::read(dmMain->ExeFolder() + QStringLiteral("language.dsc"));
     if (start.list)
         start.keys = LanguageList::startKeys(*start.list, [](const QString &key) {
-            return dmMain->Settings().ReadBool(TVantrelIniFile::LanguagesSection, key, false);
+            return settings().ReadBool(TVantrelIniFile::LanguagesSection, key, false);
         });
     return start;
 }
@@ -142,7 +142,7 @@ void EditorSession::ClearCompanyFields()
         const QScopedValueRollback loading(m_loading, true);
         ControlBinding::ClearFields(pageControl(Page::CompanyInfo));
     }
-    dmMain->Settings().WriteStringSetting(Setting::LastCompany, QString());
+    settings().WriteStringSetting(Setting::LastCompany, QString());
     SetCompanyModified(false);
     documentShown(Part::Company);
     fieldsChanged(Part::Company);
@@ -160,7 +160,7 @@ void EditorSession::ClearProgramFields()
         passwordPlaceChanged();
         m_setAside->clear();
     }
-    dmMain->Settings().WriteStringSetting(Setting::LastProgram, QString());
+    settings().WriteStringSetting(Setting::LastProgram, QString());
     SetProgramModified(false);
     documentShown(Part::Program);
     fieldsChanged(Part::Program);
@@ -200,7 +200,7 @@ void EditorSession::setBuildOptions(const BuildOptions &options)
 void EditorSession::StoreBuildOptions(const QString &programName)
 {
     notePasswordKeeping(
-        BuildOptionsStore::Write(dmMain->Settings(), passwordStore(), programName, buildOptions()));
+        BuildOptionsStore::Write(settings(), passwordStore(), programName, buildOptions()));
 }
 
 void EditorSession::RestoreBuildOptions(const QString &programName)
@@ -208,7 +208,7 @@ void EditorSession::RestoreBuildOptions(const QString &programName)
     PasswordKeeping keeping;
     setBuildOptions(programName.isEmpty()
                         ? BuildOptions{}
-                        : BuildOptionsStore::Read(dmMain->Settings(), passwordStore(), programName, &keeping));
+                        : BuildOptionsStore::Read(settings(), passwordStore(), programName, &keeping));
     notePasswordKeeping(keeping);
 }
 
