@@ -84,7 +84,10 @@ void CommandsTest::SetUp()
         ASSERT_TRUE(QFile::copy(QStringLiteral(VANTREL_SOURCE_DIR "/data/") + QLatin1String(name),
                                 m_exeFolder + QLatin1String(name)));
 
-    m_context = std::make_unique<TdmMain>(m_temp.filePath(QStringLiteral("vantrel.ini")), m_exeFolder);
+    // Each test has a documents folder (DataFolder) of its own.
+    ASSERT_TRUE(QDir().mkpath(m_temp.filePath(QStringLiteral("docs"))));
+    qputenv("XDG_DOCUMENTS_DIR", QFile::encodeName(m_temp.filePath(QStringLiteral("docs"))));
+    m_context = std::make_unique<TdmMain>(settingsFile(), m_exeFolder);
     // No update check over the network from a test.
     m_context->Settings().WriteBoolSetting(Setting::AutoUpdate, false);
     m_dialogs = std::make_unique<ScriptedDialogs>();
@@ -100,9 +103,18 @@ void CommandsTest::TearDown()
     m_context.reset();
 }
 
-void CommandsTest::restartEditor()
+QString CommandsTest::settingsFile() const
+{
+    return m_temp.filePath(QStringLiteral("vantrel.ini"));
+}
+
+void CommandsTest::restartContext(const std::optional<QByteArray> &settingsText)
 {
     m_editor.reset();
+    m_context.reset();
+    if (settingsText)
+        writeBytes(settingsFile(), *settingsText);
+    m_context = std::make_unique<TdmMain>(settingsFile(), m_exeFolder);
     m_editor = std::make_unique<TestEditor>();
 }
 

@@ -72,7 +72,7 @@ private:
 /// are set as a user types them: the document they belong to is modified.
 class CommandsTest : public ::testing::Test
 {
-protected:
+public: // the table-driven tests reach the fixture from their lambdas
     struct SpecEntry
     {
         QString name;
@@ -113,8 +113,11 @@ protected:
     void fillNames(const QString &company = QStringLiteral("Quillon Tools"),
                    const QString &program = QStringLiteral("Tide Clock"));
 
-    /// Starts the editor again (after the settings or the program folder changed).
-    void restartEditor();
+    /// Starts the application context and the editor again, as the next
+    /// run of the program does: from the settings file as it stands, or as
+    /// settingsText when given.
+    void restartContext(const std::optional<QByteArray> &settingsText = std::nullopt);
+    QString settingsFile() const;
 
 private:
     FormControl *control(const QString &name) const;

@@ -23,7 +23,7 @@ ScriptedDialogs::Match exactly(const QString &text)
 const QString Password = QStringLiteral("tide p\u00E4ss");
 
 /// A CA and two code-signing leaves with their PFX files: "company.pfx"
-/// names the window's company, "stranger.pfx" another organisation.
+/// names the fixture's company, "stranger.pfx" another organisation.
 class Pki
 {
 public:

@@ -1,4 +1,4 @@
-// Import KEP file on the real window.
+// Import KEP file on the editor session.
 #include "commandstest.h"
 
 #include "commands/commandguard.h"

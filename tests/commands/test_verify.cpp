@@ -38,7 +38,7 @@ class VerifyTest : public CommandsTest
 protected:
     VerifyCommands commands() { return VerifyCommands(editor()); }
 
-    /// A specification that the filled window passes, except where a test
+    /// A specification that the filled fields pass, except where a test
     /// makes a field fail.
     void useSmallSpec()
     {
