@@ -14,10 +14,11 @@ class EditorState;
 /// keep nothing of their own between calls.
 ///
 /// Entry points for a front end without a window (vantrel-cli):
-/// generateKepTo() and generateHtmlTo() write to a given name instead of
-/// asking for one, importKepFile() imports a given file. They show no file
-/// dialog and remember no name; their messages (a refusal, a missing
-/// template, the success message) still go through userDialogs().
+/// generateKepTo() and generateHtmlTo() write to a given name (and the KEP
+/// file with a given encoding) instead of asking for one, ImportKEP() with a
+/// file name imports that file. They show no file dialog and remember no
+/// name; their messages (a refusal, a missing template, the success
+/// message) still go through userDialogs().
 class KepCommands
 {
 public:
