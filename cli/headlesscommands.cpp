@@ -22,8 +22,6 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include <algorithm>
-
 namespace {
 
 /// The company and program files a command works on.
