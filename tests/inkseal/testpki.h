@@ -25,8 +25,8 @@ public:
     // and ca.pem (trusted CA), other-ca.pem (untrusted CA), crl.pem (revokes
     // "revoked"), company-alone.pfx (the company key and certificate without
     // the CA), intermediate.pem (an issuing CA below ca.pem), chained.pem (a
-    // company certificate it issued, chained-key.pem its key) and chained.pfx (its key, chained.pem,
-    // intermediate.pem and ca.pem, in this order).
+    // company certificate it issued, chained-key.pem its key) and chained.pfx
+    // (its key, chained.pem, intermediate.pem and ca.pem, in this order).
     static constexpr const char *kPassword = "s3cret pass";
     static constexpr const char *kCompany = "Test Company Ltd";
 
