@@ -16,7 +16,9 @@
 #include "core/atomicfile.h"
 #include "core/dmmain.h"
 #include "core/messages.h"
+#include "core/passwordstore.h"
 #include "signing/keyringpasswordstore.h"
+#include "signing/signingservice.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -264,9 +266,12 @@ int runBuild(const CliCommandLine &line, CliContext &context)
 {
     CliDialogs &dialogs = context.dialogs();
     const Documents files = documentFiles(line, context.context());
-    if (line.has(QStringLiteral("--password-file")))
-        CliFiles::inputFile(line.value(QStringLiteral("--password-file")));
+    for (const QString &option : {QStringLiteral("--password-file"), QStringLiteral("--pin-file")}) {
+        if (line.has(option))
+            CliFiles::inputFile(line.value(option));
+    }
     PasswordSource source(line.value(QStringLiteral("--password-file")));
+    PasswordSource pinSource(line.value(QStringLiteral("--pin-file")), PasswordSource::Secret::TokenPin);
     prepareSettings(context.settings(), line);
 
     // The Build Options' password comes from the keyring when one answers;
@@ -282,12 +287,16 @@ int runBuild(const CliCommandLine &line, CliContext &context)
     // before the build starts, so that a missing one stops nothing halfway.
     BuildOptions options = editor.buildOptions();
     std::optional<QString> password;
-    if (!options.pfxFile.isEmpty()) {
+    if (!options.keyUri.isEmpty()) {
+        // A PIN the keyring remembers for the token needs none from here.
+        if (passwordStore().read(SigningService::pinEntry(options.keyUri)).status != PasswordStore::Status::Done)
+            password = pinSource.password();
+    } else if (!options.pfxFile.isEmpty()) {
         password = source.buildPassword(options.password);
         options.password = *password;
         editor.setBuildOptions(options);
     }
-    dialogs.answerPassword([&] { return password; }); // a password that is itself "?"
+    dialogs.answerPassword([&] { return password; }); // a password that is itself "?", or the PIN
     const bool ignoreErrors = line.has(QStringLiteral("--ignore-errors"));
     dialogs.answer(Msg::ReportBuildErrors, ignoreErrors ? UserDialogs::Answer::Ignore : UserDialogs::Answer::Ok);
 

@@ -21,6 +21,9 @@ using FormPage = FormModel::Page;
 const QString BuildKepField = QStringLiteral("editBuildKEP");
 const QString BuildPfxField = QStringLiteral("editBuildPFX");
 const QString BuildPasswordField = QStringLiteral("editBuildPwd");
+const QString BuildKeyUriField = QStringLiteral("editBuildKeyURI");
+const QString BuildChainField = QStringLiteral("editBuildChain");
+const QString BuildSha256Field = QStringLiteral("chkBuildSha256");
 
 TVantrelIniFile &settings()
 {
@@ -94,7 +97,9 @@ QString HeadlessEditor::fieldText(const QString &controlName) const
 
 BuildOptions HeadlessEditor::buildOptions() const
 {
-    return {m_form->text(BuildKepField), m_form->text(BuildPfxField), m_form->text(BuildPasswordField)};
+    return {m_form->text(BuildKepField), m_form->text(BuildPfxField), m_form->text(BuildPasswordField),
+            m_form->text(BuildKeyUriField), m_form->text(BuildChainField),
+            BuildOptionsStore::digestOf(m_form->control(BuildSha256Field)->isChecked())};
 }
 
 void HeadlessEditor::setBuildOptions(const BuildOptions &options)
@@ -102,6 +107,9 @@ void HeadlessEditor::setBuildOptions(const BuildOptions &options)
     m_form->control(BuildKepField)->setText(options.kepFile);
     m_form->control(BuildPfxField)->setText(options.pfxFile);
     m_form->control(BuildPasswordField)->setText(options.password);
+    m_form->control(BuildKeyUriField)->setText(options.keyUri);
+    m_form->control(BuildChainField)->setText(options.chainFile);
+    m_form->control(BuildSha256Field)->setChecked(BuildOptionsStore::signsWithSha256(options.digest));
 }
 
 void HeadlessEditor::WindowToCompany(TXMLCompany &company)

@@ -39,7 +39,7 @@ bool BuildCommand::SignKepFile()
         result = *plan.outcome;
     } else {
         const BusyScope busy(m_editor);
-        result = signing.signFile(plan.kepFile, plan.pfxFile, plan.password, true);
+        result = signing.signFile(plan.kepFile, plan.key, true);
     }
     if (result.showBuildOptions)
         m_editor.showPage(EditorState::Page::BuildOptions);

@@ -49,6 +49,17 @@ public:
 
     /// A masked password prompt; nothing when the user cancelled.
     virtual std::optional<QString> askPassword(const QString &title, const QString &prompt) = 0;
+
+    /// The PIN the user typed for a token, and whether it is to be kept in
+    /// the keyring.
+    struct PinAnswer
+    {
+        QString pin;
+        bool remember = false;
+    };
+    /// The PIN of the token named token (its label); nothing when the user
+    /// cancelled. By default the password prompt asks, and nothing is kept.
+    virtual std::optional<PinAnswer> askPin(const QString &token);
 };
 
 /// The dialogs of the running program. The front end installs its own at
