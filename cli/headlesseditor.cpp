@@ -25,11 +25,6 @@ const QString BuildKeyUriField = QStringLiteral("editBuildKeyURI");
 const QString BuildChainField = QStringLiteral("editBuildChain");
 const QString BuildSha256Field = QStringLiteral("chkBuildSha256");
 
-TVantrelIniFile &settings()
-{
-    return dmMain->Settings();
-}
-
 } // namespace
 
 HeadlessEditor::HeadlessEditor()
