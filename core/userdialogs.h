@@ -60,6 +60,12 @@ public:
     /// The PIN of the token named token (its label); nothing when the user
     /// cancelled. By default the password prompt asks, and nothing is kept.
     virtual std::optional<PinAnswer> askPin(const QString &token);
+
+    /// What a file is signed with.
+    enum class SigningKeyKind { PfxFile, TokenKey };
+    /// The Sign command's choice of key; nothing when the user cancelled.
+    /// By default a PFX file, as the command always signed.
+    virtual std::optional<SigningKeyKind> askSigningKeyKind() { return SigningKeyKind::PfxFile; }
 };
 
 /// The dialogs of the running program. The front end installs its own at

@@ -1,6 +1,7 @@
 #include "app/mainwindow/signingcommands.h"
 
 #include "app/busycursor.h"
+#include "app/dialogs/tokenkeydialog.h"
 #include "app/mainwindow/mainactions.h"
 #include "app/mainwindow/mainwindowpages.h"
 #include "app/mainwindow/tfrmmain.h"
@@ -8,7 +9,11 @@
 #include "core/dmmain.h"
 #include "core/messages.h"
 #include "core/userdialogs.h"
+#include "signing/pkcs11tokens.h"
 #include "signing/signingservice.h"
+
+#include <QCheckBox>
+#include <QRadioButton>
 
 #include <QFileInfo>
 #include <QLineEdit>
@@ -41,8 +46,38 @@ void SigningCommands::install()
         button->setEnabled(true);
         connect(button, &QToolButton::clicked, this, browse);
     };
-    wire(m_window.pages().btnBuildKEP(), &SigningCommands::BrowseBuildKEP);
-    wire(m_window.pages().btnBuildPFX(), &SigningCommands::BrowseBuildPFX);
+    MainWindowPages &pages = m_window.pages();
+    wire(pages.btnBuildKEP(), &SigningCommands::BrowseBuildKEP);
+    wire(pages.btnBuildPFX(), &SigningCommands::BrowseBuildPFX);
+    wire(pages.btnBuildKey(), &SigningCommands::ChooseBuildKey);
+    wire(pages.btnBuildChain(), &SigningCommands::BrowseBuildChain);
+
+    // An empty key URI is the PFX file: choosing the token asks for a key,
+    // choosing the PFX file again forgets it.
+    connect(pages.rbSignWithToken(), &QRadioButton::clicked, this, [this] {
+        if (m_window.pages().editBuildKeyURI()->text().isEmpty())
+            ChooseBuildKey();
+        showSignWith();
+    });
+    connect(pages.rbSignWithPFX(), &QRadioButton::clicked, this, [this] {
+        m_window.pages().editBuildKeyURI()->clear();
+        showSignWith();
+    });
+    connect(pages.editBuildKeyURI(), &QLineEdit::textChanged, this, &SigningCommands::showSignWith);
+    showSignWith();
+}
+
+void SigningCommands::showSignWith()
+{
+    MainWindowPages &pages = m_window.pages();
+    const bool onToken = !pages.editBuildKeyURI()->text().isEmpty();
+    pages.rbSignWithToken()->setChecked(onToken);
+    pages.rbSignWithPFX()->setChecked(!onToken);
+    for (QWidget *pfx : std::initializer_list<QWidget *>{pages.editBuildPFX(), pages.btnBuildPFX(), pages.editBuildPwd()})
+        pfx->setEnabled(!onToken);
+    for (QWidget *token : std::initializer_list<QWidget *>{pages.editBuildChain(), pages.btnBuildChain(),
+                                                           pages.chkBuildSha256()})
+        token->setEnabled(onToken);
 }
 
 SigningService SigningCommands::service()
@@ -102,16 +137,31 @@ bool SigningCommands::SignKepFile(bool build)
     const std::optional<QString> kep = PickKEPFile(Msg::SignPickKEPToSign, SigningHelpTopic);
     if (!kep)
         return false;
-    const std::optional<QString> pfx = PickPFXFile();
-    if (!pfx)
+    const std::optional<UserDialogs::SigningKeyKind> kind = userDialogs().askSigningKeyKind();
+    if (!kind)
         return false;
-    const std::optional<QString> password = SigningService::queryPassword();
-    if (!password)
-        return false;
+    SigningKey key;
+    if (*kind == UserDialogs::SigningKeyKind::TokenKey) {
+        const std::optional<QString> uri = PickTokenKey();
+        if (!uri)
+            return false;
+        key.key = *uri;
+        if (!SigningService::obtainPin(key))
+            return false;
+    } else {
+        const std::optional<QString> pfx = PickPFXFile();
+        if (!pfx)
+            return false;
+        const std::optional<QString> password = SigningService::queryPassword();
+        if (!password)
+            return false;
+        key.key = *pfx;
+        key.secret = *password;
+    }
     SigningResult result;
     {
         const BusyCursor busy;
-        result = service().signFile(*kep, *pfx, *password, false);
+        result = service().signFile(*kep, key, false);
     }
     if (result.showBuildOptions)
         m_window.showPage(m_window.pages().tsBuildOptions());
@@ -142,4 +192,32 @@ void SigningCommands::BrowseBuildPFX()
 {
     if (const std::optional<QString> chosen = PickPFXFile())
         m_window.pages().editBuildPFX()->setText(*chosen);
+}
+
+void SigningCommands::BrowseBuildChain()
+{
+    UserDialogs::FileRequest request;
+    request.title = Msg::SignPickChain;
+    request.filter = Msg::SignChainFilter;
+    request.proposedName = m_window.pages().editBuildChain()->text();
+    request.folder = dmMain->DataFolder();
+    if (const std::optional<QString> chosen = userDialogs().openFileName(request))
+        m_window.pages().editBuildChain()->setText(*chosen);
+}
+
+std::optional<QString> SigningCommands::PickTokenKey()
+{
+    const TokenKeyDialog::Identity identity{m_window.fieldText(QStringLiteral("Company_Name")),
+                                            m_window.fieldText(QStringLiteral("Author_First_Name")),
+                                            m_window.fieldText(QStringLiteral("Author_Last_Name"))};
+    TokenKeyDialog dialog(identity, [] { return Pkcs11Tokens::list(); }, &m_window);
+    if (dialog.exec() != QDialog::Accepted || dialog.keyUri().isEmpty())
+        return std::nullopt;
+    return dialog.keyUri();
+}
+
+void SigningCommands::ChooseBuildKey()
+{
+    if (const std::optional<QString> chosen = PickTokenKey())
+        m_window.pages().editBuildKeyURI()->setText(*chosen);
 }

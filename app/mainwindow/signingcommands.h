@@ -24,8 +24,8 @@ public:
     explicit SigningCommands(TfrmMain &window);
 
     /// Sets the handlers of actionSignKEP and actionSignVerify and wires and
-    /// enables the browse buttons btnBuildKEP and btnBuildPFX. Call once,
-    /// before the menus and toolbars are built.
+    /// enables the browse buttons of the Build Options page and its "Sign
+    /// with" choice. Call once, before the menus and toolbars are built.
     void install();
 
     /// Asks for a KEP file, proposing the program's last KEP file, else the
@@ -38,8 +38,10 @@ public:
     std::optional<QString> PickPFXFile();
 
     /// Signs a KEP file in place and verifies it. The Sign command (build
-    /// false) asks for the file, the certificate and the password; Build
-    /// takes them from the Build Options page and shows nothing on success.
+    /// false) asks for the file, then whether to sign with a PFX file (its
+    /// file and password) or a key on a token (the chooser and its PIN);
+    /// Build takes them from the Build Options page and shows nothing on
+    /// success.
     /// True when the file was signed and verified, or when Build has no
     /// certificate to sign with.
     bool SignKepFile(bool build);
@@ -50,10 +52,20 @@ public:
     /// The browse buttons of the Build Options page.
     void BrowseBuildKEP();
     void BrowseBuildPFX();
+    void BrowseBuildChain();
+    /// The key chooser of "Key on a token": its choice goes to editBuildKeyURI.
+    void ChooseBuildKey();
+
+    /// Asks for a key on a token with the chooser, marking the certificates
+    /// that name the window's company or author. Nothing when cancelled.
+    std::optional<QString> PickTokenKey();
 
     /// Verification against the shipped "CAcerts.pem" of the program folder.
     static SigningService service();
 
 private:
+    /// "Sign with" follows the key URI: a key on a token when there is one.
+    void showSignWith();
+
     TfrmMain &m_window;
 };

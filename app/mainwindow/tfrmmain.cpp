@@ -34,6 +34,7 @@
 #include <QFontDatabase>
 #include <QLabel>
 #include <QLayout>
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QScopedValueRollback>
@@ -570,6 +571,9 @@ void TfrmMain::ClearProgramFields()
         m_pages->editBuildKEP()->clear();
         m_pages->editBuildPFX()->clear();
         m_pages->editBuildPwd()->clear();
+        m_pages->editBuildKeyURI()->clear();
+        m_pages->editBuildChain()->clear();
+        m_pages->chkBuildSha256()->setChecked(false);
         m_passwordInSettings = false;
         showPasswordPlace();
         m_setAside->clear();
@@ -587,7 +591,10 @@ void TfrmMain::StoreBuildOptions(const QString &programName)
 
 BuildOptions TfrmMain::buildOptions() const
 {
-    return {m_pages->editBuildKEP()->text(), m_pages->editBuildPFX()->text(), m_pages->editBuildPwd()->text()};
+    return {m_pages->editBuildKEP()->text(),    m_pages->editBuildPFX()->text(),
+            m_pages->editBuildPwd()->text(),    m_pages->editBuildKeyURI()->text(),
+            m_pages->editBuildChain()->text(),
+            BuildOptionsStore::digestOf(m_pages->chkBuildSha256()->isChecked())};
 }
 
 void TfrmMain::RestoreBuildOptions(const QString &programName)
@@ -599,6 +606,9 @@ void TfrmMain::RestoreBuildOptions(const QString &programName)
     m_pages->editBuildKEP()->setText(options.kepFile);
     m_pages->editBuildPFX()->setText(options.pfxFile);
     m_pages->editBuildPwd()->setText(options.password);
+    m_pages->editBuildKeyURI()->setText(options.keyUri);
+    m_pages->editBuildChain()->setText(options.chainFile);
+    m_pages->chkBuildSha256()->setChecked(BuildOptionsStore::signsWithSha256(options.digest));
     notePasswordKeeping(keeping);
 }
 
