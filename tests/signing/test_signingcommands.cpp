@@ -1,14 +1,26 @@
 #include "app/mainwindow/signingcommands.h"
 
+#include "app/dialogs/pindialog.h"
+#include "app/dialogs/tokenkeydialog.h"
 #include "app/mainwindow/mainwindowpages.h"
 #include "app/mainwindow/tfrmmain.h"
 #include "core/dmmain.h"
+#include "signing/pkcs11tokens.h"
 #include "signing/signingservice.h"
+#include "fakepasswordstore.h"
 #include "scripteddialogs.h"
 #include "signingpki.h"
+#include "softtoken.h"
 
+#include <QApplication>
+#include <QCheckBox>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QTreeWidget>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -221,3 +233,219 @@ TEST_F(SigningCommandsTest, BrowseButtonsFillTheBuildOptions)
     EXPECT_EQ(settings().ReadStringSetting(Setting::LastDIZSave), target);
     EXPECT_TRUE(window->ProgramModified());
 }
+
+namespace {
+
+// The fixture's company key and certificate on a software token.
+class TokenSigningCommandsTest : public SigningCommandsTest
+{
+protected:
+    void SetUp() override
+    {
+        SigningCommandsTest::SetUp();
+        ASSERT_TRUE(token.ok()) << token.error();
+        ASSERT_TRUE(token.importKey(pki->path(QStringLiteral("company.key")).toStdString(), "company", "01"))
+            << token.error();
+        ASSERT_TRUE(token.importCertificate(pki->path(QStringLiteral("company.pem")).toStdString(), "company", "01"))
+            << token.error();
+    }
+
+    static QString uri() { return QString::fromStdString(SoftToken::keyUri("company")); }
+    static ScriptedDialogs::Match pinPrompt() { return ScriptedDialogs::exactly(QStringLiteral("Enter the PIN of the token Release:")); }
+
+    SoftToken token;
+};
+
+// The Sign command's choice answered "a key on a token".
+class TokenChoiceDialogs : public ScriptedDialogs
+{
+public:
+    std::optional<SigningKeyKind> askSigningKeyKind() override { return SigningKeyKind::TokenKey; }
+};
+
+// The PIN dialog answered with the PIN and "Remember the PIN in the keyring".
+class RememberingDialogs : public ScriptedDialogs
+{
+public:
+    std::optional<PinAnswer> askPin(const QString &token) override
+    {
+        tokens.append(token);
+        return PinAnswer{QString::fromLatin1(SoftToken::kPin), true};
+    }
+    QStringList tokens;
+};
+
+// Accepts the key chooser as soon as it shows, with the certificate in row.
+void acceptChooserWith(int row)
+{
+    QTimer::singleShot(0, [row] {
+        auto *dialog = qobject_cast<TokenKeyDialog *>(QApplication::activeModalWidget());
+        ASSERT_TRUE(dialog);
+        auto *list = dialog->findChild<QTreeWidget *>(QStringLiteral("lstTokenCertificates"));
+        ASSERT_TRUE(list && list->topLevelItemCount() > row);
+        list->setCurrentItem(list->topLevelItem(row));
+        dialog->accept();
+    });
+}
+
+TokenInfo fakeToken(const QString &label, const QStringList &organizations)
+{
+    TokenInfo info;
+    info.label = label;
+    for (const QString &organization : organizations)
+        info.certificates.append({organization, QStringLiteral("Test CA"), QDateTime(QDate(2030, 1, 31), QTime(), Qt::UTC),
+                                  organization, QStringLiteral("pkcs11:token=") + label + QStringLiteral(";object=") + organization});
+    return info;
+}
+
+} // namespace
+
+TEST_F(TokenSigningCommandsTest, BuildAsksForThePinOfItsTokenKeyOnce)
+{
+    pages().editBuildKEP()->setText(kep);
+    pages().editBuildKeyURI()->setText(uri());
+    {
+        ScriptedDialogs dialogs;
+        dialogs.expectPassword(pinPrompt(), QStringLiteral("0000"))
+            .expectWarning(ScriptedDialogs::Match(
+                QStringLiteral("Signing failed.\r\n\r\nError: The PIN is wrong; only a few tries are left")));
+        EXPECT_FALSE(commands->SignKepFile(true));
+        EXPECT_EQ(readFile(kep), original);
+    }
+    {
+        ScriptedDialogs dialogs;
+        dialogs.expectPassword(pinPrompt(), QString::fromLatin1(SoftToken::kPin));
+        EXPECT_TRUE(commands->SignKepFile(true)); // and no message
+        EXPECT_TRUE(verifies(kep));
+    }
+    {
+        // Cancelled: the build ends quietly.
+        writeFile(kep, original);
+        ScriptedDialogs dialogs;
+        dialogs.expectPassword(pinPrompt(), std::nullopt);
+        EXPECT_FALSE(commands->SignKepFile(true));
+        EXPECT_TRUE(dialogs.messages().isEmpty());
+        EXPECT_EQ(readFile(kep), original);
+    }
+}
+
+TEST_F(TokenSigningCommandsTest, ARememberedPinIsUsedAndForgottenWhenRefused)
+{
+    pages().editBuildKEP()->setText(kep);
+    pages().editBuildKeyURI()->setText(uri());
+    FakePasswordStore &store = testPasswordStore();
+    const QString entry = PasswordStore::entryName(SigningService::pinEntry(uri()));
+    {
+        RememberingDialogs dialogs;
+        EXPECT_TRUE(commands->SignKepFile(true));
+        EXPECT_EQ(dialogs.tokens, QStringList{QStringLiteral("Release")});
+    }
+    EXPECT_EQ(store.entries.value(entry), QString::fromLatin1(SoftToken::kPin));
+    {
+        writeFile(kep, original);
+        ScriptedDialogs dialogs; // nothing is asked
+        EXPECT_TRUE(commands->SignKepFile(true));
+        EXPECT_TRUE(verifies(kep));
+    }
+    store.entries.insert(entry, QStringLiteral("0000"));
+    {
+        writeFile(kep, original);
+        ScriptedDialogs dialogs;
+        dialogs.expectWarning(ScriptedDialogs::Match(QStringLiteral("Signing failed.\r\n\r\nError: The PIN is wrong")));
+        EXPECT_FALSE(commands->SignKepFile(true));
+    }
+    EXPECT_FALSE(store.entries.contains(entry)) << "the next build asks instead";
+    EXPECT_TRUE(store.entries.isEmpty());
+}
+
+TEST_F(TokenSigningCommandsTest, SignCommandSignsWithTheChosenTokenKey)
+{
+    TokenChoiceDialogs dialogs;
+    dialogs.expectOpenFile(ScriptedDialogs::exactly(QStringLiteral("Select KEP file to sign:")), kep)
+        .expectPassword(pinPrompt(), QString::fromLatin1(SoftToken::kPin))
+        .expectInformation(
+            ScriptedDialogs::exactly(QStringLiteral("Signing successful.\r\n\r\nVerification successful.")));
+    acceptChooserWith(0);
+    EXPECT_TRUE(commands->SignKepFile(false));
+    dialogs.verify();
+    EXPECT_TRUE(verifies(kep));
+}
+
+TEST_F(SigningCommandsTest, SignWithFollowsTheKeyUri)
+{
+    QRadioButton *pfx = pages().rbSignWithPFX();
+    QRadioButton *onToken = pages().rbSignWithToken();
+    EXPECT_TRUE(pfx->isChecked());
+    EXPECT_FALSE(pages().editBuildChain()->isEnabled());
+
+    window->SetProgramModified(false);
+    pages().editBuildKeyURI()->setText(QStringLiteral("pkcs11:token=Release;object=signing"));
+    EXPECT_TRUE(onToken->isChecked());
+    EXPECT_FALSE(pages().editBuildPFX()->isEnabled());
+    EXPECT_TRUE(pages().chkBuildSha256()->isEnabled());
+    EXPECT_TRUE(window->ProgramModified());
+    EXPECT_EQ(window->buildOptions().keyUri, QStringLiteral("pkcs11:token=Release;object=signing"));
+
+    // Back to the PFX file: the key is forgotten.
+    pfx->click();
+    EXPECT_TRUE(pages().editBuildKeyURI()->text().isEmpty());
+    EXPECT_TRUE(pages().editBuildPFX()->isEnabled());
+
+    // The token chosen without a key: the chooser opens; cancelled, the PFX file stays.
+    QTimer::singleShot(0, [] {
+        if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+            dialog->reject();
+    });
+    onToken->click();
+    EXPECT_TRUE(pfx->isChecked());
+}
+
+TEST(TokenKeyDialog, MarksTheCertificatesThatNameTheCompanyAndRefreshes)
+{
+    QList<TokenInfo> plugged = {fakeToken(QStringLiteral("Release"), {QStringLiteral("Other Party Inc"),
+                                                                      QStringLiteral("Quillon Tools")})};
+    TokenKeyDialog dialog({QStringLiteral("Quillon Tools"), QStringLiteral("Ada"), QStringLiteral("Brandt")},
+                          [&plugged] { return plugged; });
+    auto *list = dialog.findChild<QTreeWidget *>(QStringLiteral("lstTokenCertificates"));
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->topLevelItemCount(), 2);
+    EXPECT_TRUE(list->topLevelItem(0)->icon(0).isNull());
+    EXPECT_FALSE(list->topLevelItem(1)->icon(0).isNull());
+    EXPECT_EQ(list->topLevelItem(1)->text(2), QStringLiteral("2030-01-31"));
+    EXPECT_EQ(list->topLevelItem(1)->text(3), QStringLiteral("Release"));
+    // The matching one is chosen to begin with.
+    EXPECT_EQ(dialog.keyUri(), QStringLiteral("pkcs11:token=Release;object=Quillon Tools"));
+
+    // A token plugged in later, by its author's name (last name first).
+    plugged.append(fakeToken(QStringLiteral("Spare"), {QStringLiteral("Brandt Ada")}));
+    auto *refresh = dialog.findChild<QPushButton *>(QStringLiteral("btnRefreshTokens"));
+    ASSERT_TRUE(refresh);
+    refresh->click();
+    ASSERT_EQ(list->topLevelItemCount(), 3);
+    EXPECT_FALSE(list->topLevelItem(2)->icon(0).isNull());
+
+    plugged.clear();
+    refresh->click();
+    EXPECT_EQ(list->topLevelItemCount(), 0);
+    EXPECT_TRUE(dialog.keyUri().isEmpty());
+}
+
+TEST(PinDialog, NamesTheTokenAndRemembersOnlyWhenAsked)
+{
+    PinDialog dialog(QStringLiteral("Release"));
+    auto *pin = dialog.findChild<QLineEdit *>(QStringLiteral("editPin"));
+    auto *remember = dialog.findChild<QCheckBox *>(QStringLiteral("chkRememberPin"));
+    ASSERT_TRUE(pin && remember);
+    EXPECT_EQ(pin->echoMode(), QLineEdit::Password);
+    EXPECT_FALSE(remember->isChecked());
+    bool named = false;
+    for (const QLabel *label : dialog.findChildren<QLabel *>())
+        named = named || label->text() == QStringLiteral("Enter the PIN of the token Release:");
+    EXPECT_TRUE(named);
+    pin->setText(QStringLiteral("1234"));
+    EXPECT_EQ(dialog.answer().pin, QStringLiteral("1234"));
+    EXPECT_FALSE(dialog.answer().remember);
+    remember->setChecked(true);
+    EXPECT_TRUE(dialog.answer().remember);
+}
+
