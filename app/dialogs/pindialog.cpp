@@ -23,6 +23,8 @@ PinDialog::PinDialog(const QString &token, QWidget *parent)
     m_pin->setEchoMode(QLineEdit::Password);
     m_pin->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
     m_pin->setMaxLength(255);
+    // Wide enough that a token's name and the prompt fit on one line.
+    m_pin->setMinimumWidth(m_pin->fontMetrics().averageCharWidth() * 48);
     auto *pad = new QLabel(Msg::SignPinWithPad, this);
     pad->setWordWrap(true);
     pad->setEnabled(false);

@@ -218,6 +218,9 @@ std::optional<QString> SigningCommands::PickTokenKey()
 
 void SigningCommands::ChooseBuildKey()
 {
-    if (const std::optional<QString> chosen = PickTokenKey())
+    if (const std::optional<QString> chosen = PickTokenKey()) {
         m_window.pages().editBuildKeyURI()->setText(*chosen);
+        // The token's name and the key's come first; the rest scrolls.
+        m_window.pages().editBuildKeyURI()->setCursorPosition(0);
+    }
 }

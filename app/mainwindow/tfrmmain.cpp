@@ -607,6 +607,7 @@ void TfrmMain::RestoreBuildOptions(const QString &programName)
     m_pages->editBuildPFX()->setText(options.pfxFile);
     m_pages->editBuildPwd()->setText(options.password);
     m_pages->editBuildKeyURI()->setText(options.keyUri);
+    m_pages->editBuildKeyURI()->setCursorPosition(0);
     m_pages->editBuildChain()->setText(options.chainFile);
     m_pages->chkBuildSha256()->setChecked(BuildOptionsStore::signsWithSha256(options.digest));
     notePasswordKeeping(keeping);

@@ -110,7 +110,9 @@ private:
 QList<SpellTarget> ofPage(TfrmMain &window, QWidget *page)
 {
     QList<SpellTarget> targets;
-    if (page)
+    // The Build Options hold file names and a key's URI, no words; the
+    // documents' check leaves them out too.
+    if (page && page != window.pages().tsBuildOptions())
         Walk(window).visit(page, QString(), targets);
     return targets;
 }
