@@ -5,10 +5,9 @@
 #include "cli/clierror.h"
 #include "cli/clifiles.h"
 #include "cli/passwordsource.h"
+#include "commands/signingcommands.h"
 #include "core/messages.h"
-#include "signing/inksealclient.h"
 #include "signing/pkcs11tokens.h"
-#include "signing/signingservice.h"
 
 #include <cstdio>
 
@@ -103,9 +102,7 @@ int runSign(const CliCommandLine &line)
     const SigningKey key = signingKey(line);
 
     const InstalledDialogs dialogs;
-    const SigningResult result = SigningService(ca).signFile(kep, key, false, output);
-    SigningService::report(result);
-    return result.ok ? ExitStatus::Success : ExitStatus::Failed;
+    return SigningCommands(ca).signKepFile({kep, key, output}) ? ExitStatus::Success : ExitStatus::Failed;
 }
 
 int runTokens(const CliCommandLine &line)
@@ -136,10 +133,5 @@ int runVerifySignature(const CliCommandLine &line)
     const InstalledDialogs dialogs;
     // The editor's Verify command passes no revocation list; with one the
     // same messages apply.
-    if (InkSeal::VerifyFile(kep, ca, crl) != 0) {
-        userDialogs().warning(Msg::SignVerifyFailed.arg(InkSeal::LastSignError()));
-        return ExitStatus::Failed;
-    }
-    userDialogs().information(Msg::SignVerifySucceeded);
-    return ExitStatus::Success;
+    return SigningCommands(ca).verifySignature(kep, crl) ? ExitStatus::Success : ExitStatus::Failed;
 }

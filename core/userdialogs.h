@@ -66,6 +66,23 @@ public:
     /// The Sign command's choice of key; nothing when the user cancelled.
     /// By default a PFX file, as the command always signed.
     virtual std::optional<SigningKeyKind> askSigningKeyKind() { return SigningKeyKind::PfxFile; }
+
+    /// The names a signing certificate must carry as its organisation: the
+    /// company's, or the author's first and last name in either order.
+    struct SignerNames
+    {
+        QString company;
+        QString firstName;
+        QString lastName;
+    };
+    /// The key chooser: the URI of the key on a token the user chose, the
+    /// certificates that carry one of names marked; nothing when cancelled.
+    /// By default there is no chooser to ask.
+    virtual std::optional<QString> chooseTokenKey(const SignerNames &names)
+    {
+        Q_UNUSED(names);
+        return std::nullopt;
+    }
 };
 
 /// The dialogs of the running program. The front end installs its own at

@@ -73,9 +73,9 @@ SigningResult SigningService::signFile(const QString &kepPath, const SigningKey 
                    Msg::SignSucceeded + Msg::SignMessageSeparator + Msg::SignVerifySucceeded);
 }
 
-SigningResult SigningService::verifyFile(const QString &kepPath) const
+SigningResult SigningService::verifyFile(const QString &kepPath, const QString &crlPath) const
 {
-    if (InkSeal::VerifyFile(kepPath, m_trustedCerts, QString()) != 0)
+    if (InkSeal::VerifyFile(kepPath, m_trustedCerts, crlPath) != 0)
         return failure(SigningResult::Box::Warning, Msg::SignVerifyFailed.arg(InkSeal::LastSignError()));
     return success(SigningResult::Box::Information, Msg::SignVerifySucceeded);
 }
@@ -88,7 +88,8 @@ SigningResult SigningService::signForBuild(const BuildOptions &options) const
     return signFile(plan.kepFile, plan.key, true);
 }
 
-BuildSigningPlan SigningService::planBuildSigning(const BuildOptions &options) const
+BuildSigningPlan SigningService::planBuildSigning(const BuildOptions &options,
+                                                 const std::optional<QString> &pin) const
 {
     BuildSigningPlan plan;
     const bool onToken = !options.keyUri.isEmpty();
@@ -107,7 +108,9 @@ BuildSigningPlan SigningService::planBuildSigning(const BuildOptions &options) c
     plan.key.digest = options.digest;
     if (onToken) {
         plan.key.key = options.keyUri;
-        if (!obtainPin(plan.key))
+        if (pin)
+            plan.key.secret = *pin;
+        else if (!obtainPin(plan.key))
             plan.outcome = failure(SigningResult::Box::None, QString());
         return plan;
     }

@@ -42,8 +42,8 @@ struct BuildSigningPlan
 
 /// The signing and verification flows without a window: it signs through
 /// libinkseal.so, verifies against one trusted-certificate file and turns the
-/// results into the editor's messages. The Sign, Verify and Build commands
-/// of the window and vantrel-cli all go through it.
+/// results into the editor's messages. The signing commands (Sign, Verify
+/// and Build's signing step) go through it.
 class SigningService
 {
 public:
@@ -65,8 +65,9 @@ public:
     SigningResult signFile(const QString &kepPath, const SigningKey &key, bool build,
                            const QString &outPath = QString()) const;
 
-    /// Checks the signature of kepPath; no revocation list is passed.
-    SigningResult verifyFile(const QString &kepPath) const;
+    /// Checks the signature of kepPath, also against the revocation list
+    /// crlPath when one is given (the editor's Verify passes none).
+    SigningResult verifyFile(const QString &kepPath, const QString &crlPath = QString()) const;
 
     /// The Build's signing step: no PFX file and no key URI means no
     /// signing (ok, no box); a blank target is refused; a password field that
@@ -77,7 +78,9 @@ public:
 
     /// The checks of signForBuild, password prompt included, without the
     /// signing, so a window can show its busy cursor around the library call.
-    BuildSigningPlan planBuildSigning(const BuildOptions &options) const;
+    /// A PIN given is used as it is for a key on a token: nothing is asked.
+    BuildSigningPlan planBuildSigning(const BuildOptions &options,
+                                      const std::optional<QString> &pin = std::nullopt) const;
 
     /// True when the typed password trims to "?" (blanks and control
     /// characters removed at both ends).

@@ -2,9 +2,11 @@
 
 #include "app/dialogs/passworddialog.h"
 #include "app/dialogs/pindialog.h"
+#include "app/dialogs/tokenkeydialog.h"
 
 #include "core/dmmain.h"
 #include "core/messages.h"
+#include "signing/pkcs11tokens.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -180,6 +182,14 @@ std::optional<UserDialogs::SigningKeyKind> QtUserDialogs::askSigningKeyKind()
     if (box.clickedButton() == token)
         return SigningKeyKind::TokenKey;
     return std::nullopt;
+}
+
+std::optional<QString> QtUserDialogs::chooseTokenKey(const SignerNames &names)
+{
+    TokenKeyDialog dialog(names, [] { return Pkcs11Tokens::list(); }, m_parent);
+    if (dialog.exec() != QDialog::Accepted || dialog.keyUri().isEmpty())
+        return std::nullopt;
+    return dialog.keyUri();
 }
 
 void installDesktopShellOpen()

@@ -32,6 +32,7 @@ public:
     std::optional<QString> askPassword(const QString &title, const QString &prompt) override;
     std::optional<PinAnswer> askPin(const QString &token) override;
     std::optional<SigningKeyKind> askSigningKeyKind() override;
+    std::optional<QString> chooseTokenKey(const SignerNames &names) override;
 
     /// The path a file dialog starts at: the proposal when it holds a folder,
     /// else the proposal inside request.folder.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/userdialogs.h"
+
 #include <QDialog>
 #include <QList>
 
@@ -21,12 +23,7 @@ class TokenKeyDialog : public QDialog
 
 public:
     /// The names the identity check compares with.
-    struct Identity
-    {
-        QString company;
-        QString firstName;
-        QString lastName;
-    };
+    using Identity = UserDialogs::SignerNames;
     /// Reads the tokens; the editor passes Pkcs11Tokens::list, a test its own.
     using TokenSource = std::function<QList<TokenInfo>()>;
 

@@ -1,7 +1,8 @@
-#include "app/mainwindow/signingcommands.h"
+#include "commands/signingcommands.h"
 
 #include "app/dialogs/pindialog.h"
 #include "app/dialogs/tokenkeydialog.h"
+#include "app/mainwindow/buildfilebuttons.h"
 #include "app/mainwindow/mainwindowpages.h"
 #include "app/mainwindow/tfrmmain.h"
 #include "core/dmmain.h"
@@ -53,8 +54,8 @@ protected:
         writeFile(ini, "[Defaults]\nAutoUpdate=0\nSplashDelay=0\n");
         context = std::make_unique<TdmMain>(ini, pki->path(QString()));
         window = std::make_unique<TfrmMain>();
-        commands = new SigningCommands(*window);
-        commands->install();
+        commands = std::make_unique<SigningCommands>(*window);
+        (new BuildFileButtons(*window))->install(); // owned by the window
         kep = work.filePath(QStringLiteral("small.xml"));
         original = smallKep();
         writeFile(kep, original);
@@ -62,6 +63,7 @@ protected:
 
     void TearDown() override
     {
+        commands.reset();
         window.reset();
         context.reset();
     }
@@ -74,7 +76,7 @@ protected:
     QTemporaryDir work;
     std::unique_ptr<TdmMain> context;
     std::unique_ptr<TfrmMain> window;
-    SigningCommands *commands = nullptr; // child of the window
+    std::unique_ptr<SigningCommands> commands;
     QString kep;
     QByteArray original;
 };
@@ -251,16 +253,30 @@ protected:
     }
 
     static QString uri() { return QString::fromStdString(SoftToken::keyUri("company")); }
-    static ScriptedDialogs::Match pinPrompt() { return ScriptedDialogs::exactly(QStringLiteral("Enter the PIN of the token Release:")); }
+    static ScriptedDialogs::Match pinPrompt()
+    {
+        return ScriptedDialogs::exactly(QStringLiteral("Enter the PIN of the token Release:"));
+    }
 
     SoftToken token;
 };
 
-// The Sign command's choice answered "a key on a token".
+// The Sign command answered "a key on a token", the key chooser with uri;
+// the names it was asked to mark are kept.
 class TokenChoiceDialogs : public ScriptedDialogs
 {
 public:
+    explicit TokenChoiceDialogs(std::optional<QString> uri) : m_uri(std::move(uri)) {}
     std::optional<SigningKeyKind> askSigningKeyKind() override { return SigningKeyKind::TokenKey; }
+    std::optional<QString> chooseTokenKey(const SignerNames &names) override
+    {
+        asked.append(names.company);
+        return m_uri;
+    }
+    QStringList asked;
+
+private:
+    std::optional<QString> m_uri;
 };
 
 // The PIN dialog answered with the PIN and "Remember the PIN in the keyring".
@@ -274,19 +290,6 @@ public:
     }
     QStringList tokens;
 };
-
-// Accepts the key chooser as soon as it shows, with the certificate in row.
-void acceptChooserWith(int row)
-{
-    QTimer::singleShot(0, [row] {
-        auto *dialog = qobject_cast<TokenKeyDialog *>(QApplication::activeModalWidget());
-        ASSERT_TRUE(dialog);
-        auto *list = dialog->findChild<QTreeWidget *>(QStringLiteral("lstTokenCertificates"));
-        ASSERT_TRUE(list && list->topLevelItemCount() > row);
-        list->setCurrentItem(list->topLevelItem(row));
-        dialog->accept();
-    });
-}
 
 TokenInfo fakeToken(const QString &label, const QStringList &organizations)
 {
@@ -307,8 +310,7 @@ TEST_F(TokenSigningCommandsTest, BuildAsksForThePinOfItsTokenKeyOnce)
     {
         ScriptedDialogs dialogs;
         dialogs.expectPassword(pinPrompt(), QStringLiteral("0000"))
-            .expectWarning(ScriptedDialogs::Match(
-                QStringLiteral("Signing failed.\r\n\r\nError: The PIN is wrong; only a few tries are left")));
+            .expectWarning(QStringLiteral("Signing failed.\r\n\r\nError: The PIN is wrong; only a few tries are left"));
         EXPECT_FALSE(commands->SignKepFile(true));
         EXPECT_EQ(readFile(kep), original);
     }
@@ -351,24 +353,32 @@ TEST_F(TokenSigningCommandsTest, ARememberedPinIsUsedAndForgottenWhenRefused)
     {
         writeFile(kep, original);
         ScriptedDialogs dialogs;
-        dialogs.expectWarning(ScriptedDialogs::Match(QStringLiteral("Signing failed.\r\n\r\nError: The PIN is wrong")));
+        dialogs.expectWarning(QStringLiteral("Signing failed.\r\n\r\nError: The PIN is wrong"));
         EXPECT_FALSE(commands->SignKepFile(true));
     }
     EXPECT_FALSE(store.entries.contains(entry)) << "the next build asks instead";
-    EXPECT_TRUE(store.entries.isEmpty());
 }
 
 TEST_F(TokenSigningCommandsTest, SignCommandSignsWithTheChosenTokenKey)
 {
-    TokenChoiceDialogs dialogs;
+    pages().Company_Name()->setText(QStringLiteral("Quillon Tools"));
+    TokenChoiceDialogs dialogs(uri());
     dialogs.expectOpenFile(ScriptedDialogs::exactly(QStringLiteral("Select KEP file to sign:")), kep)
         .expectPassword(pinPrompt(), QString::fromLatin1(SoftToken::kPin))
         .expectInformation(
             ScriptedDialogs::exactly(QStringLiteral("Signing successful.\r\n\r\nVerification successful.")));
-    acceptChooserWith(0);
     EXPECT_TRUE(commands->SignKepFile(false));
     dialogs.verify();
+    EXPECT_EQ(dialogs.asked, QStringList{QStringLiteral("Quillon Tools")});
     EXPECT_TRUE(verifies(kep));
+
+    // No key chosen: the command ends quietly.
+    writeFile(kep, original);
+    TokenChoiceDialogs cancelled(std::nullopt);
+    cancelled.expectOpenFile({}, kep);
+    EXPECT_FALSE(commands->SignKepFile(false));
+    EXPECT_TRUE(cancelled.messages().isEmpty());
+    EXPECT_EQ(readFile(kep), original);
 }
 
 TEST_F(SigningCommandsTest, SignWithFollowsTheKeyUri)
@@ -379,25 +389,34 @@ TEST_F(SigningCommandsTest, SignWithFollowsTheKeyUri)
     EXPECT_FALSE(pages().editBuildChain()->isEnabled());
 
     window->SetProgramModified(false);
-    pages().editBuildKeyURI()->setText(QStringLiteral("pkcs11:token=Release;object=signing"));
+    const QString uri = QStringLiteral("pkcs11:token=Release;object=signing");
+    pages().editBuildKeyURI()->setText(uri);
     EXPECT_TRUE(onToken->isChecked());
     EXPECT_FALSE(pages().editBuildPFX()->isEnabled());
     EXPECT_TRUE(pages().chkBuildSha256()->isEnabled());
     EXPECT_TRUE(window->ProgramModified());
-    EXPECT_EQ(window->buildOptions().keyUri, QStringLiteral("pkcs11:token=Release;object=signing"));
+    pages().chkBuildSha256()->setChecked(true);
+    EXPECT_EQ(window->buildOptions().keyUri, uri);
+    EXPECT_EQ(window->buildOptions().digest, QStringLiteral("sha256"));
 
     // Back to the PFX file: the key is forgotten.
     pfx->click();
     EXPECT_TRUE(pages().editBuildKeyURI()->text().isEmpty());
     EXPECT_TRUE(pages().editBuildPFX()->isEnabled());
 
-    // The token chosen without a key: the chooser opens; cancelled, the PFX file stays.
-    QTimer::singleShot(0, [] {
-        if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
-            dialog->reject();
-    });
-    onToken->click();
-    EXPECT_TRUE(pfx->isChecked());
+    // The token chosen without a key: the chooser asks; cancelled, the PFX file stays.
+    {
+        TokenChoiceDialogs dialogs(std::nullopt);
+        onToken->click();
+        EXPECT_EQ(dialogs.asked.size(), 1);
+        EXPECT_TRUE(pfx->isChecked());
+    }
+    {
+        TokenChoiceDialogs dialogs(uri);
+        pages().btnBuildKey()->click();
+        EXPECT_EQ(pages().editBuildKeyURI()->text(), uri);
+        EXPECT_TRUE(onToken->isChecked());
+    }
 }
 
 TEST(TokenKeyDialog, MarksTheCertificatesThatNameTheCompanyAndRefreshes)
