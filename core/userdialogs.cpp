@@ -33,6 +33,10 @@ UserDialogs *g_dialogs = &g_noDialogs;
 
 } // namespace
 
+void UserDialogs::answeredInAdvance(const QString &, Answer)
+{
+}
+
 std::optional<UserDialogs::PinAnswer> UserDialogs::askPin(const QString &token)
 {
     const std::optional<QString> typed = askPassword(Msg::SignPinCaption, Msg::SignPinPrompt.arg(token));
