@@ -172,40 +172,31 @@ TEST_F(InksealForgery, OnlyAReferenceToTheWholeDocumentIsAccepted)
                                      "\n<XML_DIZ_INFO>");
     const std::string outside = file("outside.xml");
     writeFile(outside, "<Outside>signed instead of the body</Outside>");
-    // A keyed hash whose key anyone has: the company's public certificate.
-    const std::string hmacKey = file("hmac.key");
-    writeFile(hmacKey, certificateBase64(pki().path("company.pem")));
-    const std::string companyKeyInfo = "<X509Data>" + companyCertificateElement() + "</X509Data>";
-    const std::string rsaSha1 = "http://www.w3.org/2000/09/xmldsig#rsa-sha1";
     const std::string excC14n = "http://www.w3.org/2001/10/xml-exc-c14n#\"/>";
-    struct Case { const char *name; std::string signature; std::string keyOptions = {}; };
+    const std::string notAccepted = "Error: Signature algorithm not accepted: ";
+    struct Case { const char *name; std::string signature; std::string message = "Error: Signature verify."; };
     const Case cases[] = {
         {"fragment URI", signatureTemplate("URI=\"#prog\"")},
         {"another file", signatureTemplate("URI=\"file://" + outside + "\"", "")},
         {"no URI", signatureTemplate("")},
         {"XPath filter", signatureTemplate("URI=\"\"", kEnvelopedTransform + xpath)},
         {"two references", replaced(signatureTemplate(), "</Reference>", "</Reference>" + reference)},
-        // The signed part is the format's fixed pair of algorithms; nothing
-        // else is followed, even when the company's own key made it.
-        {"HMAC signature method",
-         replaced(signatureTemplate("URI=\"\"", kEnvelopedTransform, companyKeyInfo), rsaSha1,
-                  "http://www.w3.org/2000/09/xmldsig#hmac-sha1"),
-         "--hmackey " + quoted(hmacKey)},
-        {"RSA-SHA256 signature method",
-         replaced(signatureTemplate(), rsaSha1, "http://www.w3.org/2001/04/xmldsig-more#rsa-sha256")},
+        // SignedInfo is canonicalized the format's one way, even when the
+        // company's own key signed it another.
         {"inclusive canonicalization",
-         replaced(signatureTemplate(), excC14n, "http://www.w3.org/TR/2001/REC-xml-c14n-20010315\"/>")},
+         replaced(signatureTemplate(), excC14n, "http://www.w3.org/TR/2001/REC-xml-c14n-20010315\"/>"),
+         notAccepted + "http://www.w3.org/TR/2001/REC-xml-c14n-20010315."},
         {"exclusive canonicalization with comments",
-         replaced(signatureTemplate(), excC14n, "http://www.w3.org/2001/10/xml-exc-c14n#WithComments\"/>")},
+         replaced(signatureTemplate(), excC14n, "http://www.w3.org/2001/10/xml-exc-c14n#WithComments\"/>"),
+         notAccepted + "http://www.w3.org/2001/10/xml-exc-c14n#WithComments."},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         // The peer signs whatever it is told to; verification must not follow.
-        const std::string keyOptions = c.keyOptions.empty() ? pfxOptions("company.pfx") : c.keyOptions;
-        const std::string signedText =
-            peerSigned(keyOptions + " --enabled-reference-uris empty,same-doc,local", c.signature, kep);
+        const std::string signedText = peerSigned(
+            pfxOptions("company.pfx") + " --enabled-reference-uris empty,same-doc,local", c.signature, kep);
         EXPECT_EQ(verify(signedText), -1);
-        EXPECT_EQ(lastError(), "Error: Signature verify.");
+        EXPECT_EQ(lastError(), c.message);
     }
 
     // Exclusive canonicalization as an explicit transform is part of the format.

@@ -29,9 +29,9 @@ void check(bool ok, const char *what)
         throw std::runtime_error(std::string("test PKI: ") + what);
 }
 
-Key makeKey()
+Key makeKey(const char *curve = nullptr)
 {
-    Key key(EVP_RSA_gen(2048));
+    Key key(curve != nullptr ? EVP_EC_gen(curve) : EVP_RSA_gen(2048));
     check(key != nullptr, "key generation");
     return key;
 }
@@ -153,6 +153,9 @@ const std::vector<TestPki::Leaf> &sharedLeaves()
         {"stranger", TestPki::kCompany, "codeSigning", false},
         {"leadspace", " Solo"},
         {"trailspace", "Solo "},
+        {"company-p256", TestPki::kCompany, "codeSigning", true, false, "P-256"},
+        {"company-p384", TestPki::kCompany, "codeSigning", true, false, "P-384"},
+        {"company-k256", TestPki::kCompany, "codeSigning", true, false, "secp256k1"},
     };
     return leaves;
 }
@@ -173,7 +176,7 @@ TestPki::TestPki()
     namespace fs = std::filesystem;
     const long week = long(std::time(nullptr) / (7L * 24 * 3600));
     // The layout number changes whenever build() adds files.
-    const fs::path cache = fs::path(VANTREL_TEST_PKI_DIR) / ("v2-week-" + std::to_string(week));
+    const fs::path cache = fs::path(VANTREL_TEST_PKI_DIR) / ("v3-week-" + std::to_string(week));
     m_dir = cache.string();
     if (fs::exists(cache / "complete"))
         return;
@@ -228,7 +231,7 @@ void TestPki::build(const std::vector<Leaf> &leaves, const std::string &password
     for (const Leaf &leaf : leaves) {
         X509 *issuer = leaf.trusted ? ca.get() : otherCa.get();
         EVP_PKEY *issuerKey = leaf.trusted ? caKey.get() : otherCaKey.get();
-        Key key = makeKey();
+        Key key = makeKey(leaf.curve);
         Cert cert = makeCert(leaf.name + " signer", leaf.organization, key.get(), issuer, issuerKey, ++serial,
                              leaf.eku);
         writeCert(path(leaf.name + ".pem"), cert.get());
@@ -253,6 +256,7 @@ void TestPki::build(const std::vector<Leaf> &leaves, const std::string &password
     Cert chained = makeCert("chained signer", kCompany, chainedKey.get(), intermediate.get(),
                             intermediateKey.get(), ++serial, "codeSigning");
     writeCert(path("chained.pem"), chained.get());
+    writeKey(path("chained-key.pem"), chainedKey.get());
     writePfx(path("chained.pfx"), password.c_str(), chainedKey.get(), chained.get(),
              {intermediate.get(), ca.get()});
 }

@@ -17,6 +17,7 @@ public:
         const char *eku = "codeSigning";
         bool trusted = true;      // issued by ca.pem, else by other-ca.pem
         bool revoked = false;     // listed in crl.pem
+        const char *curve = nullptr; // an EC key on this curve, else RSA-2048
     };
 
     // The PKI of the signing library's tests, kept per week in the build
@@ -36,16 +37,19 @@ public:
 
     // Files of every PKI, per leaf L:
     //   L.pem         certificate, L-key.pem its private key
-    //   L.pfx         key, certificate and CA, password kPassword
+    //   L.pfx         key, certificate and CA, under the PKI's password
     //   L-nopass.pfx  the same sealed without any password
     //   L-empty.pfx   the same sealed with the empty password
     // and ca.pem (trusted CA), other-ca.pem (untrusted CA), crl.pem (revokes
     // the leaves marked so). The shared one has the leaves "company", "noeku",
-    // "other", "revoked", "stranger", "leadspace" and "trailspace" under
-    // kPassword, and company-alone.pfx (the company key and certificate without
-    // the CA), intermediate.pem (an issuing CA below ca.pem), chained.pem (a
-    // company certificate it issued) and chained.pfx (its key, chained.pem,
-    // intermediate.pem and ca.pem, in this order).
+    // "other", "revoked", "stranger", "leadspace", "trailspace" (RSA-2048
+    // keys) and "company-p256", "company-p384", "company-k256" (EC keys on
+    // P-256, P-384 and secp256k1, certified for the company) under
+    // kPassword, and company-alone.pfx (the company key and certificate
+    // without the CA), intermediate.pem (an issuing CA below ca.pem),
+    // chained.pem (a company certificate it issued, chained-key.pem its key)
+    // and chained.pfx (its key, chained.pem, intermediate.pem and ca.pem, in
+    // this order).
     static constexpr const char *kPassword = "s3cret pass";
     static constexpr const char *kCompany = "Test Company Ltd";
 
