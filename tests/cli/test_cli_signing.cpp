@@ -277,7 +277,7 @@ protected:
     {
         CliSigning::SetUp();
         ASSERT_TRUE(m_token.ok()) << m_token.error();
-        ASSERT_TRUE(m_token.importKey(pki->path(QStringLiteral("leaf.key")).toStdString(), "release", "01"))
+        ASSERT_TRUE(m_token.importKey(pki->path(QStringLiteral("leaf-key.pem")).toStdString(), "release", "01"))
             << m_token.error();
         ASSERT_TRUE(m_token.importCertificate(pki->path(QStringLiteral("leaf.pem")).toStdString(), "release", "01"))
             << m_token.error();
@@ -303,7 +303,7 @@ TEST_F(CliTokenSigning, TokensListsTheKeyThatSignThenTakes)
         QStringLiteral("  Module: ") + QString::fromStdString(SoftToken::modulePath()),
         QStringLiteral("  PIN: needed"),
         QStringLiteral("  Certificate: ") + company,
-        QStringLiteral("    Issuer: Test Root"),
+        QStringLiteral("    Issuer: Test Root CA"), // the test PKI's CA
         QStringLiteral("    Valid until: ") + QDateTime::currentDateTimeUtc().date().addDays(30).toString(Qt::ISODate),
     };
     for (const QString &line : expected)
