@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include <fcntl.h>
 #include <signal.h>
@@ -17,6 +18,14 @@
 namespace AtomicFile {
 
 namespace {
+
+StepHook g_stepHook = nullptr;
+
+void reached(Step step, const QString &target)
+{
+    if (g_stepHook)
+        g_stepHook(step, target);
+}
 
 // ".vantrel-<pid>-<n>.tmp": short and of its own, so a target whose name is
 // near the file system's limit can still be replaced, and the pid tells a
@@ -122,6 +131,11 @@ bool syncFolder(const QString &folder)
 
 } // namespace
 
+StepHook setStepHook(StepHook hook)
+{
+    return std::exchange(g_stepHook, hook);
+}
+
 QStringList leftoverTemporaries(const QString &folder)
 {
     QStringList names;
@@ -155,12 +169,17 @@ bool write(const QString &fileName, const QByteArray &bytes, Access access, QStr
     const QByteArray encodedTemporary = QFile::encodeName(temporary);
     const mode_t mode = access == Access::Private ? 0600 : exists ? (existing.st_mode & 07777) : 0;
     // The mode is set before the first byte, so the data never shows more.
-    bool written = (mode == 0 || ::fchmod(fd, mode) == 0) && writeAll(fd, bytes) && ::fsync(fd) == 0;
+    bool written = (mode == 0 || ::fchmod(fd, mode) == 0) && writeAll(fd, bytes);
+    if (written)
+        reached(Step::TemporaryWritten, target);
+    written = written && ::fsync(fd) == 0;
     int code = errno;
     if (::close(fd) != 0 && written) {
         written = false;
         code = errno;
     }
+    if (written)
+        reached(Step::TemporaryFlushed, target);
     if (written && ::rename(encodedTemporary.constData(), encodedTarget.constData()) != 0) {
         written = false;
         code = errno;
@@ -169,8 +188,10 @@ bool write(const QString &fileName, const QByteArray &bytes, Access access, QStr
         ::unlink(encodedTemporary.constData());
         return fail(error, systemError(code));
     }
+    reached(Step::Renamed, target);
     if (!syncFolder(folder))
         return fail(error, systemError(errno));
+    reached(Step::FolderFlushed, target);
     return true;
 }
 

@@ -1,5 +1,8 @@
 #include "app/docks/previewdock.h"
 
+#include "app/viewers/desktoplinks.h"
+#include "app/viewers/guardeddocument.h"
+
 #include "commands/kepcomposer.h"
 #include "app/docks/xmlhighlighter.h"
 #include "core/codepage.h"
@@ -70,21 +73,17 @@ PreviewPageView::PreviewPageView(QWidget *parent)
     : QTextBrowser(parent)
 {
     setObjectName(QStringLiteral("previewPage"));
+    // The page is the author's template filled with the author's values:
+    // nothing it names is fetched or read, not even a local file.
+    UseTextOnlyDocument(*this);
     setOpenLinks(false);
     setOpenExternalLinks(false);
     connect(this, &QTextBrowser::anchorClicked, this, &PreviewPageView::linkClicked);
 }
 
-QVariant PreviewPageView::loadResource(int, const QUrl &)
-{
-    // The page is the author's template filled with the author's values:
-    // nothing it names is fetched or read, not even a local file.
-    return {};
-}
-
 void PreviewPageView::linkClicked(const QUrl &url)
 {
-    if (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"))
+    if (DesktopLinks::isWebPage(url))
         dmMain->ShellOpen(url.toString());
     else if (url.isRelative() && url.path().isEmpty() && url.hasFragment())
         scrollToAnchor(url.fragment()); // within the page

@@ -1,9 +1,12 @@
 #include "app/mainwindow/extensionviewer.h"
 
+#include "app/viewers/desktoplinks.h"
+#include "app/viewers/guardeddocument.h"
 #include "app/widgets/memoedit.h"
 #include "core/dmmain.h"
 #include "kep/extensionform.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -164,22 +167,6 @@ QString printedValue(const ExtensionForm &form, int index)
     return QString();
 }
 
-/// The viewer's document. A plain document loads local files and data
-/// addresses by itself when the viewer gives nothing; this one loads only
-/// what the viewer gives.
-class ExtensionDocument : public QTextDocument
-{
-public:
-    using Loader = std::function<QVariant(int type, const QUrl &name)>;
-    ExtensionDocument(Loader loader, QObject *parent) : QTextDocument(parent), m_loader(std::move(loader)) {}
-
-protected:
-    QVariant loadResource(int type, const QUrl &name) override { return m_loader(type, name); }
-
-private:
-    Loader m_loader;
-};
-
 } // namespace
 
 ExtensionViewer::ExtensionViewer(ExtensionForm &form, QWidget *parent)
@@ -195,7 +182,8 @@ ExtensionViewer::ExtensionViewer(ExtensionForm &form, QWidget *parent)
     connect(this, &QTextBrowser::highlighted, this,
             [this](const QUrl &url) { emit statusText(url.isEmpty() ? QString() : url.toString()); });
 
-    setDocument(new ExtensionDocument([this](int type, const QUrl &name) { return resourceFor(type, name); }, this));
+    // Pages come from anyone: what they name is loaded only as resourceFor() allows.
+    UseGuardedDocument(*this, [this](int type, const QUrl &name) { return resourceFor(type, name); });
     for (int i = 0; i < m_form.count(); ++i)
         m_widgets.append(createWidget(i));
     showFormValues();
@@ -418,11 +406,9 @@ void ExtensionViewer::showValue(int index)
 
 void ExtensionViewer::followLink(const QUrl &url)
 {
-    static const QStringList handedOn{QStringLiteral("http"), QStringLiteral("https"), QStringLiteral("ftp"),
-                                      QStringLiteral("mailto")};
     // Pages come from anyone: only addresses the desktop opens in a browser
     // or mail program leave the page; files and programs never do.
-    if (handedOn.contains(url.scheme().toLower())) {
+    if (DesktopLinks::isWebOrMailAddress(url)) {
         if (dmMain)
             dmMain->ShellOpen(url.toString(QUrl::FullyEncoded));
         return;

@@ -1,5 +1,8 @@
 #include "app/viewers/helpwindow.h"
 
+#include "app/viewers/desktoplinks.h"
+#include "app/viewers/guardeddocument.h"
+
 #include "core/dmmain.h"
 #include "core/messages.h"
 #include "core/vantrelerror.h"
@@ -35,12 +38,6 @@ QString anchorOf(const QTextBlock &block)
     return {};
 }
 
-bool isWebLink(const QUrl &url)
-{
-    const QString scheme = url.scheme().toLower();
-    return (scheme == QLatin1String("http") || scheme == QLatin1String("https")) && !url.host().isEmpty();
-}
-
 } // namespace
 
 // ---- HelpBrowser ------------------------------------------------------------------
@@ -49,6 +46,9 @@ HelpBrowser::HelpBrowser(QWidget *parent)
     : QTextBrowser(parent)
 {
     setObjectName(QStringLiteral("helpBrowser"));
+    // The pictures come through loadResource() alone, which keeps to the
+    // manual's own folder.
+    UseGuardedDocument(*this, [this](int type, const QUrl &name) { return loadResource(type, name); });
     // Every link goes through HelpWindow::linkClicked, which decides.
     setOpenLinks(false);
     setOpenExternalLinks(false);
@@ -268,7 +268,7 @@ void HelpWindow::linkClicked(const QUrl &url)
         m_browser->setSource(resolved);
         return;
     }
-    if (isWebLink(resolved)) {
+    if (DesktopLinks::isWebPage(resolved)) {
         if (dmMain)
             dmMain->ShellOpen(resolved.toString(QUrl::FullyEncoded));
         return;

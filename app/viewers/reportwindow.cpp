@@ -1,6 +1,8 @@
 #include "app/viewers/reportwindow.h"
 
 #include "app/dialogs/printsetup.h"
+#include "app/viewers/desktoplinks.h"
+#include "app/viewers/guardeddocument.h"
 
 #include "core/dmmain.h"
 #include "core/messages.h"
@@ -14,7 +16,6 @@
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QStatusBar>
-#include <QTextObjectInterface>
 #include <QVBoxLayout>
 
 namespace {
@@ -26,46 +27,6 @@ const QString LeftKey = QStringLiteral("Left");
 const QString TopKey = QStringLiteral("Top");
 const QString WidthKey = QStringLiteral("Width");
 const QString HeightKey = QStringLiteral("Height");
-
-/// The document of the report view. Its own loader answers nothing, so
-/// neither a local file nor a data address is ever read for it.
-class ReportDocument : public QTextDocument
-{
-public:
-    explicit ReportDocument(QObject *parent)
-        : QTextDocument(parent)
-    {
-        // A resource provider installed for the whole application is not
-        // asked either.
-        setResourceProvider([](const QUrl &) { return QVariant(); });
-    }
-
-protected:
-    QVariant loadResource(int, const QUrl &) override { return QVariant(); }
-};
-
-} // namespace
-
-/// Stands in for the toolkit's image handler, which would fall back to
-/// reading an image's file by its name: images take no room and draw nothing.
-class NoImageHandler : public QObject, public QTextObjectInterface
-{
-    Q_OBJECT
-    Q_INTERFACES(QTextObjectInterface)
-
-public:
-    using QObject::QObject;
-
-    QSizeF intrinsicSize(QTextDocument *, int, const QTextFormat &) override { return QSizeF(0, 0); }
-    void drawObject(QPainter *, const QRectF &, QTextDocument *, int, const QTextFormat &) override {}
-};
-
-namespace {
-
-void blockImages(QTextDocument *document)
-{
-    document->documentLayout()->registerHandler(QTextFormat::ImageObject, new NoImageHandler(document));
-}
 
 /// The toolkit's HTML reader puts inline text that follows the end of a
 /// paragraph, division or heading plus a line break into that same block
@@ -91,14 +52,12 @@ bool isPlainControl(const QKeyEvent *event, Qt::Key key)
 ReportViewer::ReportViewer(QWidget *parent)
     : QTextBrowser(parent)
 {
-    auto *document = new ReportDocument(this);
-    setDocument(document);
-    blockImages(document);
+    UseTextOnlyDocument(*this);
     // Links are reported to the window, which decides; the view keeps no history.
     setOpenLinks(false);
     setOpenExternalLinks(false);
     setTextInteractionFlags(Qt::TextBrowserInteraction);
-    document->setDefaultStyleSheet(QStringLiteral("pre { font-family: \"%1\"; }").arg(PreformattedFont));
+    document()->setDefaultStyleSheet(QStringLiteral("pre { font-family: \"%1\"; }").arg(PreformattedFont));
 }
 
 QVariant ReportViewer::loadResource(int, const QUrl &)
@@ -165,14 +124,7 @@ ReportWindow::PrintSetup ReportWindow::setPrintSetup(PrintSetup setup)
 
 bool ReportWindow::isOpenableLink(const QUrl &url)
 {
-    if (!url.isValid())
-        return false;
-    const QString scheme = url.scheme().toLower();
-    if (scheme == QLatin1String("http") || scheme == QLatin1String("https") || scheme == QLatin1String("ftp"))
-        return !url.host().isEmpty();
-    if (scheme == QLatin1String("mailto"))
-        return !url.path().isEmpty();
-    return false;
+    return DesktopLinks::isWebOrMailAddress(url);
 }
 
 QString ReportWindow::displayFontFamily(const QString &ownFamily)
@@ -288,4 +240,3 @@ ReportWindow *ShowReport(const QString &html)
     return window;
 }
 
-#include "reportwindow.moc"

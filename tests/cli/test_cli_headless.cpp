@@ -60,9 +60,8 @@ TEST(CliHeadless, RunsWithoutPlatformDisplayOrFonts)
     };
     for (const auto &run : runs) {
         const CliResult result = cli.run(run.arguments, env);
-        // verify reports the example's findings with status 1; it ran to its end either way.
-        EXPECT_TRUE(result.status == 0 || (result.status == 1 && run.arguments.first() == "verify"))
-            << qPrintable(run.arguments.join(u' ')) << ": " << result.status << "\n" << result.err.constData();
+        // The shipped example is free of errors, so verify too ends with 0.
+        EXPECT_EQ(result.status, 0) << qPrintable(run.arguments.join(u' ')) << "\n" << result.err.constData();
         EXPECT_TRUE(QFileInfo::exists(cli.workFile(run.writes))) << qPrintable(run.writes);
     }
 }
