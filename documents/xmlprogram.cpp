@@ -147,16 +147,20 @@ void TXMLProgram::AssignNodes()
 
 QString TXMLProgram::GetTemplate() const
 {
-    QStringList paths;
-    for (int index : kTemplateLayout) {
-        if (index == kEnglishDescriptions) {
-            for (const QString &name : DescriptionNames())
-                paths << ProgramDescriptions + QLatin1Char('/') + English + QLatin1Char('/') + name;
-        } else {
-            paths << FieldTable::elementPath(*FieldTable::byIndex(kFields, index));
+    // The same for every program document: built once.
+    static const QString text = [this] {
+        QStringList paths;
+        for (int index : kTemplateLayout) {
+            if (index == kEnglishDescriptions) {
+                for (const QString &name : DescriptionNames())
+                    paths << ProgramDescriptions + QLatin1Char('/') + English + QLatin1Char('/') + name;
+            } else {
+                paths << FieldTable::elementPath(*FieldTable::byIndex(kFields, index));
+            }
         }
-    }
-    return FieldTable::buildTemplate(GetRootName(), FieldTable::appVerInfoText(), paths);
+        return FieldTable::buildTemplate(GetRootName(), FieldTable::appVerInfoText(), paths);
+    }();
+    return text;
 }
 
 QString TXMLProgram::GetEncoding() const
