@@ -4,7 +4,6 @@
 #include "cli/clicontext.h"
 #include "cli/clierror.h"
 #include "cli/clifiles.h"
-#include "cli/clispelling.h"
 #include "cli/passwordsource.h"
 #include "cli/readonlypasswordstore.h"
 #include "commands/buildcommand.h"
@@ -12,10 +11,12 @@
 #include "commands/documentcommands.h"
 #include "commands/kepcommands.h"
 #include "cli/headlesseditor.h"
+#include "commands/spellcheck.h"
 #include "commands/verifycommands.h"
 #include "core/atomicfile.h"
 #include "core/dmmain.h"
 #include "core/messages.h"
+#include "core/vantrelerror.h"
 #include "signing/keyringpasswordstore.h"
 
 #include <QDir>
@@ -158,6 +159,18 @@ QList<SpellingField> spellingFields(const HeadlessEditor &editor)
     return fields;
 }
 
+/// verify --spelling: the unknown words as report lines. A missing main
+/// dictionary is bad input (exit status 2), with the message that says how
+/// to install it.
+QStringList unknownWords(const HeadlessEditor &editor, const QString &dictionary)
+{
+    try {
+        return SpellCheck::unknownWords(spellingFields(editor), dictionary);
+    } catch (const VantrelError &error) {
+        throw usageError(error.message());
+    }
+}
+
 } // namespace
 
 int runGenerate(const CliCommandLine &line, CliContext &context)
@@ -227,7 +240,7 @@ int runVerify(const CliCommandLine &line, CliContext &context)
         writeReport(report, *result);
     bool misspelt = false;
     if (line.has(QStringLiteral("--spelling")) || line.has(QStringLiteral("--dictionary"))) {
-        const QStringList words = cliSpellingLines(spellingFields(editor), line.value(QStringLiteral("--dictionary")));
+        const QStringList words = unknownWords(editor, line.value(QStringLiteral("--dictionary")));
         for (const QString &word : words)
             dialogs.printOut(word);
         misspelt = !words.isEmpty();

@@ -14,11 +14,6 @@
 
 namespace {
 
-TVantrelIniFile &settings()
-{
-    return dmMain->Settings();
-}
-
 bool samePath(const QString &a, const QString &b)
 {
     if (a.isEmpty() || b.isEmpty())
@@ -41,6 +36,24 @@ DocumentCommands::DocumentCommands(EditorState &editor, QObject *parent)
     : QObject(parent)
     , m_editor(editor)
 {
+}
+
+CommandActions DocumentCommands::actions()
+{
+    return {
+        {QStringLiteral("actionNewCompany"), [this] { NewCompany(); }},
+        {QStringLiteral("actionOpenCompany"), [this] { OpenCompany(); }},
+        {QStringLiteral("actionSaveCompany"), [this] { SaveCompanyCommand(); },
+         [this] { return m_editor.CompanyModified(); }},
+        {QStringLiteral("actionSaveCompanyAs"), [this] { SaveCompanyAs(); }},
+        {QStringLiteral("actionNewProgram"), [this] { NewProgram(); }},
+        {QStringLiteral("actionOpenProgram"), [this] { OpenProgram(); }},
+        {QStringLiteral("actionSaveProgram"), [this] { SaveProgramCommand(); },
+         [this] { return m_editor.ProgramModified(); }},
+        {QStringLiteral("actionSaveProgramAs"), [this] { SaveProgramAs(); }},
+        {QStringLiteral("actionSaveAll"), [this] { SaveAll(); },
+         [this] { return m_editor.CompanyModified() || m_editor.ProgramModified(); }},
+    };
 }
 
 // ---- Names --------------------------------------------------------------------
@@ -101,7 +114,7 @@ bool DocumentCommands::confirmReplaceChosen(const QString &fileName)
            == UserDialogs::Answer::Yes;
 }
 
-void DocumentCommands::refuseBlankName(const QString &word, EditorState::Page page, const QString &field)
+void DocumentCommands::refuseBlankName(const QString &word, EditorPage page, const QString &field)
 {
     userDialogs().error(word + Msg::NameBlankWhenSaving);
     m_editor.showField(page, field);
@@ -115,7 +128,7 @@ SaveResult DocumentCommands::SaveCompany(const QString &fileName, bool ask)
             return answer;
     }
     if (m_editor.companyName().isEmpty()) {
-        refuseBlankName(Msg::WordCompany, EditorState::Page::CompanyInfo, QStringLiteral("Company_Name"));
+        refuseBlankName(Msg::WordCompany, EditorPage::CompanyInfo, QStringLiteral("Company_Name"));
         return SaveResult::Cancelled;
     }
     QString target = fileName;
@@ -145,7 +158,7 @@ SaveResult DocumentCommands::SaveProgram(const QString &fileName, bool ask)
             return answer;
     }
     if (m_editor.programName().isEmpty()) {
-        refuseBlankName(Msg::WordProgram, EditorState::Page::ProgramInfo, QStringLiteral("Program_Name"));
+        refuseBlankName(Msg::WordProgram, EditorPage::ProgramInfo, QStringLiteral("Program_Name"));
         return SaveResult::Cancelled;
     }
     QString target = fileName;
@@ -244,7 +257,7 @@ bool DocumentCommands::OpenCompany(const QString &fileName)
     StoreRecentList(TVantrelIniFile::CompanyMRUSection, m_companyRecent);
     m_editor.ClearProgramFields(); // a company starts a new, empty program
     RefreshRecallList();
-    m_editor.showPage(EditorState::Page::CompanyInfo);
+    m_editor.showPage(EditorPage::CompanyInfo);
     m_editor.ShowStatusFormat(Msg::StatusFileOpened, settings().ReadStringSetting(Setting::LastCompany));
     return true;
 }
@@ -269,7 +282,7 @@ bool DocumentCommands::OpenProgram(const QString &fileName)
     m_programRecent.add(name);
     StoreRecentList(TVantrelIniFile::ProgramMRUSection, m_programRecent);
     RefreshRecallList();
-    m_editor.showPage(EditorState::Page::ProgramInfo);
+    m_editor.showPage(EditorPage::ProgramInfo);
     m_editor.ShowStatusFormat(Msg::StatusFileOpened, settings().ReadStringSetting(Setting::LastProgram));
     return true;
 }
@@ -283,7 +296,7 @@ void DocumentCommands::NewCompany()
     m_editor.ClearCompanyFields();
     m_editor.ClearProgramFields();
     RefreshRecallList();
-    m_editor.showPage(EditorState::Page::CompanyInfo);
+    m_editor.showPage(EditorPage::CompanyInfo);
     m_editor.ShowStatus(Msg::StatusNewCompany);
 }
 
@@ -292,7 +305,7 @@ void DocumentCommands::NewProgram()
     if (!saveChangesFirst(false))
         return;
     m_editor.ClearProgramFields();
-    m_editor.showPage(EditorState::Page::ProgramInfo);
+    m_editor.showPage(EditorPage::ProgramInfo);
     m_editor.ShowStatus(Msg::StatusNewProgram);
 }
 

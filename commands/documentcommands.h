@@ -1,5 +1,6 @@
 #pragma once
 
+#include "commands/commandaction.h"
 #include "editor/editorstate.h"
 #include "editor/recentfiles.h"
 
@@ -7,7 +8,6 @@
 #include <QStringList>
 
 #include <functional>
-
 
 /// The outcome of a save: written, declined (No to the question whether to
 /// save) or cancelled (Cancel, or refused because the name is blank).
@@ -25,6 +25,11 @@ class DocumentCommands : public QObject
 
 public:
     explicit DocumentCommands(EditorState &editor, QObject *parent = nullptr);
+
+    /// The window's actions these commands handle: New, Open, Save and Save
+    /// As of the company and the program, and Save All (enabled while there
+    /// is something to save).
+    CommandActions actions();
 
     // ---- Operations ------------------------------------------------------------
     SaveResult SaveCompany(const QString &fileName, bool ask);
@@ -87,7 +92,7 @@ private:
     /// A click on a recent entry: an entry that did not open leaves the list.
     void openRecent(RecentFileList &list, const QString &section, const QString &path,
                     const std::function<bool()> &open);
-    void refuseBlankName(const QString &word, EditorState::Page page, const QString &field);
+    void refuseBlankName(const QString &word, EditorPage page, const QString &field);
 
     EditorState &m_editor;
     RecentFileList m_companyRecent;

@@ -1,7 +1,7 @@
 #include "commands/verifycommands.h"
 
 #include "editor/editorstate.h"
-#include "commands/kepcommands.h"
+#include "commands/kepcomposer.h"
 #include "core/dmmain.h"
 #include "core/messages.h"
 #include "core/userdialogs.h"
@@ -86,6 +86,11 @@ QStringList ValidationReport::build(const QString &programName, const TValidateE
 VerifyCommands::VerifyCommands(EditorState &editor)
     : m_editor(editor)
 {
+}
+
+CommandActions VerifyCommands::actions(EditorState &editor)
+{
+    return {{QStringLiteral("actionVerifyEntries"), [&editor] { VerifyCommands(editor).VerifyEntries(false); }}};
 }
 
 std::optional<VerificationResult> VerifyCommands::verifyEntriesReport()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "commands/commandaction.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -61,6 +63,9 @@ public:
     static VerifyCommands of(EditorState &editor) { return VerifyCommands(editor); }
 
     explicit VerifyCommands(EditorState &editor);
+
+    /// The window's action this command handles: actionVerifyEntries on editor.
+    static CommandActions actions(EditorState &editor);
 
     /// Interactive: shows the report in a new report window and marks the
     /// entries verified; true when no error was found. fromBuild: shows

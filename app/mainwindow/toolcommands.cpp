@@ -46,11 +46,6 @@ constexpr LinkButton LoadTextButtons[] = {
     {"btnEulaLoad", "EULA"},
 };
 
-TVantrelIniFile &settings()
-{
-    return dmMain->Settings();
-}
-
 /// The remembered file as the dialog's proposal: only when it names a file.
 QString proposalFrom(const QString &remembered)
 {
@@ -105,7 +100,12 @@ void ToolCommands::install()
             connect(loadButton, &QAbstractButton::clicked, this,
                     CommandGuard::wrap([this, field] { LoadTextFromFile(field); }));
     }
-    m_window.actions().setHandler(QStringLiteral("actionHelpContents"), [this] { ShowHelpContents(); });
+    m_window.actions().setHandlers(actions());
+}
+
+CommandActions ToolCommands::actions()
+{
+    return {{QStringLiteral("actionHelpContents"), [this] { ShowHelpContents(); }}};
 }
 
 HelpWindow *ToolCommands::helpWindow() const

@@ -1,5 +1,6 @@
-#include "app/mainwindow/signingcommands.h"
+#include "commands/signingcommands.h"
 
+#include "app/mainwindow/buildfilebuttons.h"
 #include "app/mainwindow/mainwindowpages.h"
 #include "app/mainwindow/tfrmmain.h"
 #include "core/dmmain.h"
@@ -41,8 +42,8 @@ protected:
         writeFile(ini, "[Defaults]\nAutoUpdate=0\nSplashDelay=0\n");
         context = std::make_unique<TdmMain>(ini, pki->path(QString()));
         window = std::make_unique<TfrmMain>();
-        commands = new SigningCommands(*window);
-        commands->install();
+        commands = std::make_unique<SigningCommands>(*window);
+        (new BuildFileButtons(*window))->install(); // owned by the window
         kep = work.filePath(QStringLiteral("small.xml"));
         original = smallKep();
         writeFile(kep, original);
@@ -50,6 +51,7 @@ protected:
 
     void TearDown() override
     {
+        commands.reset();
         window.reset();
         context.reset();
     }
@@ -62,7 +64,7 @@ protected:
     QTemporaryDir work;
     std::unique_ptr<TdmMain> context;
     std::unique_ptr<TfrmMain> window;
-    SigningCommands *commands = nullptr; // child of the window
+    std::unique_ptr<SigningCommands> commands;
     QString kep;
     QByteArray original;
 };
