@@ -23,10 +23,16 @@ const QString kUtf8 = QStringLiteral("UTF-8");
 
 XmlNode walkPath(XmlNode current, const QString &path, bool create)
 {
-    if (!current)
-        return {};
-    const QStringList names = path.isEmpty() ? QStringList() : path.split(QLatin1Char('/'));
-    for (const QString &name : names) {
+    if (!current || path.isEmpty())
+        return current;
+    // Step by step along the path's own characters: every field read and
+    // written goes through here.
+    for (qsizetype start = 0; start <= path.size();) {
+        qsizetype end = path.indexOf(QLatin1Char('/'), start);
+        if (end < 0)
+            end = path.size();
+        const QString name = path.mid(start, end - start);
+        start = end + 1;
         if (!current.hasChildNodes()) {
             if (!create)
                 throw VantrelError(Msg::XmlFileNoChildrenInPath.arg(name, path));
@@ -447,18 +453,29 @@ QString TXMLFile::EscapeText(const QString &text, const QString &encoding)
     QString out;
     out.reserve(text.size() + text.size() / 8);
     const qsizetype n = text.size();
+    qsizetype run = 0; // the characters from here on are written as they are
+    const auto flush = [&](qsizetype end) {
+        if (end > run)
+            out.append(text.constData() + run, end - run);
+    };
     for (qsizetype i = 0; i < n; ++i) {
         const QChar ch = text.at(i);
         const char32_t code = ch.unicode();
         if (ch.isHighSurrogate() && i + 1 < n && text.at(i + 1).isLowSurrogate()) {
-            out.append(ch);
-            out.append(text.at(++i));
+            ++i;
             continue;
         }
         // What XML 1.0 forbids (most control characters, lone surrogates,
         // U+FFFE and U+FFFF) would make the file unreadable: leave it out.
-        if (ch.isSurrogate() || !XmlDom::isXmlChar(code))
+        if (ch.isSurrogate() || !XmlDom::isXmlChar(code)) {
+            flush(i);
+            run = i + 1;
             continue;
+        }
+        if (code != '&' && code != '<' && code != '>' && code != '\n' && code != '\r')
+            continue;
+        flush(i);
+        run = i + 1;
         switch (code) {
         case '&':
             out.append(QLatin1String("&amp;"));
@@ -484,9 +501,10 @@ QString TXMLFile::EscapeText(const QString &text, const QString &encoding)
                 out.append(QLatin1String("\r\n"));
             break;
         default:
-            out.append(ch);
+            break;
         }
     }
+    flush(n);
     if (encoding != kUtf8) {
         out = CodePage::throughWindows1252(out);
         // The five bytes Windows-1252 leaves unassigned are refused by

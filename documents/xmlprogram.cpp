@@ -246,9 +246,9 @@ QString TXMLProgram::DescriptionPath(const QString &controlName)
     // The language is everything before the "x" that precedes the element
     // name, so a language whose own name holds an "x" stays whole.
     for (const QString &name : DescriptionNames()) {
-        const QString suffix = QLatin1Char('x') + name;
-        if (controlName.endsWith(suffix) && controlName.size() > suffix.size())
-            return prefix + controlName.chopped(suffix.size()) + QLatin1Char('/') + name;
+        const qsizetype language = controlName.size() - name.size() - 1; // the length before "x" + name
+        if (language > 0 && controlName.endsWith(name) && controlName.at(language) == QLatin1Char('x'))
+            return prefix + controlName.left(language) + QLatin1Char('/') + name;
     }
     const qsizetype x = controlName.lastIndexOf(QLatin1Char('x'));
     if (x > 0)
