@@ -1,11 +1,10 @@
 #include "signing/keyringpasswordstore.h"
 
 #include "core/messages.h"
+#include "core/sharedlibrary.h"
 #include "signing/keyring/keyringjob.h"
 
 #include <QCoreApplication>
-
-#include <dlfcn.h>
 
 namespace {
 
@@ -20,14 +19,11 @@ const KeyringModule &keyringModule()
 {
     static const KeyringModule module = [] {
         KeyringModule loaded;
-        // Found through the executable's run path: the program folder.
-        void *handle = dlopen(VANTREL_KEYRING_MODULE, RTLD_NOW | RTLD_LOCAL);
-        if (handle)
-            loaded.run = reinterpret_cast<KeyringRunJob>(dlsym(handle, "vantrel_keyring_run"));
-        if (!loaded.run) {
-            const char *reason = dlerror();
-            loaded.error = Msg::KeyringModuleMissing.arg(QString::fromLocal8Bit(reason ? reason : VANTREL_KEYRING_MODULE));
-        }
+        SharedLibrary shared(VANTREL_KEYRING_MODULE);
+        if (shared.resolve("vantrel_keyring_run", loaded.run))
+            shared.keepLoaded();
+        else
+            loaded.error = Msg::KeyringModuleMissing.arg(shared.reason());
         return loaded;
     }();
     return module;

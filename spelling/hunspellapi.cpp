@@ -1,9 +1,8 @@
 #include "spelling/hunspellapi.h"
 
 #include "core/messages.h"
+#include "core/sharedlibrary.h"
 #include "core/vantrelerror.h"
-
-#include <dlfcn.h>
 
 namespace {
 
@@ -13,28 +12,18 @@ struct Loaded
     QString error; // empty once every function is resolved
 };
 
-template<typename Function>
-bool resolve(void *library, const char *name, Function &slot)
-{
-    slot = reinterpret_cast<Function>(dlsym(library, name));
-    return slot != nullptr;
-}
-
 Loaded load()
 {
     Loaded loaded;
-    // Local: the library's symbols must not stand in for anyone else's.
-    void *library = dlopen(HUNSPELL_SONAME, RTLD_NOW | RTLD_LOCAL);
+    SharedLibrary shared(HUNSPELL_SONAME);
     HunspellApi &api = loaded.api;
-    const bool complete = library && resolve(library, "Hunspell_create", api.create)
-        && resolve(library, "Hunspell_destroy", api.destroy)
-        && resolve(library, "Hunspell_get_dic_encoding", api.dicEncoding)
-        && resolve(library, "Hunspell_spell", api.spell) && resolve(library, "Hunspell_suggest", api.suggest)
-        && resolve(library, "Hunspell_free_list", api.freeList) && resolve(library, "Hunspell_add", api.add);
-    if (!complete) {
-        const char *reason = dlerror();
-        loaded.error = Msg::SpellingLibraryMissing.arg(QString::fromLocal8Bit(reason ? reason : HUNSPELL_SONAME));
-    }
+    if (shared.resolve("Hunspell_create", api.create) && shared.resolve("Hunspell_destroy", api.destroy)
+        && shared.resolve("Hunspell_get_dic_encoding", api.dicEncoding) && shared.resolve("Hunspell_spell", api.spell)
+        && shared.resolve("Hunspell_suggest", api.suggest) && shared.resolve("Hunspell_free_list", api.freeList)
+        && shared.resolve("Hunspell_add", api.add))
+        shared.keepLoaded();
+    else
+        loaded.error = Msg::SpellingLibraryMissing.arg(shared.reason());
     return loaded;
 }
 
