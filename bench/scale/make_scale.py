@@ -7,11 +7,12 @@ settings file that shows every one of those languages and includes every
 page in the product's KEP file.
 
   bench/scale/make_scale.py --bin BIN_DIR --out DIR [--languages N] [--pages N]
+  bench/scale/make_scale.py --bin BIN_DIR --all DIR
 
 DIR receives company.cml, program.pml, vantrel.ini and extensions/*.htm
 (the folder of pages goes to $XDG_DATA_HOME/Vantrel/extensions). Without
 --languages and --pages: every language and ten pages. SIZES names the
-three sizes the benchmarks run.
+three sizes the benchmarks run; --all writes each of them into DIR/L-P/.
 """
 import argparse
 import re
@@ -105,11 +106,18 @@ def write(bin_dir, out, language_count, page_count):
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--bin", required=True)
-    parser.add_argument("--out", required=True)
+    parser.add_argument("--out")
+    parser.add_argument("--all")
     parser.add_argument("--languages", type=int, default=SIZES[-1][0])
     parser.add_argument("--pages", type=int, default=SIZES[-1][1])
     options = parser.parse_args()
-    write(options.bin, options.out, options.languages, options.pages)
+    if options.all:
+        for languages, pages in SIZES:
+            write(options.bin, Path(options.all) / ("%d-%d" % (languages, pages)), languages, pages)
+    elif options.out:
+        write(options.bin, options.out, options.languages, options.pages)
+    else:
+        parser.error("give --out DIR or --all DIR")
 
 
 if __name__ == "__main__":
