@@ -1,6 +1,7 @@
 #include "app/mainwindow/mainwindowpages.h"
 
 #include "app/mainwindow/fieldwidgets.h"
+#include "app/resources.h"
 #include "app/widgets/memoedit.h"
 #include "app/widgets/radiogroup.h"
 #include "documents/vocabularies.h"
@@ -18,6 +19,7 @@
 #include <QGridLayout>
 #include <QScrollBar>
 #include <QStyle>
+#include <QToolButton>
 
 namespace {
 
@@ -106,6 +108,7 @@ MainWindowPages::MainWindowPages(QWidget *window)
     m_uiPermissions->setupUi(m_permissions);
     m_buildOptions = new QWidget;
     m_uiBuildOptions->setupUi(m_buildOptions);
+    setButtonPictures();
 
     for (const EditorPage shown : PageTable::pages())
         if (shown != EditorPage::Compatibility)
@@ -230,6 +233,18 @@ void MainWindowPages::fitCheckLists()
     for (QComboBox *combo : {m_uiProgram->Program_Type, m_uiProgram->Program_Release_Status,
                              m_uiProgram->Program_Install_Support, m_uiProgram->Program_Cost_Other_Code})
         combo->setMinimumWidth(combo->sizeHint().width());
+}
+
+void MainWindowPages::setButtonPictures()
+{
+    // Drawn at build time (vantrelIcon), not parsed from SVG at every start.
+    const QIcon browse = vantrelIcon(QStringLiteral("browse"));
+    for (QToolButton *button : {m_uiBuildOptions->btnBuildKEP, m_uiBuildOptions->btnBuildPFX})
+        button->setIcon(browse);
+    const QIcon link = vantrelIcon(QStringLiteral("link"));
+    for (QToolButton *button : m_webInfo->findChildren<QToolButton *>())
+        if (button->objectName().endsWith(QLatin1String("CheckURL")))
+            button->setIcon(link);
 }
 
 void MainWindowPages::widenCategoryList()

@@ -110,6 +110,7 @@ public:
 
 private:
     void fillLists();
+    void setButtonPictures();
     void alignWebLabels();
 
     QTabWidget *m_pageControl = nullptr;
