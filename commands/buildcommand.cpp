@@ -18,12 +18,23 @@ CommandActions BuildCommand::actions(EditorState &editor)
 
 bool BuildCommand::Build()
 {
-    if (!VerifyCommands(m_editor).VerifyEntries(true))
-        return false;
+    return Build(BuildAnswers{}) == Outcome::Built;
+}
+
+BuildCommand::Outcome BuildCommand::Build(const BuildAnswers &answers)
+{
+    switch (VerifyCommands(m_editor).verifyForBuild(answers.errors)) {
+    case VerifyCommands::BuildStep::GoOn:
+        break;
+    case VerifyCommands::BuildStep::StoppedByErrors:
+        return Outcome::StoppedByErrors;
+    case VerifyCommands::BuildStep::Stopped:
+        return Outcome::Stopped;
+    }
     if (!KepCommands(m_editor).GenerateKEP(true))
-        return false;
-    if (!SigningCommands(m_editor).SignKepFile(true))
-        return false;
+        return Outcome::Stopped;
+    if (!SigningCommands(m_editor).signBuildTarget(answers.password))
+        return Outcome::Stopped;
     userDialogs().information(Msg::SignBuildFinished);
-    return true;
+    return Outcome::Built;
 }

@@ -201,7 +201,7 @@ bool DocumentCommands::LoadCompanyFile(const QString &fileName)
     return true;
 }
 
-bool DocumentCommands::LoadProgramFile(const QString &fileName)
+bool DocumentCommands::LoadProgramFile(const QString &fileName, std::optional<UserDialogs::Answer> repairAnswer)
 {
     if (fileName.isEmpty() || !QFileInfo::exists(fileName))
         return false;
@@ -209,7 +209,7 @@ bool DocumentCommands::LoadProgramFile(const QString &fileName)
     {
         const BusyScope busy(m_editor);
         try {
-            program = TXMLFile::CreateFromFile<TXMLProgram>(fileName);
+            program = TXMLFile::CreateFromFile<TXMLProgram>(fileName, repairAnswer);
         } catch (const ProgramLoadDeclined &) {
             return false; // the user declined the repair: nothing more to say
         } catch (const VantrelError &error) {
@@ -262,7 +262,7 @@ bool DocumentCommands::OpenCompany(const QString &fileName)
     return true;
 }
 
-bool DocumentCommands::OpenProgram(const QString &fileName)
+bool DocumentCommands::OpenProgram(const QString &fileName, std::optional<UserDialogs::Answer> repairAnswer)
 {
     if (!saveChangesFirst(false))
         return false;
@@ -276,7 +276,7 @@ bool DocumentCommands::OpenProgram(const QString &fileName)
             return false;
         name = *chosen;
     }
-    if (QFileInfo::exists(name) && !LoadProgramFile(name))
+    if (QFileInfo::exists(name) && !LoadProgramFile(name, repairAnswer))
         return false; // repair declined: window, current file and list stay
     settings().WriteStringSetting(Setting::LastProgram, name);
     m_programRecent.add(name);

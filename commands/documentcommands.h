@@ -2,12 +2,14 @@
 
 #include "commands/commandaction.h"
 #include "editor/editorstate.h"
+#include "core/userdialogs.h"
 #include "editor/recentfiles.h"
 
 #include <QObject>
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 /// The outcome of a save: written, declined (No to the question whether to
 /// save) or cancelled (Cancel, or refused because the name is blank).
@@ -39,10 +41,14 @@ public:
     bool LoadCompanyFile(const QString &fileName);
     /// As LoadCompanyFile; false also when the user declined the repair
     /// loading needed. Adjusts outdated operating-system names with a warning.
-    bool LoadProgramFile(const QString &fileName);
+    /// repairAnswer: the answer to the repair question, given in advance by
+    /// a caller without a window; nothing: asked when the file needs it.
+    bool LoadProgramFile(const QString &fileName,
+                         std::optional<UserDialogs::Answer> repairAnswer = std::nullopt);
     /// Empty name: asks with the open dialog.
     bool OpenCompany(const QString &fileName = QString());
-    bool OpenProgram(const QString &fileName = QString());
+    bool OpenProgram(const QString &fileName = QString(),
+                     std::optional<UserDialogs::Answer> repairAnswer = std::nullopt);
     void RefreshRecallList();
 
     // ---- Commands ----------------------------------------------------------------

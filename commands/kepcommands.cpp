@@ -85,9 +85,7 @@ bool KepCommands::ChooseKEPFileName(QString &fileName)
     request.title = Msg::KEPSaveTitle;
     request.filter = Msg::KEPFileFilter;
     request.defaultExtension = XmlExtension;
-    request.proposedName = KepFiles::proposedKepFileName(ini.ReadString(section, KepFiles::LastKEPFileKey),
-                                                         ini.ReadStringSetting(Setting::LastDIZSave),
-                                                         m_editor.fieldText(QStringLiteral("Application_XML_File_URL")));
+    request.proposedName = proposedKepFileName();
     request.folder = dmMain->DataFolder();
     request.confirmOverwrite = true;
     const std::optional<QString> chosen = userDialogs().saveFileName(request);
@@ -99,6 +97,14 @@ bool KepCommands::ChooseKEPFileName(QString &fileName)
     ini.WriteString(section, KepFiles::LastKEPFileKey, *chosen);
     fileName = *chosen;
     return true;
+}
+
+QString KepCommands::proposedKepFileName() const
+{
+    const TVantrelIniFile &ini = settings();
+    return KepFiles::proposedKepFileName(ini.ReadString(programSection(), KepFiles::LastKEPFileKey),
+                                         ini.ReadStringSetting(Setting::LastDIZSave),
+                                         m_editor.fieldText(QStringLiteral("Application_XML_File_URL")));
 }
 
 bool KepCommands::GenerateKEP(bool fromBuild)
@@ -121,30 +127,36 @@ bool KepCommands::GenerateKEP(bool fromBuild)
             return false;
     }
 
-    return writeUnlessForbidden(target, fromBuild);
+    return writeUnlessForbidden(target, fromBuild, KepEncoding::fromSettings(settings()));
 }
 
 bool KepCommands::generateKepTo(const QString &target, bool fromBuild)
 {
-    return m_editor.CheckNamesForGeneration() && writeUnlessForbidden(target, fromBuild);
+    return m_editor.CheckNamesForGeneration()
+           && writeUnlessForbidden(target, fromBuild, KepEncoding::fromSettings(settings()));
 }
 
-bool KepCommands::writeUnlessForbidden(const QString &target, bool fromBuild)
+bool KepCommands::generateKepTo(const QString &target, const KepEncoding &encoding)
+{
+    return m_editor.CheckNamesForGeneration() && writeUnlessForbidden(target, false, encoding);
+}
+
+bool KepCommands::writeUnlessForbidden(const QString &target, bool fromBuild, const KepEncoding &encoding)
 {
     if (refuseInstallationFolder(target))
         return false;
     m_editor.StoreIncludeFlags();
-    writeKepFile(target, fromBuild);
+    writeKepFile(target, fromBuild, encoding);
     return true;
 }
 
-void KepCommands::writeKepFile(const QString &target, bool fromBuild)
+void KepCommands::writeKepFile(const QString &target, bool fromBuild, const KepEncoding &encoding)
 {
     const TVantrelIniFile &ini = settings();
     QString message = Msg::KEPGenerated.arg(target);
     {
         const BusyScope busy(m_editor);
-        const ComposedKep composed = ComposeForGeneration(m_editor);
+        const ComposedKep composed = ComposeForGeneration(m_editor, encoding);
         TXMLKEPFile *kep = composed.kep.get();
         kep->SaveToFile(target, composed.encoding, composed.writeBOM);
 

@@ -14,10 +14,11 @@ class EditorState;
 /// keep nothing of their own between calls.
 ///
 /// Entry points for a front end without a window (vantrel-cli):
-/// generateKepTo() and generateHtmlTo() write to a given name instead of
-/// asking for one, importKepFile() imports a given file. They show no file
-/// dialog and remember no name; their messages (a refusal, a missing
-/// template, the success message) still go through userDialogs().
+/// generateKepTo() and generateHtmlTo() write to a given name (and the KEP
+/// file with a given encoding) instead of asking for one, ImportKEP() with a
+/// file name imports that file. They show no file dialog and remember no
+/// name; their messages (a refusal, a missing template, the success
+/// message) still go through userDialogs().
 class KepCommands
 {
 public:
@@ -40,6 +41,9 @@ public:
     /// remembered (LastDIZSave and the program's "_LastKEPFile") before any
     /// other test. False when the user cancelled.
     bool ChooseKEPFileName(QString &fileName);
+    /// The name the KEP save dialog proposes for the current program (see
+    /// KepFiles::proposedKepFileName).
+    QString proposedKepFileName() const;
 
     /// "Generate &HTML File...".
     void GenerateHTML();
@@ -53,6 +57,8 @@ public:
     /// encoding settings; shows the success message unless fromBuild. True
     /// when the KEP file was written. No dialog asks for a name.
     bool generateKepTo(const QString &target, bool fromBuild = false);
+    /// The same with the encoding given in place of the settings'.
+    bool generateKepTo(const QString &target, const KepEncoding &encoding);
 
     /// Checks the names, refuses the program folder, composes and writes
     /// the HTML information page to target and says so. True when written;
@@ -71,8 +77,8 @@ private:
     /// Composes and writes target; the page beside it with AutoGenHTMFile.
     /// The steps after the target is known: the installation-folder
     /// refusal, the include flags, the file; false when refused.
-    bool writeUnlessForbidden(const QString &target, bool fromBuild);
-    void writeKepFile(const QString &target, bool fromBuild);
+    bool writeUnlessForbidden(const QString &target, bool fromBuild, const KepEncoding &encoding);
+    void writeKepFile(const QString &target, bool fromBuild, const KepEncoding &encoding);
     bool refuseInstallationFolder(const QString &fileName);
     QString programSection() const;
 

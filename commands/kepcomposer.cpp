@@ -34,11 +34,13 @@ void ComposeFromWindow(EditorState &editor, TXMLKEPFile &kep, TValidateErrList *
 
 ComposedKep ComposeForGeneration(EditorState &editor)
 {
-    const TVantrelIniFile &ini = settings();
-    ComposedKep composed{TXMLFile::Create<TXMLKEPFile>(), QString(), ini.ReadBoolSetting(Setting::WriteBOM)};
+    return ComposeForGeneration(editor, KepEncoding::fromSettings(settings()));
+}
+
+ComposedKep ComposeForGeneration(EditorState &editor, const KepEncoding &encoding)
+{
+    ComposedKep composed{TXMLFile::Create<TXMLKEPFile>(), QString(), encoding.writeBOM};
     ComposeFromWindow(editor, *composed.kep, nullptr);
-    composed.encoding = KepFiles::encodingFor(ini.ReadIntegerSetting(Setting::EncodeMode),
-                                              ini.ReadStringSetting(Setting::EncodeString),
-                                              composed.kep->HasNonASCIIText());
+    composed.encoding = encoding.name(composed.kep->HasNonASCIIText());
     return composed;
 }

@@ -8,6 +8,7 @@
 #include <memory>
 
 class EditorState;
+struct KepEncoding;
 class TValidateErrList;
 struct ConsistencyValues;
 
@@ -26,8 +27,7 @@ void ComposeFromWindow(EditorState &editor, TXMLKEPFile &kep, TValidateErrList *
                        ConsistencyValues *values = nullptr);
 
 /// The KEP document of the editor as Generate writes it: composed by
-/// ComposeFromWindow, with the encoding the settings EncodeMode,
-/// EncodeString and WriteBOM give it.
+/// ComposeFromWindow, with its encoding (KepEncoding).
 struct ComposedKep
 {
     std::unique_ptr<TXMLKEPFile> kep;
@@ -41,3 +41,5 @@ struct ComposedKep
 /// Composes the editor's KEP document for generation. Stores nothing: the
 /// caller stores the include flags first when it writes a file.
 ComposedKep ComposeForGeneration(EditorState &editor);
+/// The same with the encoding given in place of the settings'.
+ComposedKep ComposeForGeneration(EditorState &editor, const KepEncoding &encoding);

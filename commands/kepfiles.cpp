@@ -84,6 +84,17 @@ bool sameFolder(QString a, QString b)
 
 // ---- KepFiles ------------------------------------------------------------------
 
+KepEncoding KepEncoding::fromSettings(const TVantrelIniFile &settings)
+{
+    return {settings.ReadIntegerSetting(Setting::EncodeMode), settings.ReadStringSetting(Setting::EncodeString),
+            settings.ReadBoolSetting(Setting::WriteBOM)};
+}
+
+QString KepEncoding::name(bool hasNonASCIIText) const
+{
+    return KepFiles::encodingFor(encodeMode, encodeString, hasNonASCIIText);
+}
+
 bool KepFiles::isInstallationFolder(const QString &fileName, const QString &exeFolder)
 {
     if (fileName.isEmpty() || exeFolder.isEmpty())

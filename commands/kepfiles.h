@@ -4,6 +4,21 @@
 
 class TVantrelIniFile;
 
+/// How a generated KEP file is encoded: the settings EncodeMode,
+/// EncodeString and WriteBOM, or what a caller without a window gives in
+/// their place for one run.
+struct KepEncoding
+{
+    int encodeMode = 1; // see KepFiles::encodingFor
+    QString encodeString;
+    bool writeBOM = false;
+
+    /// As the settings say.
+    static KepEncoding fromSettings(const TVantrelIniFile &settings);
+    /// The encoding name for a text that does or does not need more than ASCII.
+    QString name(bool hasNonASCIIText) const;
+};
+
 /// The rules behind the KEP file commands that need no window.
 namespace KepFiles {
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "commands/commandaction.h"
+#include "core/userdialogs.h"
 
 #include <QString>
 #include <QStringList>
@@ -72,6 +73,13 @@ public:
     /// nothing when there is no error (true); otherwise asks whether to see
     /// the report (OK: shows it, false) or to go on (Ignore: true).
     bool VerifyEntries(bool fromBuild);
+
+    /// How Build's verification step ended.
+    enum class BuildStep { GoOn, Stopped, StoppedByErrors };
+    /// Build's verification step, VerifyEntries(true): errorsAnswer, when
+    /// given, answers the question about the errors found in advance (Ok
+    /// stops and shows the report, Ignore goes on), so nothing is asked.
+    BuildStep verifyForBuild(std::optional<UserDialogs::Answer> errorsAnswer = std::nullopt);
 
     /// Checks the names (nothing when they are blank; the message was
     /// shown), composes the KEP document from the window with the pattern

@@ -1,5 +1,6 @@
 #include "core/userdialogs.h"
 
+#include "core/messages.h"
 #include "core/vantrelerror.h"
 
 namespace {
@@ -31,6 +32,18 @@ NoDialogs g_noDialogs;
 UserDialogs *g_dialogs = &g_noDialogs;
 
 } // namespace
+
+void UserDialogs::answeredInAdvance(const QString &, Answer)
+{
+}
+
+std::optional<UserDialogs::PinAnswer> UserDialogs::askPin(const QString &token)
+{
+    const std::optional<QString> typed = askPassword(Msg::SignPinCaption, Msg::SignPinPrompt.arg(token));
+    if (!typed)
+        return std::nullopt;
+    return PinAnswer{*typed, false};
+}
 
 UserDialogs &userDialogs()
 {
