@@ -143,6 +143,7 @@ inline const QString KeyringUnreachable = QStringLiteral("Your keyring could not
     "can read them, and a password already kept in the keyring is not shown.\r\n\r\n(%1)");
 inline const QString KeyringTimedOut = QStringLiteral("the keyring did not answer within %1 seconds");
 inline const QString KeyringNoAnswer = QStringLiteral("the keyring refused the request");
+inline const QString TokensModuleMissing = QStringLiteral("The token module could not be loaded: %1");
 inline const QString KeyringModuleMissing = QStringLiteral("the keyring module could not be loaded: %1");
 inline const QString KeyringNoEventLoop = QStringLiteral("the keyring cannot be asked before the program has started");
 inline const QString KeyringNotSetUp = QStringLiteral("no keyring is set up");

@@ -36,10 +36,10 @@ TEST(CliHeadless, LoadsTheSigningLibraryOnlyToSignWhereTheEditorCannotStartWitho
     EXPECT_TRUE(loadedLibraries(editor).contains(QStringLiteral("libinkseal")));
 }
 
-TEST(CliHeadless, LoadsTheSpellingAndKeyringLibrariesOnlyWhenAsked)
+TEST(CliHeadless, LoadsTheSpellingKeyringAndTokenLibrariesOnlyWhenAsked)
 {
     const QString libraries = loadedLibraries(CliRunner::program());
-    for (const char *late : {"libhunspell", "libqt6keychain", "libQt6DBus", "libdbus"})
+    for (const char *late : {"libhunspell", "libqt6keychain", "libQt6DBus", "libdbus", "libp11", "libcrypto"})
         EXPECT_FALSE(libraries.contains(QLatin1String(late))) << late << " in\n" << qPrintable(libraries);
 }
 
