@@ -481,6 +481,11 @@ TEST(Pictures, TheDrawnIconsShowTheirDrawingsAtEverySize)
         EXPECT_EQ(icon.actualSize(QSize(20, 20)), QSize(20, 20)) << name;
         EXPECT_FALSE(icon.pixmap(20, QIcon::Disabled).isNull()) << name;
     }
+    EXPECT_EQ(applicationIcon().pixmap(64).toImage(), QIcon(folder + QStringLiteral("vantrel.svg")).pixmap(64).toImage());
+    // The Company page's logo, at the drawing's own size.
+    const QImage logo = QPixmap(QStringLiteral(":/icons/logo-72.png")).toImage();
+    EXPECT_EQ(logo.convertToFormat(QImage::Format_ARGB32_Premultiplied),
+              QPixmap(folder + QStringLiteral("logo.svg")).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied));
 }
 
 TEST(SplashWindow, PlacesVersionAndCopyright)
