@@ -16,10 +16,14 @@
 #include "ui_webinfopage.h"
 
 #include <QAbstractItemView>
+#include <QEvent>
 #include <QGridLayout>
 #include <QScrollBar>
 #include <QStyle>
 #include <QToolButton>
+
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -80,6 +84,30 @@ void widenDropDown(QComboBox *combo)
     const int margins = 2 * combo->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, combo) + 8;
     combo->view()->setMinimumWidth(widest + margins + 6);
 }
+
+/// Runs its work once, when the widget it filters is shown for the first
+/// time, and goes.
+class OnFirstShow : public QObject
+{
+public:
+    OnFirstShow(QWidget *widget, std::function<void()> work)
+        : QObject(widget), m_work(std::move(work))
+    {
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show) {
+            watched->removeEventFilter(this);
+            m_work();
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_work;
+};
 
 } // namespace
 
@@ -256,7 +284,15 @@ void MainWindowPages::setButtonPictures()
 
 void MainWindowPages::widenCategoryList()
 {
-    widenDropDown(m_uiProgram->Program_Main_Category);
+    // Measuring every category costs more than building the page, and the
+    // list opens only on its page: measured when the page first shows.
+    QComboBox *categories = m_uiProgram->Program_Main_Category;
+    if (m_program->isVisible()) {
+        widenDropDown(categories);
+        return;
+    }
+    auto *firstShow = new OnFirstShow(m_program, [categories] { widenDropDown(categories); });
+    m_program->installEventFilter(firstShow);
 }
 
 QList<QWidget *> MainWindowPages::setupDescriptionTab(QWidget *tab, const QString &tabName)

@@ -17,6 +17,7 @@
 #include "documents/xmlcompany.h"
 #include "documents/xmlprogram.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -462,6 +463,20 @@ TEST_F(MainWindowTest, MinimumSizeShowsTheDescriptionTabsAndTheLogo)
     QApplication::processEvents();
     QLabel *logo = pages().imgLogo();
     EXPECT_LE(logo->mapTo(window.get(), QPoint(0, logo->height())).y(), window->statusBar()->y());
+}
+
+TEST_F(MainWindowTest, TheCategoryListOpensAsWideAsItsWidestItemOnceItsPageShows)
+{
+    startWindow();
+    window->show();
+    QComboBox *categories = pages().Program_Main_Category();
+    window->showPage(pages().tsProgramInfo());
+    QApplication::processEvents();
+    const QFontMetrics metrics(categories->view()->font());
+    int widest = 0;
+    for (int i = 0; i < categories->count(); ++i)
+        widest = qMax(widest, metrics.horizontalAdvance(categories->itemText(i)));
+    EXPECT_GT(categories->view()->minimumWidth(), widest);
 }
 
 TEST(Pictures, TheDrawnIconsShowTheirDrawingsAtEverySize)
