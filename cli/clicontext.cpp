@@ -3,10 +3,10 @@
 #include "core/dmmain.h"
 
 CliContext::CliContext(const QString &settingsSource)
-    : m_settings(settingsSource)
 {
+    PrivateSettings settings(settingsSource);
     m_previousDialogs = setUserDialogs(&m_dialogs);
-    m_context = std::make_unique<TdmMain>(m_settings.fileName());
+    m_context = std::make_unique<TdmMain>(settings.take());
 }
 
 CliContext::~CliContext()

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <utility>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -138,13 +139,27 @@ StepHook setStepHook(StepHook hook)
 
 QStringList leftoverTemporaries(const QString &folder)
 {
+    // Read with readdir and only our own names looked at: a folder listing
+    // makes a file information object for every file of a folder that may
+    // hold thousands.
     QStringList names;
-    const QStringList candidates = QDir(folder).entryList(QDir::Files | QDir::Hidden);
-    for (const QString &name : candidates) {
+    DIR *dir = ::opendir(QFile::encodeName(folder).constData());
+    if (!dir)
+        return names;
+    const QByteArray prefix = QFile::encodeName(kTemporaryPrefix);
+    while (const dirent *entry = ::readdir(dir)) {
+        if (std::strncmp(entry->d_name, prefix.constData(), size_t(prefix.size())) != 0)
+            continue;
+        struct stat info{};
+        if (::fstatat(::dirfd(dir), entry->d_name, &info, 0) != 0 || !S_ISREG(info.st_mode))
+            continue;
+        const QString name = QFile::decodeName(entry->d_name);
         const pid_t owner = temporaryOwner(name);
         if (owner > 0 && !processAlive(owner))
             names.append(name);
     }
+    ::closedir(dir);
+    names.sort(Qt::CaseInsensitive);
     return names;
 }
 

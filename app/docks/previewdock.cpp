@@ -53,6 +53,28 @@ private:
     int m_horizontal;
 };
 
+/// Holds a shown vertical scroll bar over a change of the whole text: the
+/// emptied document would hide it, and laying out the page again at the
+/// wider width doubles the cost of every refill. Afterwards it goes as the
+/// new text needs.
+class ScrollBarKeeper
+{
+public:
+    explicit ScrollBarKeeper(QAbstractScrollArea *view)
+        : m_view(view), m_policy(view->verticalScrollBarPolicy())
+    {
+        if (m_policy == Qt::ScrollBarAsNeeded && view->verticalScrollBar()->isVisible())
+            view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    }
+    ~ScrollBarKeeper() { m_view->setVerticalScrollBarPolicy(m_policy); }
+    ScrollBarKeeper(const ScrollBarKeeper &) = delete;
+    ScrollBarKeeper &operator=(const ScrollBarKeeper &) = delete;
+
+private:
+    QAbstractScrollArea *m_view;
+    Qt::ScrollBarPolicy m_policy;
+};
+
 Qt::DockWidgetArea areaFrom(int stored)
 {
     switch (stored) {
@@ -154,6 +176,7 @@ void PreviewDock::showInViews()
     // The tab in front now, the other one when it comes to the front.
     if (m_tabs->currentWidget() == m_page && m_shownHtml != m_pageHtml) {
         const ScrollKeeper keep(m_page);
+        const ScrollBarKeeper bar(m_page);
         m_page->setHtml(m_pageHtml);
         m_shownHtml = m_pageHtml;
     } else if (m_tabs->currentWidget() == m_kep && m_shownKepText != m_kepText) {

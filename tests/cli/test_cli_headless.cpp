@@ -36,6 +36,13 @@ TEST(CliHeadless, LoadsTheSigningLibraryOnlyToSignWhereTheEditorCannotStartWitho
     EXPECT_TRUE(loadedLibraries(editor).contains(QStringLiteral("libinkseal")));
 }
 
+TEST(CliHeadless, LoadsTheSpellingKeyringAndTokenLibrariesOnlyWhenAsked)
+{
+    const QString libraries = loadedLibraries(CliRunner::program());
+    for (const char *late : {"libhunspell", "libqt6keychain", "libQt6DBus", "libdbus", "libp11", "libcrypto"})
+        EXPECT_FALSE(libraries.contains(QLatin1String(late))) << late << " in\n" << qPrintable(libraries);
+}
+
 TEST(CliHeadless, RunsWithoutPlatformDisplayOrFonts)
 {
     CliRunner cli;
