@@ -299,7 +299,7 @@ void ExtensionViewer::connectWidget(int index, QWidget *widget)
         break;
     case Kind::TextArea: {
         auto *memo = static_cast<MemoEdit *>(widget);
-        connect(memo, &QPlainTextEdit::textChanged, this, [this, index, memo] {
+        connect(memo, &MemoEdit::contentChanged, this, [this, index, memo] {
             if (m_showing)
                 return;
             m_form.setText(index, lfToCrLf(memo->toPlainText()));
