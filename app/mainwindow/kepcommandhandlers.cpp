@@ -11,8 +11,19 @@ void installKepCommands(TfrmMain &window)
     MainActions &actions = window.actions();
     TfrmMain *w = &window;
     actions.setHandler(QStringLiteral("actionImportKEP"), [w] { KepCommands(*w).ImportKEP(); });
-    actions.setHandler(QStringLiteral("actionVerifyEntries"), [w] { VerifyCommands(*w).VerifyEntries(false); });
+    // After a verification every failing field shows its mark, edited or not.
+    const auto markEveryField = [w] {
+        w->liveChecks().showAllMarks(LiveChecks::Part::Company);
+        w->liveChecks().showAllMarks(LiveChecks::Part::Program);
+    };
+    actions.setHandler(QStringLiteral("actionVerifyEntries"), [w, markEveryField] {
+        markEveryField();
+        VerifyCommands(*w).VerifyEntries(false);
+    });
     actions.setHandler(QStringLiteral("actionGenKEP"), [w] { KepCommands(*w).GenerateKEP(false); });
     actions.setHandler(QStringLiteral("actionGenHTM"), [w] { KepCommands(*w).GenerateHTML(); });
-    actions.setHandler(QStringLiteral("actionBuild"), [w] { BuildCommand(*w).Build(); });
+    actions.setHandler(QStringLiteral("actionBuild"), [w, markEveryField] {
+        markEveryField();
+        BuildCommand(*w).Build();
+    });
 }
