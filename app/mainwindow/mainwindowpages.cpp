@@ -79,6 +79,10 @@ MainWindowPages::MainWindowPages(QWidget *window)
     m_pageControl = new QTabWidget(window);
     m_pageControl->setObjectName(QStringLiteral("PageControl"));
     m_pageControl->setDocumentMode(false);
+    // Every page's tab stays in view: a tab whose count makes the row too
+    // long is shortened, not scrolled away.
+    m_pageControl->setUsesScrollButtons(false);
+    m_pageControl->setElideMode(Qt::ElideRight);
 
     m_company = new QWidget;
     m_uiCompany->setupUi(m_company);

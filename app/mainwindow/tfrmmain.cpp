@@ -9,9 +9,11 @@
 #include "app/mainwindow/mainwindowpages.h"
 #include "app/docks/previewdock.h"
 #include "app/mainwindow/recentmenus.h"
+#include "app/mainwindow/windowshortcuts.h"
 #include "app/viewers/reportwindow.h"
 #include "app/resources.h"
 #include "app/widgets/datepicker.h"
+#include "app/widgets/elidedlabel.h"
 #include "app/widgets/widgetfieldcontrol.h"
 #include "commands/commandguard.h"
 #include "commands/documentcommands.h"
@@ -41,6 +43,7 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QStatusTipEvent>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
@@ -115,6 +118,7 @@ TfrmMain::TfrmMain(QWidget *parent)
         FieldWidgets::connectChanges(page, [this](QWidget *field) { ProgramInfoChanged(field); });
     connect(m_pages->PageControl(), &QTabWidget::currentChanged, this, [this] { PageControlChange(); });
     qApp->installEventFilter(this);
+    new WindowShortcuts(*this); // owned by the window
 
     m_liveChecks = new LiveChecks(*this, this);
     m_typingPause = new QTimer(this);
@@ -210,10 +214,9 @@ void TfrmMain::setupStatusBar()
     m_statusModified->setObjectName(QStringLiteral("pnlModified"));
     m_statusModified->setFixedWidth(ModifiedPanelWidth);
     m_statusModified->setContentsMargins(4, 0, 4, 0);
-    m_statusText = new QLabel(bar);
+    m_statusText = new ElidedLabel(bar); // long hints never widen the window
     m_statusText->setObjectName(QStringLiteral("pnlStatus"));
     m_statusText->setContentsMargins(4, 0, 4, 0);
-    m_statusText->setMinimumWidth(1); // long hints never widen the window
     bar->addWidget(m_statusModified);
     bar->addWidget(m_statusText, 1);
 }
@@ -414,12 +417,12 @@ void TfrmMain::SetProgramModified(bool modified)
 
 void TfrmMain::ShowStatus(const QString &text)
 {
-    m_statusText->setText(text);
+    m_statusText->setFullText(text);
 }
 
 QString TfrmMain::statusText() const
 {
-    return m_statusText->text();
+    return m_statusText->fullText();
 }
 
 QString TfrmMain::modifiedIndicator() const
@@ -529,6 +532,7 @@ void TfrmMain::CompanyToWindow(TXMLCompany &company)
     SetCompanyModified(false);
     UpdateCaption();
     fieldsChanged(LiveChecks::Part::Company);
+    m_liveChecks->showAllMarks(LiveChecks::Part::Company);
 }
 
 void TfrmMain::ProgramToWindow(TXMLProgram &program)
@@ -550,6 +554,7 @@ void TfrmMain::ProgramToWindow(TXMLProgram &program)
         UpdateCaption();
     }
     fieldsChanged(LiveChecks::Part::Program);
+    m_liveChecks->showAllMarks(LiveChecks::Part::Program);
 }
 
 void TfrmMain::ClearCompanyFields()
@@ -562,6 +567,7 @@ void TfrmMain::ClearCompanyFields()
     SetCompanyModified(false);
     UpdateCaption();
     fieldsChanged(LiveChecks::Part::Company);
+    m_liveChecks->showEditedMarksOnly(LiveChecks::Part::Company);
 }
 
 void TfrmMain::ClearProgramFields()
@@ -583,11 +589,24 @@ void TfrmMain::ClearProgramFields()
     SetProgramModified(false);
     UpdateCaption();
     fieldsChanged(LiveChecks::Part::Program);
+    m_liveChecks->showEditedMarksOnly(LiveChecks::Part::Program);
 }
 
 void TfrmMain::StoreBuildOptions(const QString &programName)
 {
-    notePasswordKeeping(BuildOptionsStore::Write(settings(), passwordStore(), programName, buildOptions()));
+    const PasswordKeeping keeping = BuildOptionsStore::Write(settings(), passwordStore(), programName, buildOptions());
+    notePasswordKeeping(keeping);
+    sayPasswordKeptInSettings(keeping);
+}
+
+void TfrmMain::sayPasswordKeptInSettings(const PasswordKeeping &keeping)
+{
+    // Said when a password is about to be kept, not when one is only read.
+    if (keeping.place != PasswordPlace::SettingsFile || keeping.unreachable.isEmpty() || m_keyringWarned
+        || m_pages->editBuildPwd()->text().isEmpty())
+        return;
+    m_keyringWarned = true;
+    userDialogs().warning(Msg::KeyringUnreachable, keeping.unreachable);
 }
 
 BuildOptions TfrmMain::buildOptions() const
@@ -610,11 +629,8 @@ void TfrmMain::RestoreBuildOptions(const QString &programName)
 void TfrmMain::notePasswordKeeping(const PasswordKeeping &keeping)
 {
     m_passwordInSettings = keeping.place == PasswordPlace::SettingsFile;
-    const bool firstTime = !keeping.unreachable.isEmpty() && !m_keyringUnreachable;
-    m_keyringUnreachable = m_keyringUnreachable || firstTime;
+    m_keyringUnreachable = m_keyringUnreachable || !keeping.unreachable.isEmpty();
     showPasswordPlace();
-    if (firstTime)
-        userDialogs().warning(Msg::KeyringUnreachable.arg(keeping.unreachable));
 }
 
 void TfrmMain::showPasswordPlace()
@@ -688,6 +704,8 @@ void TfrmMain::CompanyInfoChanged(QWidget *field)
     if (m_loading)
         return;
     SetCompanyModified(true);
+    if (m_liveChecks)
+        m_liveChecks->noteEdited(field);
     ShowFieldCounter(field);
 }
 
@@ -696,6 +714,8 @@ void TfrmMain::ProgramInfoChanged(QWidget *field)
     if (m_loading)
         return;
     SetProgramModified(true);
+    if (m_liveChecks)
+        m_liveChecks->noteEdited(field);
     ShowFieldCounter(field);
 }
 
@@ -844,9 +864,23 @@ void TfrmMain::restorePlacement()
                 placed.moveCenter(primary->availableGeometry().center());
         }
         setGeometry(placed);
+    } else {
+        resize(firstSize());
     }
     if (settings().ReadBool(section, QStringLiteral("Maximized"), false))
         setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+QSize TfrmMain::firstSize() const
+{
+    // Every page tab and every field in view, as far as the screen allows.
+    QTabWidget *tabs = m_pages->PageControl();
+    const int tabRow = tabs->tabBar()->sizeHint().width() + 2 * style()->pixelMetric(QStyle::PM_DefaultFrameWidth) + 8;
+    QSize wanted = sizeHint().expandedTo(minimumSize());
+    wanted.setWidth(qMax(wanted.width(), tabRow + (width() - tabs->width())));
+    if (const QScreen *shown = screen())
+        wanted = wanted.boundedTo(shown->availableGeometry().size()).expandedTo(minimumSize());
+    return wanted;
 }
 
 void TfrmMain::savePlacement()

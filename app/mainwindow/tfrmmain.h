@@ -10,6 +10,7 @@
 
 class DescriptionLanguages;
 class DocumentCommands;
+class ElidedLabel;
 class ExtensionPages;
 class MainActions;
 class MainWindowPages;
@@ -180,11 +181,16 @@ private:
 
     void restorePlacement();
     void savePlacement();
+    /// The size of the first start: every page tab and field in view.
+    QSize firstSize() const;
 
     /// Remembers where the build password is kept, shows it beside the
     /// field and says once per run that no keyring could be reached.
     void notePasswordKeeping(const PasswordKeeping &keeping);
     void showPasswordPlace();
+    /// Says once per run that a password goes to the settings file because
+    /// no keyring answered.
+    void sayPasswordKeptInSettings(const PasswordKeeping &keeping);
 
     std::unique_ptr<MainWindowPages> m_pages;
     std::unique_ptr<SetAsideElements> m_setAside;
@@ -200,7 +206,7 @@ private:
     bool m_composingPreview = false;
     QTimer *m_typingPause = nullptr;
     QLabel *m_statusModified = nullptr;
-    QLabel *m_statusText = nullptr;
+    ElidedLabel *m_statusText = nullptr;
 
     bool m_companyModified = false;
     bool m_programModified = false;
@@ -209,6 +215,7 @@ private:
     bool m_popupHints = true;
     bool m_placementRestored = false;
     bool m_passwordInSettings = false; // the shown password is in the settings file
-    bool m_keyringUnreachable = false; // said once; passwords go to the settings file
+    bool m_keyringUnreachable = false; // passwords go to the settings file
+    bool m_keyringWarned = false;
     QSize m_ruleMinimum;
 };
