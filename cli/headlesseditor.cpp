@@ -180,5 +180,5 @@ void HeadlessEditor::notePasswordKeeping(const PasswordKeeping &keeping)
     if (keeping.unreachable.isEmpty() || m_keyringUnreachable)
         return;
     m_keyringUnreachable = true;
-    userDialogs().warning(Msg::KeyringUnreachable.arg(keeping.unreachable));
+    userDialogs().warning(Msg::KeyringUnreachable, keeping.unreachable);
 }

@@ -118,9 +118,9 @@ inline const QString SignDefaultKEPName = QStringLiteral("kep_file.xml");
 inline const QString PasswordKeptFormat = QStringLiteral("Kept %1");
 inline const QString PasswordKeptInKeyring = QStringLiteral("in your keyring");
 inline const QString PasswordKeptInSettings = QStringLiteral("in the settings file, readable by anyone who can read that file");
-inline const QString KeyringUnreachable = QStringLiteral("Your keyring could not be reached, so Vantrel cannot keep build passwords there. "
-    "Until it can, the build passwords you save are kept in the settings file, where anyone who can read that file "
-    "can read them, and a password already kept in the keyring is not shown.\r\n\r\n(%1)");
+inline const QString KeyringUnreachable = QStringLiteral("Your keyring could not be reached, so this build password is kept "
+    "in the settings file instead. Anyone who can read that file can read the password. Once the keyring answers, "
+    "the next save moves the password there.");
 inline const QString KeyringTimedOut = QStringLiteral("the keyring did not answer within %1 seconds");
 inline const QString KeyringNoAnswer = QStringLiteral("the keyring refused the request");
 inline const QString KeyringNoEventLoop = QStringLiteral("the keyring cannot be asked before the program has started");

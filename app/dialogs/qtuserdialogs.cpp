@@ -54,6 +54,13 @@ void QtUserDialogs::warning(const QString &text)
     box(m_parent, m_title, QMessageBox::Warning, text, QMessageBox::Ok, QMessageBox::Ok, QMessageBox::Ok);
 }
 
+void QtUserDialogs::warning(const QString &text, const QString &details)
+{
+    QMessageBox message(QMessageBox::Warning, m_title, text, QMessageBox::Ok, m_parent);
+    message.setDetailedText(details);
+    message.exec();
+}
+
 void QtUserDialogs::error(const QString &text)
 {
     box(m_parent, m_title, QMessageBox::Critical, text, QMessageBox::Ok, QMessageBox::Ok, QMessageBox::Ok);

@@ -22,6 +22,7 @@ public:
 
     void information(const QString &text) override;
     void warning(const QString &text) override;
+    void warning(const QString &text, const QString &details) override;
     void error(const QString &text) override;
     Answer askYesNoCancel(const QString &text) override;
     Answer askYesNo(const QString &text) override;

@@ -78,7 +78,7 @@ TEST_F(BuildPasswordTest, WithoutAKeyringTheSettingsKeepItAndTheUserIsToldOnce)
     const QString file = path(QStringLiteral("orbit.pml"));
 
     ASSERT_EQ(docs().SaveProgram(file, false), SaveResult::Saved);
-    EXPECT_EQ(dialogs.messages(), QStringList{Msg::KeyringUnreachable.arg(FakePasswordStore::UnreachableDetail)});
+    EXPECT_EQ(dialogs.messages(), QStringList{Msg::KeyringUnreachable + QStringLiteral("\r\n\r\n") + FakePasswordStore::UnreachableDetail});
     EXPECT_EQ(settings().ReadString(QStringLiteral("Orbit"), QStringLiteral("_BuildPFXPwd")),
               EncipherBuildPassword(QStringLiteral("secret"), DefaultBuildPasswordKey));
     EXPECT_EQ(place()->text(), InSettings);
