@@ -249,6 +249,18 @@ TEST_F(ReportWindowTest, SeveralWindowsWithRememberedPlacementAndFont)
     EXPECT_FALSE(third->testAttribute(Qt::WA_QuitOnClose));
 }
 
+TEST_F(ReportWindowTest, ANewReportNeverOpensExactlyOnTopOfAnOpenOne)
+{
+    ReportWindow *first = show("<p>first</p>");
+    ReportWindow *second = show("<p>second</p>");
+    ReportWindow *third = show("<p>third</p>");
+    EXPECT_NE(second->pos(), first->pos());
+    EXPECT_NE(third->pos(), first->pos());
+    EXPECT_NE(third->pos(), second->pos());
+    EXPECT_GT(second->pos().x(), first->pos().x());
+    EXPECT_GT(second->pos().y(), first->pos().y());
+}
+
 TEST_F(ReportWindowTest, HeadingsStandOnTheirOwnLines)
 {
     // What follows a heading or paragraph after a line break starts a line of its own.

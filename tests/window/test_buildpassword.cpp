@@ -95,3 +95,16 @@ TEST_F(BuildPasswordTest, WithoutAKeyringTheSettingsKeepItAndTheUserIsToldOnce)
     password()->setText(QStringLiteral("x"));
     EXPECT_FALSE(place()->isHidden());
 }
+
+TEST_F(BuildPasswordTest, StartingOnAProgramWithoutAKeyringSaysNothing)
+{
+    keyring().unreachable = true;
+    const QString file = programFile(QStringLiteral("Orbit"));
+    writeFile(iniFile, QStringLiteral("[Defaults]\nAutoUpdate=0\nSplashDelay=0\nLastProgram=%1\n").arg(file).toUtf8());
+    startWindow(); // ScriptedDialogs fails the test on any message
+    EXPECT_EQ(window->programName(), QStringLiteral("Orbit"));
+    EXPECT_EQ(place()->text(), InSettings);
+    // A save without a password keeps none, so there is nothing to say either.
+    ASSERT_EQ(docs().SaveProgram(file, false), SaveResult::Saved);
+    EXPECT_TRUE(dialogs.messages().isEmpty()) << qPrintable(dialogs.messages().join(u'\n'));
+}

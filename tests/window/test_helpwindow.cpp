@@ -18,6 +18,7 @@
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QStatusBar>
+#include <QTest>
 #include <QTreeWidget>
 
 namespace {
@@ -129,6 +130,19 @@ TEST_F(HelpWindowTest, OpensAtTheBeginningWithTheHeadingsAsContents)
     EXPECT_EQ(openHelp(), help);
     EXPECT_EQ(help->browser()->verticalScrollBar()->value(), 0);
     EXPECT_EQ(window->findChildren<HelpWindow *>().size(), 1);
+}
+
+TEST_F(HelpWindowTest, EscapeAndCtrlWCloseIt)
+{
+    writeManual();
+    for (const QKeyCombination key : {QKeyCombination(Qt::Key_Escape), Qt::CTRL | Qt::Key_W}) {
+        HelpWindow *help = openHelp();
+        ASSERT_NE(help, nullptr);
+        QApplication::setActiveWindow(help);
+        help->browser()->setFocus();
+        QTest::keyClick(help->browser(), key.key(), key.keyboardModifiers());
+        EXPECT_FALSE(help->isVisible()) << QKeySequence(key).toString().toStdString();
+    }
 }
 
 TEST_F(HelpWindowTest, FindsTextRoundThePageAndSaysWhenItIsMissing)
