@@ -190,6 +190,9 @@ inline const QString HelpLinkNotOpened = QStringLiteral("%1 is not opened: only 
 
 // ---- Editor window: options, update check, About --------------------------
 inline const QString OptionsSampleText = QStringLiteral("Sample Text");
+inline const QString OptionsNoUpdateHost = QStringLiteral("No update server is set, so there is nothing to check: "
+    "installed from your distribution's packages, Vantrel is updated with them. To check a server of your own, "
+    "enter it as UpdateHost in the section Defaults of the settings file.");
 inline const QString FaceNameTitle = QStringLiteral("Font");
 inline const QString FaceNameLabel = QStringLiteral("&Font:");
 inline const QString FaceNameSampleLabel = QStringLiteral("Sample");

@@ -10,6 +10,7 @@
 #include "app/docks/previewdock.h"
 #include "app/mainwindow/recentmenus.h"
 #include "app/mainwindow/windowshortcuts.h"
+#include "app/dialogs/tfrmoptions.h"
 #include "app/viewers/reportwindow.h"
 #include "app/resources.h"
 #include "app/widgets/datepicker.h"
@@ -678,11 +679,8 @@ void TfrmMain::ApplyDisplayFont()
     QString name;
     if (!settings().ReadBoolSetting(Setting::DefaultFont))
         name = settings().ReadStringSetting(Setting::DisplayFont);
-    else if (QFontDatabase::families().contains(QStringLiteral("Tahoma"))
-             && !QFontDatabase::writingSystems(QStringLiteral("Tahoma")).isEmpty())
-        name = QStringLiteral("Tahoma");
     else
-        name = font().family();
+        name = TfrmOptions::defaultFaceName();
 
     if (name != m_pages->Company_Name()->font().family()) {
         const auto setFamily = [&name](QWidget *widget) {

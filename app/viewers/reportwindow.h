@@ -66,7 +66,7 @@ public:
 
     /// The font family of the report: the display-font rule of the main
     /// window (the setting DisplayFont when DefaultFont is off, else
-    /// "Tahoma" when installed, else ownFamily).
+    /// the desktop's: ownFamily).
     static QString displayFontFamily(const QString &ownFamily);
 
 protected:
