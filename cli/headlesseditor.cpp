@@ -22,11 +22,6 @@ const QString BuildKepField = QStringLiteral("editBuildKEP");
 const QString BuildPfxField = QStringLiteral("editBuildPFX");
 const QString BuildPasswordField = QStringLiteral("editBuildPwd");
 
-TVantrelIniFile &settings()
-{
-    return dmMain->Settings();
-}
-
 } // namespace
 
 HeadlessEditor::HeadlessEditor()

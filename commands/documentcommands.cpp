@@ -14,11 +14,6 @@
 
 namespace {
 
-TVantrelIniFile &settings()
-{
-    return dmMain->Settings();
-}
-
 bool samePath(const QString &a, const QString &b)
 {
     if (a.isEmpty() || b.isEmpty())

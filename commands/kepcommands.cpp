@@ -30,11 +30,6 @@ const QString ProgramInfoSection = QStringLiteral("Program_Info");
 // A chain of symbolic links longer than this is left as written.
 constexpr int MaxLinkDepth = 40;
 
-TVantrelIniFile &settings()
-{
-    return dmMain->Settings();
-}
-
 bool hasFileNamePart(const QString &fileName)
 {
     return !fileName.isEmpty() && !QFileInfo(fileName).fileName().isEmpty();

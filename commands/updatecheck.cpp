@@ -58,11 +58,6 @@ qint64 fieldValue(QStringView field)
     return value;
 }
 
-TVantrelIniFile &settings()
-{
-    return dmMain->Settings();
-}
-
 } // namespace
 
 int CompareVersions(const QString &a, const QString &b)

@@ -1,60 +1,31 @@
 #include "core/curlapi.h"
 
 #include "core/messages.h"
-
-#include <dlfcn.h>
-
-namespace {
-
-QString loaderError(const char *fallback)
-{
-    const char *text = dlerror();
-    return Msg::FetchLibraryMissing.arg(QString::fromLocal8Bit(text ? text : fallback));
-}
-
-template<typename Function>
-bool resolve(void *library, const char *name, Function &slot, QString &error)
-{
-    dlerror();
-    slot = reinterpret_cast<Function>(dlsym(library, name));
-    if (slot)
-        return true;
-    error = loaderError(name);
-    return false;
-}
-
-} // namespace
+#include "core/sharedlibrary.h"
 
 std::unique_ptr<CurlApi> CurlApi::load(const char *libraryName, QString &error)
 {
-    // Local: the library's symbols must not stand in for anyone else's.
-    void *library = dlopen(libraryName, RTLD_NOW | RTLD_LOCAL);
-    if (!library) {
-        error = loaderError(libraryName);
+    auto library = std::make_unique<SharedLibrary>(libraryName);
+    std::unique_ptr<CurlApi> api(new CurlApi);
+    const bool complete = library->resolve("curl_global_init", api->globalInit)
+        && library->resolve("curl_easy_init", api->easyInit)
+        && library->resolve("curl_easy_reset", api->easyReset)
+        && library->resolve("curl_easy_setopt", api->easySetopt)
+        && library->resolve("curl_easy_perform", api->easyPerform)
+        && library->resolve("curl_easy_getinfo", api->easyGetinfo)
+        && library->resolve("curl_easy_cleanup", api->easyCleanup)
+        && library->resolve("curl_easy_strerror", api->easyStrerror)
+        && library->resolve("curl_slist_append", api->slistAppend)
+        && library->resolve("curl_slist_free_all", api->slistFreeAll);
+    if (!complete) {
+        error = Msg::FetchLibraryMissing.arg(library->reason());
         return nullptr;
     }
-    std::unique_ptr<CurlApi> api(new CurlApi);
-    api->m_library = library;
-    const bool complete = resolve(library, "curl_global_init", api->globalInit, error)
-        && resolve(library, "curl_easy_init", api->easyInit, error)
-        && resolve(library, "curl_easy_reset", api->easyReset, error)
-        && resolve(library, "curl_easy_setopt", api->easySetopt, error)
-        && resolve(library, "curl_easy_perform", api->easyPerform, error)
-        && resolve(library, "curl_easy_getinfo", api->easyGetinfo, error)
-        && resolve(library, "curl_easy_cleanup", api->easyCleanup, error)
-        && resolve(library, "curl_easy_strerror", api->easyStrerror, error)
-        && resolve(library, "curl_slist_append", api->slistAppend, error)
-        && resolve(library, "curl_slist_free_all", api->slistFreeAll, error);
-    if (!complete)
-        return nullptr;
+    api->m_library = std::move(library);
     return api;
 }
 
-CurlApi::~CurlApi()
-{
-    if (m_library)
-        dlclose(m_library);
-}
+CurlApi::~CurlApi() = default;
 
 const CurlApi *curlApi(QString &error)
 {

@@ -6,6 +6,8 @@
 
 #include <memory>
 
+class SharedLibrary;
+
 /// The libcurl functions FetchURL calls, resolved from the shared library at
 /// run time: most runs fetch nothing and so never pay for loading libcurl and
 /// the libraries it pulls in.
@@ -38,7 +40,7 @@ public:
 private:
     CurlApi() = default;
 
-    void *m_library = nullptr;
+    std::unique_ptr<SharedLibrary> m_library;
 };
 
 /// The process's libcurl, loaded and globally initialised at the first call

@@ -117,3 +117,9 @@ private:
 
 /// The one application context while it exists, else null.
 extern TdmMain *dmMain;
+
+/// The settings file of the application context, which must exist.
+inline TVantrelIniFile &settings()
+{
+    return dmMain->Settings();
+}

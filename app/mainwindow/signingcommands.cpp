@@ -18,11 +18,6 @@ namespace {
 
 const QString LastKEPFileKey = QStringLiteral("_LastKEPFile");
 
-TVantrelIniFile &settings()
-{
-    return dmMain->Settings();
-}
-
 bool hasFileNamePart(const QString &path)
 {
     return !QFileInfo(path).fileName().isEmpty();

@@ -54,11 +54,6 @@ namespace {
 constexpr int HintDurationMs = 5000;
 constexpr int ModifiedPanelWidth = 100;
 
-TVantrelIniFile &settings()
-{
-    return dmMain->Settings();
-}
-
 /// Loading is true for the guard's life, also when a step fails.
 class LoadingGuard
 {

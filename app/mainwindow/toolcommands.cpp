@@ -46,11 +46,6 @@ constexpr LinkButton LoadTextButtons[] = {
     {"btnEulaLoad", "EULA"},
 };
 
-TVantrelIniFile &settings()
-{
-    return dmMain->Settings();
-}
-
 /// The remembered file as the dialog's proposal: only when it names a file.
 QString proposalFrom(const QString &remembered)
 {
