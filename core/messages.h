@@ -189,6 +189,10 @@ inline const QString HelpFindNotFound = QStringLiteral("\"%1\" is not on this pa
 inline const QString HelpLinkNotOpened = QStringLiteral("%1 is not opened: only web addresses (http, https) go to the browser.");
 
 // ---- Editor window: options, update check, About --------------------------
+inline const QString OpenRecentMenu = QStringLiteral("Open &Recent");
+inline const QString NoWebBrowser = QStringLiteral("No web browser could be found to open %1. Install one, "
+    "or open the address in a browser yourself.");
+inline const QString NoProgramToOpen = QStringLiteral("No program could be found to open %1.");
 inline const QString OptionsSampleText = QStringLiteral("Sample Text");
 inline const QString OptionsNoUpdateHost = QStringLiteral("No update server is set, so there is nothing to check: "
     "installed from your distribution's packages, Vantrel is updated with them. To check a server of your own, "

@@ -4,6 +4,7 @@
 
 #include "core/dmmain.h"
 #include "core/messages.h"
+#include "core/userdialogs.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -170,9 +171,14 @@ std::optional<QString> QtUserDialogs::askPassword(const QString &title, const QS
 
 void installDesktopShellOpen()
 {
-    TdmMain::SetShellOpenHook([](const QString &target) {
-        const QUrl url = TdmMain::ShellUrl(target);
-        if (url.isValid())
-            QDesktopServices::openUrl(url);
-    });
+    TdmMain::SetShellOpenHook(openOnDesktop);
+}
+
+void openOnDesktop(const QString &target)
+{
+    const QUrl url = TdmMain::ShellUrl(target);
+    if (!url.isValid() || QDesktopServices::openUrl(url))
+        return;
+    const bool web = url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https");
+    userDialogs().warning((web ? Msg::NoWebBrowser : Msg::NoProgramToOpen).arg(url.toDisplayString()));
 }

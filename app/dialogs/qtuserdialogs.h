@@ -43,6 +43,9 @@ private:
     QString m_title;
 };
 
-/// Lets dmMain->ShellOpen go through QDesktopServices. Call once at start,
+/// Lets dmMain->ShellOpen go through openOnDesktop. Call once at start,
 /// after the application object exists.
 void installDesktopShellOpen();
+/// Opens a file name or web address with the desktop's handler; when the
+/// desktop has none (no web browser), says so in a message box.
+void openOnDesktop(const QString &target);

@@ -1,6 +1,7 @@
 #include "app/mainwindow/mainactions.h"
 
 #include "commands/commandguard.h"
+#include "core/messages.h"
 
 #include <QAbstractEventDispatcher>
 #include <QAction>
@@ -62,9 +63,9 @@ const CommandDef Commands[] = {
     {"actionSignKEP",         "&Sign KEP File...",        "", "", "sign"},
     {"actionSignVerify",      "&Verify KEP Signature...", "", "", ""},
     {"actionSpellCheck",      "Spell &Check...",          "F7", "Check spelling", ""},
-    {"actionSpellCheckSetup", "Spell Check &Setup...",    "", "View/change spell check preferences", ""},
+    {"actionSpellCheckSetup", "Spell Check Set&up...",    "", "View/change spell check preferences", ""},
     {"actionOptions",         "&Options...",              "", "View/change language and XML encoding preferences", ""},
-    {"btnSubmit",             "Submit",                   "", "Submit your KEP file to the download sites", ""},
+    {"btnSubmit",             "Su&bmit",                  "", "Submit your KEP file to the download sites", ""},
     // Help
     {"actionHelpContents",    "&Contents",   "F1",     "View help file contents", "help"},
     {"actionShowHints",       "Show &Hints", "",       "Toggle fly-over hints on or off - hints will always show in status bar", "", true},
@@ -74,6 +75,7 @@ const CommandDef Commands[] = {
     {"actionNewsgroup",       "KEP Support &Newsgroup...", "", "Go to KEP support newsgroup with your default newsreader", ""},
     {"actionKEPSites",        "KEP &Sites...", "",     "View ORV list of KEP-enabled web sites", ""},
     {"actionAbout",           "&About...",   "",       "", ""},
+    {"actionAboutQt",         "About &Qt...", "",      "Show the version of Qt, the toolkit Vantrel is built with", ""},
 };
 // clang-format on
 
@@ -123,8 +125,10 @@ const std::vector<MainActions::MenuItem> &MainActions::menuBarLayout()
 {
     static const std::vector<MenuItem> layout = {
         {"&File", {
-            {"&Company Info", {"actionNewCompany", "actionOpenCompany", "actionSaveCompany", "actionSaveCompanyAs"}},
-            {"&Program Info", {"actionNewProgram", "actionOpenProgram", "actionSaveProgram", "actionSaveProgramAs"}},
+            {"&Company Info", {"actionNewCompany", "actionOpenCompany", "menuCompanyOpen", "actionSaveCompany",
+                               "actionSaveCompanyAs"}},
+            {"&Program Info", {"actionNewProgram", "actionOpenProgram", "menuProgramOpen", "actionSaveProgram",
+                               "actionSaveProgramAs"}},
             "actionSaveAll",
             "|", "actionImportKEP",
             "|", "actionVerifyEntries", "actionGenKEP", "actionGenHTM", "actionBuild",
@@ -145,7 +149,7 @@ const std::vector<MainActions::MenuItem> &MainActions::menuBarLayout()
             "actionHelpContents", "actionShowHints",
             "|", {"&Online Help and Information", {"actionCheckForUpdate", "actionKEPInfo", "actionFindExtensions",
                                                    "actionNewsgroup", "actionKEPSites"}},
-            "|", "actionAbout"}},
+            "|", "actionAbout", "actionAboutQt"}},
     };
     return layout;
 }
@@ -258,6 +262,11 @@ void MainActions::setMenuFiller(const QString &menuName, std::function<void(QMen
     connect(menu, &QMenu::aboutToShow, this, [menu, fill = std::move(fill)] { fill(menu); });
 }
 
+QString MainActions::openCommandOf(const QString &menuName)
+{
+    return menuName == CompanyOpenMenu ? QStringLiteral("actionOpenCompany") : QStringLiteral("actionOpenProgram");
+}
+
 QMenu *MainActions::menu(const QString &menuName) const
 {
     return m_menus.value(menuName);
@@ -280,6 +289,10 @@ bool MainActions::buildMenu(QMenu *menu, const std::vector<MenuItem> &items)
                 entry = sub->menuAction();
             else
                 delete sub;
+        } else if (QMenu *recent = m_menus.value(text); recent && isBuilt(openCommandOf(text))) {
+            // The recent files of the Open button, also as a sub-menu.
+            recent->setTitle(Msg::OpenRecentMenu);
+            entry = recent->menuAction();
         } else if (isBuilt(text)) {
             entry = action(text);
             m_window.addAction(entry); // its shortcut works wherever the focus is

@@ -95,6 +95,8 @@ private:
     struct ToolBarDef;
 
     static const std::vector<MenuItem> &menuBarLayout();
+    /// The Open command whose drop-down menu menuName is.
+    static QString openCommandOf(const QString &menuName);
 
     /// Adds the built commands of items; false when none was added.
     bool buildMenu(QMenu *menu, const std::vector<MenuItem> &items);

@@ -263,6 +263,7 @@ void TfrmMain::setupCommands()
     a.setHandler(QStringLiteral("actionPrintExtension"), [this] { m_extensions->PrintExtension(); },
                  [this] { return m_extensions->activePage() != nullptr; });
     a.setHandler(QStringLiteral("actionExit"), [this] { close(); });
+    a.setHandler(QStringLiteral("actionAboutQt"), [] { QApplication::aboutQt(); });
 
     const auto field = [this] { return EditCommands::focusedTextField(this); };
     a.setHandler(QStringLiteral("actionEditUndo"), [field] { EditCommands::undo(field()); },
