@@ -115,7 +115,9 @@ inline const QString SignKEPFilter = QStringLiteral("XML Files (*.xml);;All File
 inline const QString SignPFXFilter = QStringLiteral("PFX Files (*.pfx);;All Files (*)");
 inline const QString SignDefaultKEPName = QStringLiteral("kep_file.xml");
 // Where the build password is kept, beside the password field.
-inline const QString PasswordKeptFormat = QStringLiteral("Kept %1");
+inline const QString PasswordKeptFormat = QStringLiteral("The password is kept %1.");
+inline const QString ShowPassword = QStringLiteral("Show the password");
+inline const QString HidePassword = QStringLiteral("Hide the password");
 inline const QString PasswordKeptInKeyring = QStringLiteral("in your keyring");
 inline const QString PasswordKeptInSettings = QStringLiteral("in the settings file, readable by anyone who can read that file");
 inline const QString KeyringUnreachable = QStringLiteral("Your keyring could not be reached, so this build password is kept "

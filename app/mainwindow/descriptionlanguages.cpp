@@ -97,7 +97,7 @@ QWidget *DescriptionLanguages::AddLanguageTab(const QString &tabName, bool activ
     const QList<QWidget *> english = fieldsOf(m_pages.tsEnglish());
     for (int i = 0; i < copies.size() && i < english.size(); ++i)
         copies.at(i)->setFont(english.at(i)->font());
-    m_tabs->insertTab(m_tabs->count() - 1, page, tabName);
+    m_tabs->insertTab(m_tabs->count() - 1, page, MainWindowPages::captionOf(tabName));
     m_window.prepareAddedFields(page);
     watchFields(page);
     if (activate)
@@ -183,7 +183,9 @@ void DescriptionLanguages::onCurrentChanged(int index)
     if (page && page == m_pages.tsLanguages()) {
         // The tab only opens the menu; the previous tab stays selected.
         m_tabs->setCurrentWidget(PreviousDescriptionPage ? PreviousDescriptionPage.data() : m_pages.tsEnglish());
-        showMenu(QCursor::pos());
+        // Below its tab, as a tab's menu opens, wherever the pointer is.
+        const QTabBar *bar = m_tabs->tabBar();
+        showMenu(bar->mapToGlobal(bar->tabRect(index).bottomLeft()));
         return;
     }
     if (page)

@@ -3,6 +3,7 @@
 #include "app/mainwindow/fieldwidgets.h"
 #include "app/widgets/memoedit.h"
 #include "app/widgets/radiogroup.h"
+#include "core/messages.h"
 #include "documents/vocabularies.h"
 
 #include "ui_buildoptionspage.h"
@@ -14,6 +15,8 @@
 #include "ui_programpage.h"
 #include "ui_webinfopage.h"
 
+#include <QAction>
+#include <QIcon>
 #include <QAbstractItemView>
 #include <QGridLayout>
 #include <QScrollBar>
@@ -96,6 +99,7 @@ MainWindowPages::MainWindowPages(QWidget *window)
     m_uiPermissions->setupUi(m_permissions);
     m_buildOptions = new QWidget;
     m_uiBuildOptions->setupUi(m_buildOptions);
+    addShowPasswordButton(m_uiBuildOptions->editBuildPwd);
 
     addPage(m_pageControl, m_company, CompanyPageDef);
     addPage(m_pageControl, m_program, ProgramPageDef);
@@ -125,6 +129,26 @@ MainWindowPages::~MainWindowPages() = default;
 QList<QWidget *> MainWindowPages::fixedPages() const
 {
     return {m_company, m_program, m_descriptions, m_webInfo, m_permissions, m_buildOptions};
+}
+
+void MainWindowPages::addShowPasswordButton(QLineEdit *field)
+{
+    QAction *show = field->addAction(QIcon(QStringLiteral(":/icons/showpassword.svg")), QLineEdit::TrailingPosition);
+    show->setObjectName(QStringLiteral("actionShowBuildPwd"));
+    show->setCheckable(true);
+    show->setToolTip(Msg::ShowPassword);
+    QObject::connect(show, &QAction::toggled, field, [field, show](bool shown) {
+        field->setEchoMode(shown ? QLineEdit::Normal : QLineEdit::Password);
+        show->setToolTip(shown ? Msg::HidePassword : Msg::ShowPassword);
+    });
+}
+
+QString MainWindowPages::captionOf(const QString &elementName)
+{
+    QString caption = elementName;
+    caption.replace(u'_', u' ');
+    caption.replace(u'&', QStringLiteral("&&")); // no access key of its own
+    return caption;
 }
 
 QTabWidget *MainWindowPages::DescriptionPageControl() const { return m_uiDescriptions->DescriptionPageControl; }

@@ -9,6 +9,7 @@
 #include "app/mainwindow/mainwindowpages.h"
 #include "app/docks/previewdock.h"
 #include "app/mainwindow/recentmenus.h"
+#include "app/mainwindow/pagekeys.h"
 #include "app/mainwindow/windowshortcuts.h"
 #include "app/dialogs/tfrmoptions.h"
 #include "app/viewers/reportwindow.h"
@@ -115,6 +116,8 @@ TfrmMain::TfrmMain(QWidget *parent)
     connect(m_pages->PageControl(), &QTabWidget::currentChanged, this, [this] { PageControlChange(); });
     qApp->installEventFilter(this);
     new WindowShortcuts(*this); // owned by the window
+    new PageKeys(*this, m_pages->PageControl(), m_pages->DescriptionPageControl(), m_pages->tsDescriptions(),
+                 m_pages->tsLanguages()); // owned by the window
 
     m_liveChecks = new LiveChecks(*this, this);
     m_typingPause = new QTimer(this);

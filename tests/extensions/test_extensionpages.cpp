@@ -103,7 +103,7 @@ TEST_F(ExtensionPagesTest, PagesOfBothFoldersByNameWithoutReservedUntitledAndTak
     for (int i = 0; i < pages().PageControl()->count(); ++i)
         if (qobject_cast<TKEPExtensionTabSheet *>(pages().PageControl()->widget(i)))
             tabs << pages().PageControl()->tabText(i);
-    EXPECT_EQ(tabs, QStringList({"alpha", "beta", "gamma"}));
+    EXPECT_EQ(tabs, QStringList({"alpha", "beta", "gamma"})); // an element name shows with spaces for "_"
     EXPECT_EQ(window->extensionPages().sectionNames(), QStringList({"alpha_Section", "beta_Section", "gamma_Section"}));
     EXPECT_TRUE(page("alpha")->IncludeCheckBox()->isChecked());
     EXPECT_EQ(page("alpha")->IncludeCheckBox()->text(), "Include this Extension into KEP File");

@@ -154,7 +154,7 @@ TEST_F(InfoCommandsTest, CommandsStandInTheirMenusWithTheirCaptionsKeysAndHints)
         const char *hint;
     } commands[] = {
         {"actionOptions", "&Options...", "View/change language and XML encoding preferences"},
-        {"btnSubmit", "Submit", "Submit your KEP file to the download sites"},
+        {"btnSubmit", "Su&bmit", "Submit your KEP file to the download sites"},
         {"actionShowHints", "Show &Hints", "Toggle fly-over hints on or off - hints will always show in status bar"},
         {"actionCheckForUpdate", "Check for &Update...", "Query ORV web site for current version information"},
         {"actionKEPInfo", "KEP &Info...", "Visit KEP home page"},
@@ -175,8 +175,9 @@ TEST_F(InfoCommandsTest, CommandsStandInTheirMenusWithTheirCaptionsKeysAndHints)
 
     // The menu bar, top to bottom; Print Extension Page joins once extension
     // pages can be printed.
-    QStringList file{"&Company Info [&New,&Open...,&Save,S&ave As...]",
-                     "&Program Info [&New,&Open...,&Save,S&ave As...]",
+    // The recent lists fill themselves as they open: empty until then.
+    QStringList file{"&Company Info [&New,&Open...,Open &Recent [],&Save,S&ave As...]",
+                     "&Program Info [&New,&Open...,Open &Recent [],&Save,S&ave As...]",
                      "&Save All", "|", "&Import KEP file...", "|", "&Verify Entries...", "&Generate KEP File...",
                      "Generate &HTML File...", "&Build"};
     if (window->actions().isBuilt(QStringLiteral("actionPrintExtension")))
@@ -197,11 +198,11 @@ TEST_F(InfoCommandsTest, CommandsStandInTheirMenusWithTheirCaptionsKeysAndHints)
               QStringList({"&Contents", "Show &Hints", "|",
                            "&Online Help and Information [Check for &Update...,KEP &Info...,"
                            "&Find Available Extensions...,KEP Support &Newsgroup...,KEP &Sites...]",
-                           "|", "&About..."}));
+                           "|", "&About...", "About &Qt..."}));
     QMenu *tools = topMenu(QStringLiteral("&Tools"));
     ASSERT_NE(tools, nullptr);
     EXPECT_EQ(entries(tools), QStringList({"&Sign KEP File...", "&Verify KEP Signature...", "|", "Spell &Check...",
-                                           "Spell Check &Setup...", "|", "Submit", "|", "&Options..."}));
+                                           "Spell Check Set&up...", "|", "Su&bmit", "|", "&Options..."}));
 }
 
 TEST_F(InfoCommandsTest, AboutShowsTheVersionsTheCopyrightAndTheCreditsAsLinks)

@@ -109,3 +109,54 @@ TEST_F(KeyboardTest, TextFieldsKeepTheirOwnEditingKeys)
     EXPECT_LT(edit->text().size(), 13);
     EXPECT_TRUE(runs.isEmpty());
 }
+
+TEST_F(KeyboardTest, PageKeysMoveThroughThePagesAndWithAltThroughTheLanguages)
+{
+    ASSERT_TRUE(startOnExample());
+    const int pagesCount = mainPages()->count();
+    // From a field that takes Tab itself and from a one-line field.
+    for (const char *name : {"Char_Desc_2000", "Company_Name"}) {
+        QWidget *start = field<QWidget>(name);
+        QWidget *page = start;
+        while (page && mainPages()->indexOf(page) < 0)
+            page = page->parentWidget();
+        const int first = mainPages()->indexOf(page);
+        const struct {
+            QKeyCombination key;
+            int step;
+        } moves[] = {{Qt::CTRL | Qt::Key_Tab, 1}, {Qt::CTRL | Qt::Key_PageDown, 1},
+                     {Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab, -1}, {Qt::CTRL | Qt::Key_PageUp, -1}};
+        for (const auto &move : moves) {
+            QWidget *focused = focusOn(start);
+            QTest::keyClick(focused, move.key.key(), move.key.keyboardModifiers());
+            EXPECT_EQ(mainPages()->currentIndex(), (first + move.step + pagesCount) % pagesCount)
+                << name << " " << QKeySequence(move.key).toString().toStdString();
+            // The keyboard follows into the page that came up.
+            EXPECT_TRUE(mainPages()->currentWidget()->isAncestorOf(QApplication::focusWidget())) << name;
+        }
+    }
+
+    // Alt as well: the language tabs, round past "Configure...", which only opens the menu.
+    QTabWidget *languages = pages().DescriptionPageControl();
+    QWidget *focused = focusOn(field<QWidget>("Keywords"));
+    QStringList visited;
+    for (int i = 0; i < languages->count(); ++i) {
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : focused, Qt::Key_PageDown,
+                        Qt::ControlModifier | Qt::AltModifier);
+        visited.append(languages->tabText(languages->currentIndex()));
+    }
+    EXPECT_EQ(visited, QStringList({"Chinese", "German", "English", "Chinese"}));
+    EXPECT_EQ(mainPages()->currentWidget(), pages().tsDescriptions());
+}
+
+TEST_F(KeyboardTest, CaptionsShowTheirWordsWithSpaces)
+{
+    startEditor();
+    QStringList captions;
+    for (int i = 0; i < mainPages()->count(); ++i)
+        captions.append(mainPages()->tabText(i));
+    EXPECT_TRUE(captions.contains(QStringLiteral("Download Mirrors"))) << qPrintable(captions.join(u'|'));
+    EXPECT_TRUE(captions.contains(QStringLiteral("Release Notes"))) << qPrintable(captions.join(u'|'));
+    // The page's own name stays the element's.
+    EXPECT_NE(window->findChild<QWidget *>(QStringLiteral("tsDownload_Mirrors")), nullptr);
+}

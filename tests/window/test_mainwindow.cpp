@@ -28,6 +28,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
@@ -300,6 +301,10 @@ TEST_F(MainWindowTest, ConfigureTabOpensTheMenuAndKeepsThePreviousTab)
     descriptionTabs()->setCurrentIndex(descriptionTabs()->count() - 1);
     EXPECT_EQ(descriptionTabs()->currentWidget(), pages().tsEnglish());
     EXPECT_TRUE(window->languages().menuLanguages()->isVisible());
+    // Below its tab, wherever the mouse pointer is.
+    const QTabBar *bar = descriptionTabs()->tabBar();
+    const QRect tab = bar->tabRect(descriptionTabs()->count() - 1);
+    EXPECT_EQ(window->languages().menuLanguages()->pos(), bar->mapToGlobal(tab.bottomLeft()));
     window->languages().menuLanguages()->hide();
 }
 
