@@ -191,6 +191,8 @@ inline const QString HelpFindNotFound = QStringLiteral("\"%1\" is not on this pa
 inline const QString HelpLinkNotOpened = QStringLiteral("%1 is not opened: only web addresses (http, https) go to the browser.");
 
 // ---- Editor window: options, update check, About --------------------------
+inline const QString ExtensionClearFormQuestion = QStringLiteral("%1: every field of this page goes back to what "
+    "the page starts with, and what you typed there is lost. Clear the page?");
 inline const QString OpenRecentMenu = QStringLiteral("Open &Recent");
 inline const QString NoWebBrowser = QStringLiteral("No web browser could be found to open %1. Install one, "
     "or open the address in a browser yourself.");

@@ -137,9 +137,12 @@ void MainWindowPages::addShowPasswordButton(QLineEdit *field)
     show->setObjectName(QStringLiteral("actionShowBuildPwd"));
     show->setCheckable(true);
     show->setToolTip(Msg::ShowPassword);
+    show->setStatusTip(Msg::ShowPassword);
     QObject::connect(show, &QAction::toggled, field, [field, show](bool shown) {
         field->setEchoMode(shown ? QLineEdit::Normal : QLineEdit::Password);
-        show->setToolTip(shown ? Msg::HidePassword : Msg::ShowPassword);
+        const QString hint = shown ? Msg::HidePassword : Msg::ShowPassword;
+        show->setToolTip(hint);
+        show->setStatusTip(hint);
     });
 }
 
