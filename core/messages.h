@@ -193,6 +193,8 @@ inline const QString HelpLinkNotOpened = QStringLiteral("%1 is not opened: only 
 // ---- Editor window: options, update check, About --------------------------
 inline const QString ExtensionClearFormQuestion = QStringLiteral("%1: every field of this page goes back to what "
     "the page starts with, and what you typed there is lost. Clear the page?");
+inline const QString RadioButtonName = QStringLiteral("%1: %2");
+inline const QString FieldInLanguage = QStringLiteral("%1 (%2)");
 inline const QString OpenRecentMenu = QStringLiteral("Open &Recent");
 inline const QString NoWebBrowser = QStringLiteral("No web browser could be found to open %1. Install one, "
     "or open the address in a browser yourself.");

@@ -1,9 +1,12 @@
 #include "app/mainwindow/descriptionlanguages.h"
 
+#include "app/mainwindow/fieldlabels.h"
+
 #include "app/mainwindow/mainwindowpages.h"
 #include "app/mainwindow/tfrmmain.h"
 #include "documents/languagelist.h"
 #include "core/dmmain.h"
+#include "core/messages.h"
 #include "documents/xmlprogram.h"
 
 #include <QAction>
@@ -40,6 +43,22 @@ DescriptionLanguages::DescriptionLanguages(TfrmMain &window, MainWindowPages &pa
     column->setFixedWidth(width);
     column->installEventFilter(this);
     watchFields(m_pages.tsEnglish());
+    nameFields(m_pages.tsEnglish(), QString());
+    const QList<QLabel *> labels = m_pages.descriptionLabelList();
+    const QList<QWidget *> english = fieldsOf(m_pages.tsEnglish());
+    for (int i = 0; i < labels.size() && i < english.size(); ++i)
+        labels.at(i)->setBuddy(english.at(i)); // then each tab's own as it is shown
+}
+
+void DescriptionLanguages::nameFields(QWidget *tab, const QString &language)
+{
+    // Said as "Keywords" on the English tab, "Keywords (German)" on another.
+    const QList<QLabel *> labels = m_pages.descriptionLabelList();
+    const QList<QWidget *> fields = fieldsOf(tab);
+    for (int i = 0; i < labels.size() && i < fields.size(); ++i) {
+        const QString words = FieldLabels::spokenText(labels.at(i)->text());
+        fields.at(i)->setAccessibleName(language.isEmpty() ? words : Msg::FieldInLanguage.arg(words, language));
+    }
 }
 
 DescriptionLanguages::~DescriptionLanguages() = default;
@@ -98,6 +117,7 @@ QWidget *DescriptionLanguages::AddLanguageTab(const QString &tabName, bool activ
     for (int i = 0; i < copies.size() && i < english.size(); ++i)
         copies.at(i)->setFont(english.at(i)->font());
     m_tabs->insertTab(m_tabs->count() - 1, page, MainWindowPages::captionOf(tabName));
+    nameFields(page, MainWindowPages::captionOf(tabName));
     m_window.prepareAddedFields(page);
     watchFields(page);
     if (activate)
@@ -247,6 +267,7 @@ void DescriptionLanguages::alignLabels()
     for (int i = 0; i < labels.size() && i < fields.size(); ++i) {
         QLabel *label = labels.at(i);
         QWidget *field = fields.at(i);
+        label->setBuddy(field); // its access key reaches the field of the tab shown
         const int fieldTop = column->mapFrom(page, field->mapTo(page, QPoint(0, 0))).y();
         int y;
         if (qobject_cast<QLineEdit *>(field)) {

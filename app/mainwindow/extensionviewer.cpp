@@ -134,6 +134,19 @@ QString lfToCrLf(QString text)
     return text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
 }
 
+/// What a screen reader says of a control: its name in words, for a radio
+/// button with its value ("Release Kind: Major"), for a button its caption.
+QString accessibleNameOf(const ExtensionControl &control)
+{
+    if (control.kind == Kind::Button && !control.caption.isEmpty())
+        return control.caption;
+    QString words = control.name;
+    words.replace(u'_', u' ');
+    if (control.kind == Kind::Radio && !control.valueAttribute.isEmpty())
+        return Msg::RadioButtonName.arg(words, control.valueAttribute);
+    return words;
+}
+
 /// A control as it prints: its value written out.
 QString printedValue(const ExtensionForm &form, int index)
 {
@@ -280,6 +293,7 @@ QWidget *ExtensionViewer::createWidget(int index)
     }
     if (!control.name.isEmpty())
         widget->setObjectName(control.name);
+    widget->setAccessibleName(accessibleNameOf(control));
     widget->setProperty(IndexProperty, index);
     widget->resize(preferredSize(widget, control));
     widget->installEventFilter(this);

@@ -136,6 +136,7 @@ void MainWindowPages::addShowPasswordButton(QLineEdit *field)
     QAction *show = field->addAction(QIcon(QStringLiteral(":/icons/showpassword.svg")), QLineEdit::TrailingPosition);
     show->setObjectName(QStringLiteral("actionShowBuildPwd"));
     show->setCheckable(true);
+    show->setText(Msg::ShowPassword);
     show->setToolTip(Msg::ShowPassword);
     show->setStatusTip(Msg::ShowPassword);
     QObject::connect(show, &QAction::toggled, field, [field, show](bool shown) {

@@ -3,6 +3,8 @@
 #include "app/busycursor.h"
 #include "app/mainwindow/editmenu.h"
 #include "app/mainwindow/extensionpages.h"
+#include "app/mainwindow/kepextensiontabsheet.h"
+#include "app/mainwindow/fieldlabels.h"
 #include "app/mainwindow/fieldwidgets.h"
 #include "app/mainwindow/descriptionlanguages.h"
 #include "app/mainwindow/mainactions.h"
@@ -39,6 +41,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QScopedValueRollback>
 #include <QScreen>
@@ -49,6 +52,7 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 
 namespace {
 
@@ -136,6 +140,7 @@ TfrmMain::TfrmMain(QWidget *parent)
     // that every button stays on the row.
     connect(m_actions, &MainActions::laidOut, this, &TfrmMain::fitToolBarRow);
     fitToolBarRow();
+    labelFields();
 
     m_actions->startIdleUpdates([this] { updateModifiedIndicator(); });
     // The fields as the window starts with them are checked once.
@@ -332,6 +337,28 @@ void TfrmMain::applyMinimumSize()
     const QSize layoutMinimum = minimumSizeHint();
     m_ruleMinimum = QSize(qMax(minWidth, layoutMinimum.width()), qMax(minHeight, layoutMinimum.height()));
     setMinimumSize(m_ruleMinimum);
+}
+
+void TfrmMain::labelFields()
+{
+    // The keys of the menus, the page tabs and the toolbar buttons work from
+    // every page; a label's key must not take one of them.
+    QString reserved;
+    for (const QAction *menu : menuBar()->actions())
+        reserved += FieldLabels::accessKey(menu->text());
+    for (int i = 0; i < m_pages->PageControl()->count(); ++i)
+        reserved += FieldLabels::accessKey(m_pages->PageControl()->tabText(i));
+    for (const QToolBar *bar : m_actions->toolBars())
+        for (const QToolButton *button : bar->findChildren<QToolButton *>())
+            reserved += FieldLabels::accessKey(button->text());
+    reserved.remove(QChar());
+    for (QWidget *page : m_pages->fixedPages()) {
+        FieldLabels::nameFields(page);
+        FieldLabels::assignAccessKeys(page, reserved);
+    }
+    for (TKEPExtensionTabSheet *extension : m_extensions->pages())
+        if (extension)
+            FieldLabels::nameFields(extension);
 }
 
 void TfrmMain::fitToolBarRow()

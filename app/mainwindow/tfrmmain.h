@@ -158,6 +158,8 @@ private:
     void setupCompanyNotice();
     void applyMinimumSize();
     void fitToolBarRow();
+    /// Accessible names for the fields, access keys for their labels.
+    void labelFields();
     void setHintDuration(QWidget *root);
     void updateLinkStyle();
     void PageControlChange();
