@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/passwordsource.h"
 
 #include "cli/clierror.h"
@@ -73,13 +74,16 @@ QString PasswordSource::password()
 {
     if (m_known)
         return m_password;
-    if (!m_passwordFile.isEmpty())
+    if (!m_passwordFile.isEmpty()) {
         m_password = readPasswordFile(m_passwordFile);
-    else if (qEnvironmentVariableIsSet(EnvironmentVariable))
+        m_origin = Msg::PasswordFromFile.arg(m_passwordFile);
+    } else if (qEnvironmentVariableIsSet(EnvironmentVariable)) {
         m_password = qEnvironmentVariable(EnvironmentVariable);
-    else if (isatty(STDIN_FILENO))
+        m_origin = Msg::PasswordFromVariable.arg(QLatin1String(EnvironmentVariable));
+    } else if (isatty(STDIN_FILENO)) {
         m_password = promptOnTerminal();
-    else
+        m_origin = Msg::PasswordFromPrompt;
+    } else
         throw usageError(Msg::CliNoPassword.arg(QLatin1String(EnvironmentVariable)));
     m_known = true;
     return m_password;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QString>
@@ -99,6 +100,15 @@ inline const QString ReportWindowCaption = QStringLiteral("Vantrel Validation Re
 
 // ---- Signing ---------------------------------------------------------------
 inline const QString SignFailed = QStringLiteral("Signing failed.\r\n\r\n%1");
+// Where the password of a failed build signing came from.
+inline const QString PasswordOrigin = QStringLiteral("The password came from %1.");
+inline const QString PasswordFromKeyring = QStringLiteral("the Build Options, kept in your keyring");
+inline const QString PasswordFromSettings = QStringLiteral("the Build Options, kept in the settings file");
+inline const QString PasswordFromFile = QStringLiteral("the password file %1");
+inline const QString PasswordFromVariable = QStringLiteral("the variable %1");
+inline const QString PasswordFromPrompt = QStringLiteral("the prompt");
+inline const QString PasswordFileNotUsed = QStringLiteral("; the password file was not read: it is used only while "
+    "the Build Options keep no password or \"?\"");
 inline const QString SignSucceeded = QStringLiteral("Signing successful.");
 inline const QString SignMessageSeparator = QStringLiteral("\r\n\r\n");
 inline const QString SignVerifyFailed = QStringLiteral("Verification failed.\r\n\r\n%1");
@@ -259,6 +269,7 @@ inline const QString CliIsAFolder = QStringLiteral("it is a folder");
 inline const QString CliNoPrivateSettings = QStringLiteral("cannot make the private copy of the settings file: %1");
 inline const QString CliNoPassword = QStringLiteral("no PFX password: give --password-file FILE, set %1 or run on a terminal");
 inline const QString CliNoPasswordTyped = QStringLiteral("no PFX password was typed");
+inline const QString CliUsingExample = QStringLiteral("vantrel-cli: no --company and --program given: using the shipped example (%1 and %2)");
 inline const QString CliNoExample = QStringLiteral("the shipped example (%2 and %3) is missing from %1");
 inline const QString CliNotOpened = QStringLiteral("%1 was not opened");
 inline const QString CliRepairDeclined = QStringLiteral("%1 was not opened: it needs the repair asked about above; run again with --repair to allow it");
@@ -270,9 +281,14 @@ inline const QString CliAnswerCancel = QStringLiteral("Cancel");
 inline const QString CliAnswerOk = QStringLiteral("OK");
 inline const QString CliAnswerIgnore = QStringLiteral("Ignore");
 // Product name, product version; file version, KEP version; copyright; home page.
-inline const QString CliVersion = QStringLiteral("vantrel-cli (%1) %2\nFile version %3, KEP format %4\n%5\n%6");
+// The licences, below the version of both programs.
+inline const QString VersionLicence = QStringLiteral(
+    "License GPLv3+: GNU GPL version 3 or later <https://www.gnu.org/licenses/gpl.html>; the signing library\n"
+    "inkseal is under the MIT license. This is free software: you are free to change and redistribute it.\n"
+    "There is NO WARRANTY, to the extent permitted by law.");
+inline const QString CliVersion = QStringLiteral("vantrel-cli (%1) %2\nFile version %3, KEP format %4\n%5\n%6\n\n") + VersionLicence;
 // Product name, product version; file version, KEP version; copyright; home page.
-inline const QString EditorVersion = QStringLiteral("vantrel (%1) %2\nFile version %3, KEP format %4\n%5\n%6");
+inline const QString EditorVersion = QStringLiteral("vantrel (%1) %2\nFile version %3, KEP format %4\n%5\n%6\n\n") + VersionLicence;
 inline const QString EditorFileNotFound = QStringLiteral("The file %1 cannot be found.");
 inline const QString EditorUnknownOption = QStringLiteral("vantrel: unknown option %1; see vantrel --help");
 // The editor's --help; the manual page vantrel(1) is made from it, as

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/userdialogs.h"
 
 #include "core/vantrelerror.h"
@@ -31,6 +32,10 @@ NoDialogs g_noDialogs;
 UserDialogs *g_dialogs = &g_noDialogs;
 
 } // namespace
+
+void UserDialogs::answeredInAdvance(const QString &, Answer)
+{
+}
 
 UserDialogs &userDialogs()
 {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "documents/controlbinding.h"
 
 #include "documents/fieldcontrol.h"
@@ -120,6 +121,16 @@ void SetDatePickerValue(FieldControl &control, const DateFields &fields, const Q
         control.setDate(today);
         control.setChecked(false);
     }
+}
+
+void ClearFields(FieldControl &root, const QDate &today)
+{
+    root.visitChildren([&today](FieldControl &control) {
+        if (control.kind() == FieldControl::Kind::Other)
+            ClearFields(control, today);
+        else
+            control.clear(today);
+    });
 }
 
 } // namespace ControlBinding

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QDate>
@@ -47,5 +48,8 @@ DateFields DatePickerValue(const FieldControl &control);
 /// with the check box cleared.
 void SetDatePickerValue(FieldControl &control, const DateFields &fields,
                         const QDate &today = QDate::currentDate());
+
+/// Empties every field below root (FieldControl::clear), in visit order.
+void ClearFields(FieldControl &root, const QDate &today = QDate::currentDate());
 
 } // namespace ControlBinding

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QDate>
@@ -51,6 +52,11 @@ public:
     virtual QDate date() const { return {}; }
     virtual void setDate(const QDate &) {}
     virtual bool hasCheckBox() const { return false; }
+
+    /// Empties the control: no text, nothing selected or checked, a date
+    /// picker on today with its check box cleared. Containers are left as
+    /// they are (ControlBinding::ClearFields visits their fields).
+    virtual void clear(const QDate &today);
 
     /// Calls the visitor for every direct child control, in the order the
     /// user sees them: a tab control's pages in tab order, elsewhere the

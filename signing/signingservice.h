@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "signing/buildoptions.h"
@@ -17,6 +18,9 @@ struct SigningResult
     QString message;
     /// Set when the window should bring the page "&Build Options" to the front.
     bool showBuildOptions = false;
+    /// Set when signing failed because the PFX file's key could not be
+    /// opened: most often a wrong password.
+    bool keyNotOpened = false;
 };
 
 /// The Build's signing step after its checks: either the result that ends
@@ -31,8 +35,8 @@ struct BuildSigningPlan
 
 /// The signing and verification flows without a window: it signs through
 /// libinkseal.so, verifies against one trusted-certificate file and turns the
-/// results into the editor's messages. The Sign, Verify and Build commands
-/// of the window and vantrel-cli all go through it.
+/// results into the editor's messages. The signing commands (Sign, Verify
+/// and Build's signing step) go through it.
 class SigningService
 {
 public:
@@ -49,8 +53,9 @@ public:
     SigningResult signFile(const QString &kepPath, const QString &pfxPath, const QString &password,
                            bool build, const QString &outPath = QString()) const;
 
-    /// Checks the signature of kepPath; no revocation list is passed.
-    SigningResult verifyFile(const QString &kepPath) const;
+    /// Checks the signature of kepPath, also against the revocation list
+    /// crlPath when one is given (the editor's Verify passes none).
+    SigningResult verifyFile(const QString &kepPath, const QString &crlPath = QString()) const;
 
     /// The Build's signing step: no PFX file means no signing (ok, no box);
     /// a blank target is refused; a password field that trims to "?" asks

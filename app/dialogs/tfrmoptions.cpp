@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/dialogs/tfrmoptions.h"
 
 #include "app/dialogs/facenamedialog.h"

@@ -1,6 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/docks/previewdock.h"
 
-#include "commands/kepcommands.h"
+#include "commands/kepcomposer.h"
 #include "app/docks/xmlhighlighter.h"
 #include "core/codepage.h"
 #include "core/dmmain.h"

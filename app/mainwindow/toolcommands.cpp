@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/mainwindow/toolcommands.h"
 
 #include "app/viewers/helpwindow.h"
@@ -100,7 +101,12 @@ void ToolCommands::install()
             connect(loadButton, &QAbstractButton::clicked, this,
                     CommandGuard::wrap([this, field] { LoadTextFromFile(field); }));
     }
-    m_window.actions().setHandler(QStringLiteral("actionHelpContents"), [this] { ShowHelpContents(); });
+    m_window.actions().setHandlers(actions());
+}
+
+CommandActions ToolCommands::actions()
+{
+    return {{QStringLiteral("actionHelpContents"), [this] { ShowHelpContents(); }}};
 }
 
 HelpWindow *ToolCommands::helpWindow() const

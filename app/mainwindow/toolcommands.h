@@ -1,4 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
+
+#include "commands/commandaction.h"
 
 #include <QObject>
 #include <QPointer>
@@ -29,6 +32,8 @@ public:
     /// load-text buttons, and sets the handler of actionHelpContents. Call
     /// once.
     void install();
+    /// The window's action this class handles: actionHelpContents.
+    CommandActions actions();
 
     /// Asks for a file and puts its size in bytes (all 64 bits) into
     /// File_Size_Bytes; records the choice as LastEXEFile.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The work of one typing pause on the shipped example, offscreen:
 // - LiveChecksAll: every field's pattern and the consistency rules, with
 //   the results of unchanged values kept (as after a keystroke in one field);
@@ -12,7 +13,7 @@
 #include "app/startup.h"
 #include "app/mainwindow/tfrmmain.h"
 #include "commands/documentcommands.h"
-#include "commands/kepcommands.h"
+#include "commands/kepcomposer.h"
 #include "core/dmmain.h"
 #include "kep/htmlpage.h"
 

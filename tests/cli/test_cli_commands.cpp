@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // generate, verify, import and build as a release script runs them: the
 // editor's own commands in a process without a display.
 #include "clirunner.h"
@@ -58,7 +59,11 @@ TEST_F(CliCommands, GeneratesTheShippedExampleWithoutArguments)
 {
     const CliResult result = cli.run({"generate"});
     ASSERT_EQ(result.status, 0) << result.err.constData();
-    EXPECT_TRUE(result.err.isEmpty()) << result.err.constData();
+    // Said on standard error, apart from what the command reports.
+    EXPECT_TRUE(result.errText().startsWith(QStringLiteral("vantrel-cli: no --company and --program given: "
+                                                           "using the shipped example (")))
+        << result.err.constData();
+    EXPECT_TRUE(result.errText().contains(QStringLiteral("orbit-notes.pml)\n"))) << result.err.constData();
     // The name the editor proposes (the example's KEP file address) in the
     // current folder, and the page beside it.
     const QRegularExpression said(QStringLiteral("^KEP file was generated successfully at \"(.+)\"\\.\n"
@@ -168,6 +173,36 @@ TEST_F(CliCommands, DescriptionLanguagesAreWrittenInTheOrderOfTheirTabs)
         const qsizetype german = bytes.indexOf("<German>");
         EXPECT_TRUE(english > 0 && english < french && french < german) << qPrintable(from);
         EXPECT_TRUE(bytes.contains("<Keywords>notes,carnet</Keywords>")) << qPrintable(from);
+    }
+}
+
+TEST_F(CliCommands, TheRepairAProgramFileNeedsIsDeclinedUnlessAllowed)
+{
+    const QByteArray outdated = "\t<ADDS_BASIC_$FEE>1</ADDS_BASIC_$FEE>\r\n</VANTREL_PML>";
+    const QString question = Msg::ProgramOutdatedADDS + QStringLiteral("\n");
+    const QString old = cli.workFile(QStringLiteral("old.pml"));
+    struct Case
+    {
+        const char *name;
+        QStringList options;
+        int status;
+        QString err;
+        bool repaired;
+    };
+    const Case cases[] = {
+        {"declined", {}, 1,
+         question + QStringLiteral("(answered Cancel)\nvantrel-cli: %1 was not opened: it needs the repair asked about "
+                                   "above; run again with --repair to allow it\n").arg(old),
+         false},
+        {"allowed", {"--repair"}, 0, question + QStringLiteral("(answered OK)\n"), true},
+    };
+    for (const Case &c : cases) {
+        variant(program, QStringLiteral("old.pml"), "</VANTREL_PML>", outdated);
+        const CliResult result =
+            cli.run(QStringList{"verify", "--company", company, "--program", old} + c.options);
+        EXPECT_EQ(result.status, c.status) << c.name << ": " << result.err.constData();
+        EXPECT_EQ(result.errText(), c.err) << c.name;
+        EXPECT_EQ(readFile(old).contains("ADDS_BASIC_USDFEE>"), c.repaired) << c.name;
     }
 }
 

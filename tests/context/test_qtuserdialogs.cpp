@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Qt dialogs on the offscreen platform: icons, buttons and answers of
 // the message boxes, file dialog set-up, the masked password prompt.
 #include "app/dialogs/qtuserdialogs.h"

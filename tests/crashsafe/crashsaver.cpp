@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saves one kind of file again and again, alternating between two contents,
 // and prints "saved" after each save, until it is killed. With "once" it
 // saves one content a single time and exits.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saves survive a kill at any moment: a program file, a KEP file, a signed
 // file and the settings file are each saved over and over by a helper that
 // is killed (SIGKILL) at points spread over one save. The file must then be

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The report window: what it loads (nothing), links, keys, placement.
 #include "app/viewers/reportwindow.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // For screen readers and the keyboard alone: the accessibility tree of every
 // page names every field, and every label's access key reaches its field.
 #include "examplewindow.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The build password on the main window: kept in the keyring, an older
 // settings value moved there at the next save, the fallback to the settings
 // file while no keyring answers, and the note beside the field.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The headless editor's form model against the real window: every field
 // control of every page, with the same name, Tag, kind, items, input limit
 // and start state, and the same language tabs, so that the Designer forms
@@ -99,12 +100,12 @@ public:
             return FieldWidgets::limitOf(window->findChild<QWidget *>(c.name()));
         };
         const LimitOf modelLimit = [](FieldControl &c) { return static_cast<FormControl &>(c).limit(); };
-        for (const FormModel::Page page : FormModel::pages()) {
+        for (const EditorPage page : PageTable::pages()) {
             FormControl &modelPage = model->page(page);
             auto *windowPage = window->findChild<QWidget *>(modelPage.name());
             ASSERT_NE(windowPage, nullptr) << qPrintable(modelPage.name());
             const std::vector<ControlRecord> fromWindow = records(*WidgetBinding::fieldControl(windowPage), windowLimit);
-            EXPECT_FALSE(fromWindow.empty() && page != FormModel::Page::Descriptions);
+            EXPECT_FALSE(fromWindow.empty() && page != EditorPage::Descriptions);
             EXPECT_EQ(records(modelPage, modelLimit), fromWindow) << qPrintable(modelPage.name());
         }
     }

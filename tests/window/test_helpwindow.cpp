@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The help window: Help: Contents shows the manual at its beginning with its
 // headings as contents, moves within it with back and forward, finds text,
 // hands only web links to the desktop and loads nothing from outside its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The commands around the program itself as the window runs them: the
 // weekly update check at start-up, Check for Update..., the publisher's
 // pages, the About window, and where each command stands in the menus.
@@ -266,7 +267,7 @@ TEST_F(InfoCommandsTest, AboutCommandShowsTheOwnVersionsCentredOnTheWindow)
         EXPECT_EQ(about->form().lblProductVersion->text(), QStringLiteral("Vantrel 3.1.1.50"));
         EXPECT_EQ(about->form().lblKEPVersion->text(), QStringLiteral("3.11"));
         EXPECT_EQ(about->form().lblCopyright->text(),
-                  QStringLiteral("Copyright \u00a9 2026 Vantrel Project\nAll rights reserved"));
+                  QStringLiteral("Copyright \u00a9 2026 Vantrel Project\nFree software under the GNU GPL, version 3 or later"));
         EXPECT_LE((about->frameGeometry().center() - window->frameGeometry().center()).manhattanLength(), 4);
         about->form().btnOK->click();
     });

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The keyboard alone: the window's shortcuts from every kind of field, the
 // fields' own editing keys beside them.
 #include "examplewindow.h"

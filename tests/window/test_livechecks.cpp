@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The checks while typing: marks and tab counts after the typing pause,
 // their hints and status text, the consistency rules, the option, and
 // that verification and its flag are left alone.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window as a whole: change tracking, counter, caption, the close
 // query, description languages, start-up, hints, edit commands, the menus
 // that show only what works, the splash window and the instance lock.
@@ -434,6 +435,19 @@ TEST_F(MainWindowTest, OnlyCommandsThatWorkAreShown)
     EXPECT_EQ(actions.toolButton(QStringLiteral("KEP"), QStringLiteral("actionBuild"))->text(), QStringLiteral("Build"));
     for (const QString &name : shownCommands())
         EXPECT_TRUE(actions.isBuilt(name)) << qPrintable(name);
+}
+
+TEST_F(MainWindowTest, EveryCommandOfTheTableHasAHandlerOnceTheEditorHasStarted)
+{
+    // The command classes declare the actions they handle; an action of the
+    // table that none of them declares (or one declared under another name)
+    // fails here by its name.
+    startWindow();
+    Startup::installSubsystemCommands(*window);
+    const QStringList names = window->actions().commandNames();
+    ASSERT_FALSE(names.isEmpty());
+    for (const QString &name : names)
+        EXPECT_TRUE(window->actions().isBuilt(name)) << qPrintable(name) << " has no handler";
 }
 
 TEST_F(MainWindowTest, MinimumSizeShowsTheDescriptionTabsAndTheLogo)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The menus as a desktop user reads them: the recent files in the File
 // menu with the current file among them, an access key for every entry
 // and none twice in one menu, About Qt.

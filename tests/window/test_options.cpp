@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Options dialog and its face-name chooser: what it shows of the
 // settings, what OK writes (and in which order), that Cancel writes
 // nothing, and the Options command reapplying the display font.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The spell check of the window: Spell Check... over a page with the check
 // dialog clicked as a user would, Spell Check Setup, on the small fixture
 // dictionaries of the engine's tests.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the user only looks at changes nothing: visiting the pages, the
 // language tabs, the preview and the checks while typing leave the
 // documents unmodified.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's parts at a usable size: the preview dock, the first window
 // size, the page tabs with their counts, the status bar's long texts.
 #include "examplewindow.h"

@@ -1,0 +1,172 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "commands/signingcommands.h"
+
+#include "core/dmmain.h"
+#include "core/messages.h"
+#include "core/userdialogs.h"
+#include "editor/editorstate.h"
+
+#include <QFileInfo>
+
+namespace {
+
+const QString LastKEPFileKey = QStringLiteral("_LastKEPFile");
+
+bool hasFileNamePart(const QString &path)
+{
+    return !QFileInfo(path).fileName().isEmpty();
+}
+
+} // namespace
+
+SigningCommands::SigningCommands(EditorState &editor)
+    : m_editor(&editor)
+    , m_service(service())
+{
+}
+
+SigningCommands::SigningCommands(const QString &trustedCerts)
+    : m_service(trustedCerts)
+{
+}
+
+CommandActions SigningCommands::actions(EditorState &editor)
+{
+    return {
+        {QStringLiteral("actionSignKEP"), [&editor] { SigningCommands(editor).SignKepFile(false); }},
+        {QStringLiteral("actionSignVerify"), [&editor] { SigningCommands(editor).VerifyCommand(); }},
+    };
+}
+
+SigningService SigningCommands::service()
+{
+    return SigningService(SigningService::shippedTrustedCerts(dmMain->ExeFolder()));
+}
+
+std::optional<QString> SigningCommands::PickKEPFile(const QString &title, int helpTopic)
+{
+    // The help system that would show helpTopic has no place in the dialog
+    // interface; the topic is kept for it.
+    Q_UNUSED(helpTopic);
+    QString proposed;
+    const QString program = m_editor ? m_editor->programName() : QString();
+    if (!program.isEmpty())
+        proposed = settings().ReadString(program, LastKEPFileKey);
+    if (proposed.isEmpty())
+        proposed = settings().ReadStringSetting(Setting::LastDIZSave);
+    if (!hasFileNamePart(proposed))
+        proposed = Msg::SignDefaultKEPName;
+
+    UserDialogs::FileRequest request;
+    request.title = title;
+    request.filter = Msg::SignKEPFilter;
+    request.proposedName = proposed;
+    request.folder = dmMain->DataFolder();
+    // An open dialog that also takes a name not there yet: a Build target is
+    // written later, and a missing file to sign or verify is the library's to report.
+    request.mustExist = false;
+    const std::optional<QString> chosen = userDialogs().openFileName(request);
+    if (chosen)
+        settings().WriteStringSetting(Setting::LastDIZSave, *chosen);
+    return chosen;
+}
+
+std::optional<QString> SigningCommands::PickPFXFile()
+{
+    QString proposed = settings().ReadStringSetting(Setting::LastPFXFile);
+    if (!hasFileNamePart(proposed))
+        proposed.clear();
+
+    UserDialogs::FileRequest request;
+    request.title = Msg::SignPickPFX;
+    request.filter = Msg::SignPFXFilter;
+    request.proposedName = proposed;
+    request.folder = dmMain->DataFolder();
+    const std::optional<QString> chosen = userDialogs().openFileName(request);
+    if (chosen)
+        settings().WriteStringSetting(Setting::LastPFXFile, *chosen);
+    return chosen;
+}
+
+bool SigningCommands::SignKepFile(bool build)
+{
+    if (build)
+        return signBuildTarget();
+    const std::optional<QString> kep = PickKEPFile(Msg::SignPickKEPToSign, SigningHelpTopic);
+    if (!kep)
+        return false;
+    const std::optional<QString> pfx = PickPFXFile();
+    if (!pfx)
+        return false;
+    const std::optional<QString> password = SigningService::queryPassword();
+    if (!password)
+        return false;
+    return signKepFile({*kep, *pfx, *password, QString()});
+}
+
+bool SigningCommands::signKepFile(const SignRequest &request)
+{
+    SigningResult result;
+    {
+        std::optional<BusyScope> busy;
+        if (m_editor)
+            busy.emplace(*m_editor);
+        result = m_service.signFile(request.kepFile, request.pfxFile, request.password, false, request.outputFile);
+    }
+    return report(result);
+}
+
+bool SigningCommands::signBuildTarget(const std::optional<QString> &password, const QString &origin)
+{
+    BuildOptions options = m_editor->buildOptions();
+    // Said when the signing fails: a wrong password is most often one that
+    // was not meant, kept from earlier or taken from somewhere unexpected.
+    QString passwordOrigin = origin;
+    if (!password)
+        passwordOrigin = SigningService::asksForPassword(options.password) ? Msg::PasswordFromPrompt
+                                                                            : m_editor->buildPasswordOrigin();
+    // A password given in advance is taken as it is: the field is not read,
+    // so not even a "?" in it asks.
+    if (password)
+        options.password.clear();
+    BuildSigningPlan plan = m_service.planBuildSigning(options);
+    if (password && !plan.outcome)
+        plan.password = *password;
+    SigningResult result;
+    if (plan.outcome) {
+        result = *plan.outcome;
+    } else {
+        const BusyScope busy(*m_editor);
+        result = m_service.signFile(plan.kepFile, plan.pfxFile, plan.password, true);
+        if (result.keyNotOpened && !passwordOrigin.isEmpty())
+            result.message += Msg::SignMessageSeparator + Msg::PasswordOrigin.arg(passwordOrigin);
+    }
+    return report(result);
+}
+
+void SigningCommands::VerifyCommand()
+{
+    const std::optional<QString> kep = PickKEPFile(Msg::SignPickKEPToVerify, SigningHelpTopic);
+    if (kep)
+        verifySignature(*kep);
+}
+
+bool SigningCommands::verifySignature(const QString &kepFile, const QString &crlFile)
+{
+    SigningResult result;
+    {
+        std::optional<BusyScope> busy;
+        if (m_editor)
+            busy.emplace(*m_editor);
+        result = m_service.verifyFile(kepFile, crlFile);
+    }
+    return report(result);
+}
+
+bool SigningCommands::report(const SigningResult &result)
+{
+    if (result.showBuildOptions && m_editor)
+        m_editor->showPage(EditorPage::BuildOptions);
+    SigningService::report(result);
+    return result.ok;
+}
