@@ -156,6 +156,42 @@ const std::vector<MainActions::MenuItem> &MainActions::menuBarLayout()
 }
 // clang-format on
 
+// One fixed row of four toolbars below the menu bar.
+// clang-format off
+const std::vector<MainActions::ToolBarDef> &MainActions::toolBarLayout()
+{
+    static const std::vector<ToolBarDef> layout = {
+        {"File", "File", Qt::ToolButtonIconOnly, {
+            {"actionSaveAll"}}},
+        {"Company", "Company", Qt::ToolButtonIconOnly, {
+            {nullptr, nullptr, nullptr, "Company:"},
+            {"actionNewCompany"}, {"actionOpenCompany", nullptr, "menuCompanyOpen"},
+            {"actionSaveCompany"}, {"actionSaveCompanyAs"}}},
+        {"Program", "Program", Qt::ToolButtonIconOnly, {
+            {nullptr, nullptr, nullptr, "Program:"},
+            {"actionNewProgram"}, {"actionOpenProgram", nullptr, "menuProgramOpen"},
+            {"actionSaveProgram"}, {"actionSaveProgramAs"}}},
+        {"KEP", "KEP", Qt::ToolButtonTextBesideIcon, {
+            {nullptr, nullptr, nullptr, "KEP:"},
+            {"actionVerifyEntries", "&Verify"}, {"actionGenKEP", "&Generate"}, {"actionSignKEP", "&Sign"},
+            {"|"}, {"actionBuild"}}},
+    };
+    return layout;
+}
+// clang-format on
+
+QStringList MainActions::windowWideCaptions()
+{
+    QStringList captions;
+    for (const MenuItem &top : menuBarLayout())
+        captions.append(QString::fromUtf8(top.text));
+    for (const ToolBarDef &bar : toolBarLayout())
+        for (const ToolBarDef::Item &item : bar.items)
+            if (item.caption)
+                captions.append(QString::fromUtf8(item.caption));
+    return captions;
+}
+
 MainActions::MainActions(QMainWindow &window)
     : QObject(&window)
     , m_window(window)
@@ -419,26 +455,7 @@ void MainActions::buildMenusAndToolbars()
             delete menu;
     }
 
-    // One fixed row of four toolbars below the menu bar.
-    // clang-format off
-    const std::vector<ToolBarDef> toolBars = {
-        {"File", "File", Qt::ToolButtonIconOnly, {
-            {"actionSaveAll"}}},
-        {"Company", "Company", Qt::ToolButtonIconOnly, {
-            {nullptr, nullptr, nullptr, "Company:"},
-            {"actionNewCompany"}, {"actionOpenCompany", nullptr, "menuCompanyOpen"},
-            {"actionSaveCompany"}, {"actionSaveCompanyAs"}}},
-        {"Program", "Program", Qt::ToolButtonIconOnly, {
-            {nullptr, nullptr, nullptr, "Program:"},
-            {"actionNewProgram"}, {"actionOpenProgram", nullptr, "menuProgramOpen"},
-            {"actionSaveProgram"}, {"actionSaveProgramAs"}}},
-        {"KEP", "KEP", Qt::ToolButtonTextBesideIcon, {
-            {nullptr, nullptr, nullptr, "KEP:"},
-            {"actionVerifyEntries", "&Verify"}, {"actionGenKEP", "&Generate"}, {"actionSignKEP", "&Sign"},
-            {"|"}, {"actionBuild"}}},
-    };
-    // clang-format on
-    for (const ToolBarDef &definition : toolBars) {
+    for (const ToolBarDef &definition : toolBarLayout()) {
         if (QToolBar *toolBar = buildToolBar(definition)) {
             m_window.addToolBar(Qt::TopToolBarArea, toolBar);
             m_toolBars.append(toolBar);

@@ -285,13 +285,10 @@ void TfrmMain::labelFields()
     // The keys of the menus, the page tabs and the toolbar buttons work from
     // every page; a label's key must not take one of them.
     QString reserved;
-    for (const QAction *menu : menuBar()->actions())
-        reserved += FieldLabels::accessKey(menu->text());
+    for (const QString &caption : MainActions::windowWideCaptions())
+        reserved += FieldLabels::accessKey(caption);
     for (int i = 0; i < m_pages->PageControl()->count(); ++i)
         reserved += FieldLabels::accessKey(m_pages->PageControl()->tabText(i));
-    for (const QToolBar *bar : m_actions->toolBars())
-        for (const QToolButton *button : bar->findChildren<QToolButton *>())
-            reserved += FieldLabels::accessKey(button->text());
     reserved.remove(QChar());
     for (QWidget *page : m_pages->fixedPages()) {
         FieldLabels::nameFields(page);

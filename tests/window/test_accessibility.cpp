@@ -8,6 +8,9 @@
 #include <QAccessible>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
+#include <QToolBar>
+#include <QToolButton>
 
 namespace {
 
@@ -105,7 +108,19 @@ TEST_F(AccessibilityTest, TheTreeOfEveryPageNamesEveryField)
 TEST_F(AccessibilityTest, EveryLabelsAccessKeyReachesItsField)
 {
     ASSERT_TRUE(startOnExample());
-    forEveryPage([this](QWidget *shown) {
+    // The keys of the menus, the toolbar buttons and the page tabs work
+    // from every page: no label may take one.
+    QString windowKeys;
+    for (const QAction *menu : window->menuBar()->actions())
+        windowKeys += FieldLabels::accessKey(menu->text());
+    for (const QToolButton *button : window->findChildren<QToolButton *>())
+        if (qobject_cast<QToolBar *>(button->parentWidget()))
+            windowKeys += FieldLabels::accessKey(button->text());
+    for (int i = 0; i < mainPages()->count(); ++i)
+        windowKeys += FieldLabels::accessKey(mainPages()->tabText(i));
+    windowKeys.remove(QChar());
+    ASSERT_TRUE(windowKeys.contains(u'V')) << qPrintable(windowKeys); // "&Verify" on the toolbar
+    forEveryPage([this, &windowKeys](QWidget *shown) {
         QHash<QChar, int> sharing;
         QList<QLabel *> labels;
         for (QLabel *label : shown->findChildren<QLabel *>()) {
@@ -113,6 +128,7 @@ TEST_F(AccessibilityTest, EveryLabelsAccessKeyReachesItsField)
                 continue;
             const QChar key = FieldLabels::accessKey(label->text());
             ASSERT_FALSE(key.isNull()) << qPrintable(shown->objectName() + QStringLiteral(": ") + label->text());
+            EXPECT_FALSE(windowKeys.contains(key)) << qPrintable(shown->objectName() + QStringLiteral(": ") + label->text());
             ++sharing[key];
             labels.append(label);
         }
