@@ -65,8 +65,9 @@ QString firstLine(QByteArray &bytes)
 
 } // namespace
 
-PasswordSource::PasswordSource(QString passwordFile)
+PasswordSource::PasswordSource(QString passwordFile, Secret secret)
     : m_passwordFile(std::move(passwordFile))
+    , m_secret(secret)
 {
 }
 
@@ -74,17 +75,20 @@ QString PasswordSource::password()
 {
     if (m_known)
         return m_password;
+    const bool pin = m_secret == Secret::TokenPin;
+    const char *variable = pin ? PinEnvironmentVariable : EnvironmentVariable;
     if (!m_passwordFile.isEmpty()) {
         m_password = readPasswordFile(m_passwordFile);
         m_origin = Msg::PasswordFromFile.arg(m_passwordFile);
-    } else if (qEnvironmentVariableIsSet(EnvironmentVariable)) {
-        m_password = qEnvironmentVariable(EnvironmentVariable);
-        m_origin = Msg::PasswordFromVariable.arg(QLatin1String(EnvironmentVariable));
+    } else if (qEnvironmentVariableIsSet(variable)) {
+        m_password = qEnvironmentVariable(variable);
+        m_origin = Msg::PasswordFromVariable.arg(QLatin1String(variable));
     } else if (isatty(STDIN_FILENO)) {
         m_password = promptOnTerminal();
         m_origin = Msg::PasswordFromPrompt;
-    } else
-        throw usageError(Msg::CliNoPassword.arg(QLatin1String(EnvironmentVariable)));
+    } else {
+        throw usageError((pin ? Msg::CliNoPin : Msg::CliNoPassword).arg(QLatin1String(variable)));
+    }
     m_known = true;
     return m_password;
 }
@@ -109,15 +113,17 @@ QString PasswordSource::readPasswordFile(const QString &fileName)
     return firstLine(bytes);
 }
 
-QString PasswordSource::promptOnTerminal()
+QString PasswordSource::promptOnTerminal() const
 {
+    const bool pin = m_secret == Secret::TokenPin;
     QByteArray bytes;
     {
         // Echo goes off before the prompt appears: whoever answers the prompt
         // then types into a quiet terminal, and switching it off cannot flush
         // an answer that is already on its way.
         const EchoOff echoOff(STDIN_FILENO);
-        const QByteArray prompt = (Msg::SignPasswordPrompt + QLatin1Char(' ')).toUtf8();
+        const QString text = pin ? Msg::CliPinPrompt : Msg::SignPasswordPrompt;
+        const QByteArray prompt = (text + QLatin1Char(' ')).toUtf8();
         std::fwrite(prompt.constData(), 1, size_t(prompt.size()), stderr);
         std::fflush(stderr);
         char c = 0;
@@ -127,7 +133,7 @@ QString PasswordSource::promptOnTerminal()
         c = 0;
         if (got < 0 || (got == 0 && bytes.isEmpty())) {
             wipe(bytes);
-            throw usageError(Msg::CliNoPasswordTyped);
+            throw usageError(pin ? Msg::CliNoPinTyped : Msg::CliNoPasswordTyped);
         }
     }
     return firstLine(bytes);

@@ -3,6 +3,7 @@
 
 #include "app/widgets/widgetfieldcontrol.h"
 
+#include <QAbstractButton>
 #include <QGridLayout>
 #include <QHash>
 #include <QLabel>
@@ -112,6 +113,10 @@ void assignAccessKeys(QWidget *page, const QString &reserved)
 {
     const QString blocked = reserved.toUpper();
     QString taken = blocked;
+    // The page's buttons and check boxes have their own keys.
+    for (const QAbstractButton *button : page->findChildren<QAbstractButton *>())
+        taken += accessKey(button->text());
+    taken.remove(QChar());
     QList<QLabel *> waiting;
     for (QLabel *label : page->findChildren<QLabel *>()) {
         if (!label->buddy())

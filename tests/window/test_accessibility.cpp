@@ -5,6 +5,7 @@
 
 #include "app/mainwindow/fieldlabels.h"
 
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QLabel>
 #include <QLineEdit>
@@ -121,14 +122,20 @@ TEST_F(AccessibilityTest, EveryLabelsAccessKeyReachesItsField)
     windowKeys.remove(QChar());
     ASSERT_TRUE(windowKeys.contains(u'V')) << qPrintable(windowKeys); // "&Verify" on the toolbar
     forEveryPage([this, &windowKeys](QWidget *shown) {
+        QString buttonKeys; // the page's buttons and check boxes keep theirs
+        for (const QAbstractButton *button : shown->findChildren<QAbstractButton *>())
+            buttonKeys += FieldLabels::accessKey(button->text());
+        buttonKeys.remove(QChar());
         QHash<QChar, int> sharing;
         QList<QLabel *> labels;
         for (QLabel *label : shown->findChildren<QLabel *>()) {
-            if (!label->buddy() || !label->isVisible() || !label->buddy()->isVisible())
+            // A field that is off (a token's key while a PFX file signs) takes no focus.
+            if (!label->buddy() || !label->isVisible() || !label->buddy()->isVisible() || !label->buddy()->isEnabled())
                 continue;
             const QChar key = FieldLabels::accessKey(label->text());
             ASSERT_FALSE(key.isNull()) << qPrintable(shown->objectName() + QStringLiteral(": ") + label->text());
-            EXPECT_FALSE(windowKeys.contains(key)) << qPrintable(shown->objectName() + QStringLiteral(": ") + label->text());
+            EXPECT_FALSE(windowKeys.contains(key) || buttonKeys.contains(key))
+                << qPrintable(shown->objectName() + QStringLiteral(": ") + label->text());
             ++sharing[key];
             labels.append(label);
         }
