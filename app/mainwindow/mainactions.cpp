@@ -82,6 +82,24 @@ const CommandDef Commands[] = {
 
 constexpr const char *Separator = "|";
 
+/// The standard key of an edit command (Ctrl+Z and so on, as the desktop
+/// has them), else UnknownKey: the table's key holds.
+QKeySequence::StandardKey standardKeyOf(const char *command)
+{
+    const QLatin1String name(command);
+    if (name == QLatin1String("actionEditUndo"))
+        return QKeySequence::Undo;
+    if (name == QLatin1String("actionEditCut"))
+        return QKeySequence::Cut;
+    if (name == QLatin1String("actionEditCopy"))
+        return QKeySequence::Copy;
+    if (name == QLatin1String("actionEditPaste"))
+        return QKeySequence::Paste;
+    if (name == QLatin1String("actionEditSelectAll"))
+        return QKeySequence::SelectAll;
+    return QKeySequence::UnknownKey;
+}
+
 } // namespace
 
 struct MainActions::Command
@@ -200,7 +218,9 @@ MainActions::MainActions(QMainWindow &window)
         auto *command = new Command;
         QAction *action = new QAction(QString::fromUtf8(def.caption), &window);
         action->setObjectName(QString::fromUtf8(def.name));
-        if (*def.key)
+        if (const QKeySequence::StandardKey standard = standardKeyOf(def.name); standard != QKeySequence::UnknownKey)
+            action->setShortcuts(standard); // the desktop's own keys for editing
+        else if (*def.key)
             action->setShortcut(QKeySequence(QString::fromUtf8(def.key)));
         const QString hint = QString::fromUtf8(def.hint);
         action->setToolTip(hint.isEmpty() ? action->iconText() : hint);
