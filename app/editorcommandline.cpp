@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/editorcommandline.h"
 
 #include "app/mainwindow/tfrmmain.h"
@@ -10,7 +11,9 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 
 namespace EditorCommandLine {
 
@@ -37,7 +40,54 @@ void print(FILE *stream, const QString &text)
     std::fputs(bytes.constData(), stream);
 }
 
+// Qt's own options: those followed by a value, and those that stand alone.
+const char *const QtOptionsWithValue[] = {
+    "platform", "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry", "qwindowtitle",
+    "qwindowicon", "style", "stylesheet", "session", "display", "geometry", "title", "name", "font", "fn",
+    "background", "bg", "foreground", "fg", "button", "btn", "visual", "ncols", "cmap", "inputstyle", "im",
+    "qmljsdebugger",
+};
+const char *const QtFlags[] = {"reverse", "widgetcount", "nograb", "dograb", "sync", "testability"};
+
 } // namespace
+
+QStringList withoutQtOptions(const QStringList &arguments)
+{
+    QStringList ours;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString &argument = arguments.at(i);
+        if (argument == QLatin1String("--")) {
+            ours += arguments.mid(i);
+            break;
+        }
+        // Qt reads "--platform" as "-platform", and "-style=fusion" as well.
+        QString name = argument;
+        if (name.startsWith(QLatin1String("--")))
+            name.remove(0, 1);
+        if (!name.startsWith(u'-') || name.size() < 2) {
+            ours.append(argument);
+            continue;
+        }
+        name.remove(0, 1);
+        const qsizetype equals = name.indexOf(u'=');
+        const bool inlineValue = equals > 0;
+        if (inlineValue)
+            name.truncate(equals);
+        const auto among = [&name](const auto &names) {
+            return std::any_of(std::begin(names), std::end(names),
+                               [&name](const char *known) { return name == QLatin1String(known); });
+        };
+        if (among(QtOptionsWithValue)) {
+            if (!inlineValue)
+                ++i; // its value
+            continue;
+        }
+        if (among(QtFlags) && !inlineValue)
+            continue;
+        ours.append(argument);
+    }
+    return ours;
+}
 
 Request parse(const QStringList &arguments)
 {

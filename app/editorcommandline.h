@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QString>
@@ -23,6 +24,11 @@ struct Request
 };
 
 Request parse(const QStringList &arguments);
+
+/// The arguments without the options Qt takes for itself (-platform NAME,
+/// -style=NAME, -reverse, ...), so that the editor's own can be answered
+/// before the platform starts: an unknown option must not wait for a display.
+QStringList withoutQtOptions(const QStringList &arguments);
 
 /// Answers --help and --version (and an unknown option) on the terminal;
 /// the exit status when the editor should not start, else nothing.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editor: everything happens in the start-up sequence of app/.
 #include "app/startup.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/startup.h"
 
 #include "app/editorcommandline.h"
@@ -81,12 +82,12 @@ QStringList argumentsOf(int argc, char **argv)
 
 int run(int argc, char **argv)
 {
-    // --help and --version need neither a window nor a display. Qt's own
-    // options (-platform, -style, ...) are only known once it has taken them.
-    const EditorCommandLine::Request early = EditorCommandLine::parse(argumentsOf(argc, argv));
-    if (early.action != EditorCommandLine::Request::Action::BadUsage)
-        if (const std::optional<int> status = EditorCommandLine::answerOnTerminal(early))
-            return *status;
+    // --help, --version and an unknown option need neither a window nor a
+    // display: answered before the platform starts, past Qt's own options.
+    const EditorCommandLine::Request early =
+        EditorCommandLine::parse(EditorCommandLine::withoutQtOptions(argumentsOf(argc, argv)));
+    if (const std::optional<int> status = EditorCommandLine::answerOnTerminal(early))
+        return *status;
 
     // 1. The system-wide object, held for the life of the process.
     const InstanceLock lock(InstanceLock::defaultFolder(TdmMain::DefaultSettingsFolder()), QStringLiteral("VANTREL"));

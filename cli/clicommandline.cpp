@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/clicommandline.h"
 
 #include "cli/clierror.h"
@@ -170,6 +171,24 @@ QString CliCommandLine::commandName(Command command)
     return command == Command::Version ? QStringLiteral("--version") : QStringLiteral("--help");
 }
 
+QString CliCommandLine::commandHelp(const QString &help, const QString &command)
+{
+    // The commands' parts stand between blank lines, each opened by the
+    // command's name indented by two blanks.
+    const QString head = QStringLiteral("  ") + command + u' ';
+    const QStringList parts = help.split(QStringLiteral("\n\n"));
+    for (const QString &part : parts) {
+        QString block = part;
+        if (block.startsWith(QStringLiteral("Commands:\n")))
+            block.remove(0, qsizetype(QStringLiteral("Commands:\n").size()));
+        if (!block.startsWith(head) && block != QStringLiteral("  ") + command)
+            continue;
+        const QString usage = help.section(u'\n', 0, 0).section(QStringLiteral("COMMAND"), 0, 0);
+        return usage + block.mid(2) + u'\n';
+    }
+    return help;
+}
+
 CliCommandLine CliCommandLine::parse(int argc, char **argv)
 {
     QStringList arguments;
@@ -233,8 +252,11 @@ CliCommandLine CliCommandLine::parse(const QStringList &arguments)
         }
         // Help after a command helps instead of complaining about what is
         // still missing ("vantrel-cli sign --help").
-        if (!onlyFiles && isHelp(argument))
-            return help();
+        if (!onlyFiles && isHelp(argument)) {
+            CliCommandLine helpLine = help();
+            helpLine.m_helpTopic = commandText;
+            return helpLine;
+        }
         if (!onlyFiles && isOption(argument)) {
             auto [name, value, inlineValue] = splitOption(argument);
             const OptionSpec *option = findOption(*spec, name);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QMap>
@@ -19,6 +20,12 @@ public:
     static CliCommandLine parse(int argc, char **argv);
 
     Command command() const { return m_command; }
+    /// For help asked after a command ("sign --help"): that command's name;
+    /// else empty, for the whole help.
+    const QString &helpTopic() const { return m_helpTopic; }
+    /// The part of the help text about one command: its usage line and its
+    /// options; the whole text when the command has no part.
+    static QString commandHelp(const QString &help, const QString &command);
     /// The name the user typed ("verify-signature").
     static QString commandName(Command command);
 
@@ -38,6 +45,7 @@ private:
     Command m_command = Command::Help;
     QString m_settingsFile;
     QString m_fileArgument;
+    QString m_helpTopic;
     QMap<QString, QString> m_options;
     QMap<QString, QStringList> m_repeated;
 };

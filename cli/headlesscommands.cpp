@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/headlesscommands.h"
 
 #include "cli/clicommandline.h"
@@ -24,6 +25,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <cstdio>
+
 namespace {
 
 /// The company and program files a command works on.
@@ -44,6 +47,8 @@ Documents documentFiles(const CliCommandLine &line, const TdmMain &context)
     const QString program = examples.filePath(CliFiles::ExampleProgram);
     if (!QFileInfo(company).isFile() || !QFileInfo(program).isFile())
         throw usageError(Msg::CliNoExample.arg(examples.path(), CliFiles::ExampleCompany, CliFiles::ExampleProgram));
+    // Said apart from what the command prints, so that a script can tell.
+    std::fputs((Msg::CliUsingExample.arg(company, program) + u'\n').toLocal8Bit().constData(), stderr);
     return {CliFiles::inputFile(company), CliFiles::inputFile(program), true};
 }
 
@@ -304,6 +309,10 @@ int runBuild(const CliCommandLine &line, CliContext &context)
             answers.password = pinSource.password();
     } else if (!options.pfxFile.isEmpty()) {
         answers.password = source.buildPassword(options.password);
+        const bool kept = source.origin().isEmpty();
+        answers.passwordOrigin = kept ? editor.buildPasswordOrigin() : source.origin();
+        if (kept && line.has(QStringLiteral("--password-file")))
+            answers.passwordOrigin += Msg::PasswordFileNotUsed;
     }
     answers.errors = line.has(QStringLiteral("--ignore-errors")) ? UserDialogs::Answer::Ignore : UserDialogs::Answer::Ok;
 

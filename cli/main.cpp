@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // vantrel-cli: the editor's commands without a window, for release scripts.
 #include "cli/clicommandline.h"
 #include "cli/clicontext.h"
@@ -52,7 +53,12 @@ int run(int *argc, char **argv)
     using Command = CliCommandLine::Command;
     switch (line.command()) {
     case Command::Help:
-        std::fputs(CliDialogs::printable(Msg::CliHelp).toUtf8().constData(), stdout);
+        std::fputs(CliDialogs::printable(line.helpTopic().isEmpty()
+                                             ? Msg::CliHelp
+                                             : CliCommandLine::commandHelp(Msg::CliHelp, line.helpTopic()))
+                       .toUtf8()
+                       .constData(),
+                   stdout);
         return ExitStatus::Success;
     case Command::Version:
         std::fputs(CliDialogs::printable(versionText()).toUtf8().constData(), stdout);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/passwordsource.h"
 
 #include "cli/clierror.h"
@@ -76,14 +77,18 @@ QString PasswordSource::password()
         return m_password;
     const bool pin = m_secret == Secret::TokenPin;
     const char *variable = pin ? PinEnvironmentVariable : EnvironmentVariable;
-    if (!m_passwordFile.isEmpty())
+    if (!m_passwordFile.isEmpty()) {
         m_password = readPasswordFile(m_passwordFile);
-    else if (qEnvironmentVariableIsSet(variable))
+        m_origin = Msg::PasswordFromFile.arg(m_passwordFile);
+    } else if (qEnvironmentVariableIsSet(variable)) {
         m_password = qEnvironmentVariable(variable);
-    else if (isatty(STDIN_FILENO))
+        m_origin = Msg::PasswordFromVariable.arg(QLatin1String(variable));
+    } else if (isatty(STDIN_FILENO)) {
         m_password = promptOnTerminal();
-    else
+        m_origin = Msg::PasswordFromPrompt;
+    } else {
         throw usageError((pin ? Msg::CliNoPin : Msg::CliNoPassword).arg(QLatin1String(variable)));
+    }
     m_known = true;
     return m_password;
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QString>
@@ -30,6 +31,10 @@ public:
     /// ("?"); then password().
     QString buildPassword(const QString &stored);
 
+    /// Where password() found it ("the password file x.txt", ...), for the
+    /// message of a failed signing; empty before it was asked.
+    QString origin() const { return m_origin; }
+
     /// The first line of the file's bytes as UTF-8 (its CR LF or LF dropped).
     static QString readPasswordFile(const QString &fileName);
 
@@ -39,5 +44,6 @@ private:
     QString m_passwordFile;
     Secret m_secret;
     QString m_password;
+    QString m_origin;
     bool m_known = false;
 };

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The layout of an installation (`cmake --install`, and the Debian packages,
 # which install the same way), every path relative to the prefix:
 #

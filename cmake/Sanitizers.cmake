@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Compiler flags of the two robustness builds.
 #
 # VANTREL_SANITIZE: AddressSanitizer and UndefinedBehaviorSanitizer on every

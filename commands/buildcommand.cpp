@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "commands/buildcommand.h"
 
 #include "commands/kepcommands.h"
@@ -33,7 +34,7 @@ BuildCommand::Outcome BuildCommand::Build(const BuildAnswers &answers)
     }
     if (!KepCommands(m_editor).GenerateKEP(true))
         return Outcome::Stopped;
-    if (!SigningCommands(m_editor).signBuildTarget(answers.password))
+    if (!SigningCommands(m_editor).signBuildTarget(answers.password, answers.passwordOrigin))
         return Outcome::Stopped;
     userDialogs().information(Msg::SignBuildFinished);
     return Outcome::Built;

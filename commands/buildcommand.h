@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "commands/commandaction.h"
@@ -20,6 +21,8 @@ struct BuildAnswers
     /// password field (or the PIN of their key on a token); nothing: the
     /// field's (a "?" asks), or the PIN is asked for.
     std::optional<QString> password;
+    /// Where that password came from, said when signing with it fails.
+    QString passwordOrigin;
 };
 
 /// The editor's "&Build": verify, generate and sign the current program's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "commands/fieldcheck.h"
 
 #include "documents/xmlcompany.h"

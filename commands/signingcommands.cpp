@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "commands/signingcommands.h"
 
 #include "core/dmmain.h"
@@ -138,9 +139,15 @@ bool SigningCommands::signKepFile(const SignRequest &request)
     return report(result);
 }
 
-bool SigningCommands::signBuildTarget(const std::optional<QString> &password)
+bool SigningCommands::signBuildTarget(const std::optional<QString> &password, const QString &origin)
 {
     BuildOptions options = m_editor->buildOptions();
+    // Said when the signing fails: a wrong password is most often one that
+    // was not meant, kept from earlier or taken from somewhere unexpected.
+    QString passwordOrigin = origin;
+    if (!password)
+        passwordOrigin = SigningService::asksForPassword(options.password) ? Msg::PasswordFromPrompt
+                                                                            : m_editor->buildPasswordOrigin();
     // A password given in advance is taken as it is: the field is not read,
     // so not even a "?" in it asks.
     if (password)
@@ -154,6 +161,9 @@ bool SigningCommands::signBuildTarget(const std::optional<QString> &password)
     } else {
         const BusyScope busy(*m_editor);
         result = m_service.signFile(plan.kepFile, plan.key, true);
+        // A token's PIN is no password of the Build Options: only a PFX's is named.
+        if (result.keyNotOpened && options.keyUri.isEmpty() && !passwordOrigin.isEmpty())
+            result.message += Msg::SignMessageSeparator + Msg::PasswordOrigin.arg(passwordOrigin);
     }
     return report(result);
 }

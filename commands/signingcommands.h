@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "commands/commandaction.h"
@@ -76,8 +77,10 @@ public:
 
     /// The Build's signing step with the Build Options. A password given
     /// takes the place of the password field (or the token's PIN) as it is:
-    /// nothing is asked.
-    bool signBuildTarget(const std::optional<QString> &password = std::nullopt);
+    /// nothing is asked. origin: where a password given in advance came
+    /// from; a signing that fails to open the PFX key says it (or that the
+    /// Build Options' password or the prompt was used).
+    bool signBuildTarget(const std::optional<QString> &password = std::nullopt, const QString &origin = {});
 
     /// Verify on a given file, with the Verify command's messages; crlFile
     /// (empty: none) is the revocation list the check also consults. True

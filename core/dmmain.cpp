@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/dmmain.h"
 
 #include "core/curlapi.h"
@@ -24,7 +25,7 @@ constexpr std::array<const char *, 11> versionStrings = {
     "Vantrel, the editor of KEP product description files", // FileDescription
     "3.1.1.50",                                           // FileVersion
     "vantrel",                                            // InternalName
-    "Copyright \u00a9 2026 Vantrel Project - All rights reserved", // LegalCopyright
+    "Copyright \u00a9 2026 Vantrel Project - Free software under the GNU GPL, version 3 or later", // LegalCopyright
     "Vantrel is a trademark of the Vantrel Project",      // LegalTradeMarks
     "vantrel",                                            // OriginalFileName
     "Vantrel",                                            // ProductName

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QString>
@@ -100,6 +101,15 @@ inline const QString ReportWindowCaption = QStringLiteral("Vantrel Validation Re
 
 // ---- Signing ---------------------------------------------------------------
 inline const QString SignFailed = QStringLiteral("Signing failed.\r\n\r\n%1");
+// Where the password of a failed build signing came from.
+inline const QString PasswordOrigin = QStringLiteral("The password came from %1.");
+inline const QString PasswordFromKeyring = QStringLiteral("the Build Options, kept in your keyring");
+inline const QString PasswordFromSettings = QStringLiteral("the Build Options, kept in the settings file");
+inline const QString PasswordFromFile = QStringLiteral("the password file %1");
+inline const QString PasswordFromVariable = QStringLiteral("the variable %1");
+inline const QString PasswordFromPrompt = QStringLiteral("the prompt");
+inline const QString PasswordFileNotUsed = QStringLiteral("; the password file was not read: it is used only while "
+    "the Build Options keep no password or \"?\"");
 inline const QString SignSucceeded = QStringLiteral("Signing successful.");
 inline const QString SignMessageSeparator = QStringLiteral("\r\n\r\n");
 inline const QString SignVerifyFailed = QStringLiteral("Verification failed.\r\n\r\n%1");
@@ -135,12 +145,14 @@ inline const QString SignKEPFilter = QStringLiteral("XML Files (*.xml);;All File
 inline const QString SignPFXFilter = QStringLiteral("PFX Files (*.pfx);;All Files (*)");
 inline const QString SignDefaultKEPName = QStringLiteral("kep_file.xml");
 // Where the build password is kept, beside the password field.
-inline const QString PasswordKeptFormat = QStringLiteral("Kept %1");
+inline const QString PasswordKeptFormat = QStringLiteral("The password is kept %1.");
+inline const QString ShowPassword = QStringLiteral("Show the password");
+inline const QString HidePassword = QStringLiteral("Hide the password");
 inline const QString PasswordKeptInKeyring = QStringLiteral("in your keyring");
 inline const QString PasswordKeptInSettings = QStringLiteral("in the settings file, readable by anyone who can read that file");
-inline const QString KeyringUnreachable = QStringLiteral("Your keyring could not be reached, so Vantrel cannot keep build passwords there. "
-    "Until it can, the build passwords you save are kept in the settings file, where anyone who can read that file "
-    "can read them, and a password already kept in the keyring is not shown.\r\n\r\n(%1)");
+inline const QString KeyringUnreachable = QStringLiteral("Your keyring could not be reached, so this build password is kept "
+    "in the settings file instead. Anyone who can read that file can read the password. Once the keyring answers, "
+    "the next save moves the password there.");
 inline const QString KeyringTimedOut = QStringLiteral("the keyring did not answer within %1 seconds");
 inline const QString KeyringNoAnswer = QStringLiteral("the keyring refused the request");
 inline const QString TokensModuleMissing = QStringLiteral("The token module could not be loaded: %1");
@@ -211,7 +223,18 @@ inline const QString HelpFindNotFound = QStringLiteral("\"%1\" is not on this pa
 inline const QString HelpLinkNotOpened = QStringLiteral("%1 is not opened: only web addresses (http, https) go to the browser.");
 
 // ---- Editor window: options, update check, About --------------------------
+inline const QString ExtensionClearFormQuestion = QStringLiteral("%1: every field of this page goes back to what "
+    "the page starts with, and what you typed there is lost. Clear the page?");
+inline const QString RadioButtonName = QStringLiteral("%1: %2");
+inline const QString FieldInLanguage = QStringLiteral("%1 (%2)");
+inline const QString OpenRecentMenu = QStringLiteral("Open &Recent");
+inline const QString NoWebBrowser = QStringLiteral("No web browser could be found to open %1. Install one, "
+    "or open the address in a browser yourself.");
+inline const QString NoProgramToOpen = QStringLiteral("No program could be found to open %1.");
 inline const QString OptionsSampleText = QStringLiteral("Sample Text");
+inline const QString OptionsNoUpdateHost = QStringLiteral("No update server is set, so there is nothing to check: "
+    "installed from your distribution's packages, Vantrel is updated with them. To check a server of your own, "
+    "enter it as UpdateHost in the section Defaults of the settings file.");
 inline const QString FaceNameTitle = QStringLiteral("Font");
 inline const QString FaceNameLabel = QStringLiteral("&Font:");
 inline const QString FaceNameSampleLabel = QStringLiteral("Sample");
@@ -267,6 +290,7 @@ inline const QString CliNoSuchFile = QStringLiteral("no such file");
 inline const QString CliIsAFolder = QStringLiteral("it is a folder");
 inline const QString CliNoPassword = QStringLiteral("no PFX password: give --password-file FILE, set %1 or run on a terminal");
 inline const QString CliNoPasswordTyped = QStringLiteral("no PFX password was typed");
+inline const QString CliUsingExample = QStringLiteral("vantrel-cli: no --company and --program given: using the shipped example (%1 and %2)");
 inline const QString CliNoPin = QStringLiteral("no PIN for the token: give --pin-file FILE, set %1 or run on a terminal");
 inline const QString CliNoPinTyped = QStringLiteral("no PIN was typed");
 inline const QString CliPinPrompt = QStringLiteral("Enter the token's PIN:");
@@ -298,9 +322,14 @@ inline const QString CliAnswerCancel = QStringLiteral("Cancel");
 inline const QString CliAnswerOk = QStringLiteral("OK");
 inline const QString CliAnswerIgnore = QStringLiteral("Ignore");
 // Product name, product version; file version, KEP version; copyright; home page.
-inline const QString CliVersion = QStringLiteral("vantrel-cli (%1) %2\nFile version %3, KEP format %4\n%5\n%6");
+// The licences, below the version of both programs.
+inline const QString VersionLicence = QStringLiteral(
+    "License GPLv3+: GNU GPL version 3 or later <https://www.gnu.org/licenses/gpl.html>; the signing library\n"
+    "inkseal is under the MIT license. This is free software: you are free to change and redistribute it.\n"
+    "There is NO WARRANTY, to the extent permitted by law.");
+inline const QString CliVersion = QStringLiteral("vantrel-cli (%1) %2\nFile version %3, KEP format %4\n%5\n%6\n\n") + VersionLicence;
 // Product name, product version; file version, KEP version; copyright; home page.
-inline const QString EditorVersion = QStringLiteral("vantrel (%1) %2\nFile version %3, KEP format %4\n%5\n%6");
+inline const QString EditorVersion = QStringLiteral("vantrel (%1) %2\nFile version %3, KEP format %4\n%5\n%6\n\n") + VersionLicence;
 inline const QString EditorFileNotFound = QStringLiteral("The file %1 cannot be found.");
 inline const QString EditorUnknownOption = QStringLiteral("vantrel: unknown option %1; see vantrel --help");
 // The editor's --help; the manual page vantrel(1) is made from it, as

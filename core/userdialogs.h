@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QString>
@@ -32,6 +33,12 @@ public:
 
     virtual void information(const QString &text) = 0;
     virtual void warning(const QString &text) = 0;
+    /// A warning whose technical reason only shows when asked for (a
+    /// Details button); where there is no such button, below the text.
+    virtual void warning(const QString &text, const QString &details)
+    {
+        warning(details.isEmpty() ? text : text + QStringLiteral("\r\n\r\n") + details);
+    }
     virtual void error(const QString &text) = 0;
 
     /// Yes, No or Cancel.

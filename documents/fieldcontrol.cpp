@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "documents/fieldcontrol.h"
 
 void FieldControl::clear(const QDate &today)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "documents/xmlfile.h"
 
 #include "core/atomicfile.h"
@@ -227,8 +228,15 @@ void TXMLFile::LoadFromFile(const QString &fileName)
         // again with its lines enclosed in the root element.
         if (error.isExtraContentAtEnd()
             || error.message().startsWith(QLatin1String("Only one"), Qt::CaseInsensitive)) {
-            LoadFromString(LoadWrapped(fileName));
-            return;
+            try {
+                LoadFromString(LoadWrapped(fileName));
+                return;
+            } catch (const VantrelError &) {
+                // Not a fragment either. The second reading counts lines
+                // shifted by the added root and fails at whatever the
+                // wrapping broke; the first reading's error names the
+                // file's own line and column.
+            }
         }
         throw;
     } catch (const VantrelError &error) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "editor/editorsession.h"
 
 #include "core/dmmain.h"
@@ -113,7 +114,7 @@ void EditorSession::CompanyToWindow(TXMLCompany &company)
         pourInto(Page::CompanyInfo, company);
     }
     SetCompanyModified(false);
-    documentShown(Part::Company);
+    documentShown(Part::Company, false);
     fieldsChanged(Part::Company);
 }
 
@@ -132,7 +133,7 @@ void EditorSession::ProgramToWindow(TXMLProgram &program)
         RestoreBuildOptions(programName());
     }
     SetProgramModified(false);
-    documentShown(Part::Program);
+    documentShown(Part::Program, false);
     fieldsChanged(Part::Program);
 }
 
@@ -144,7 +145,7 @@ void EditorSession::ClearCompanyFields()
     }
     settings().WriteStringSetting(Setting::LastCompany, QString());
     SetCompanyModified(false);
-    documentShown(Part::Company);
+    documentShown(Part::Company, true);
     fieldsChanged(Part::Company);
 }
 
@@ -162,7 +163,7 @@ void EditorSession::ClearProgramFields()
     }
     settings().WriteStringSetting(Setting::LastProgram, QString());
     SetProgramModified(false);
-    documentShown(Part::Program);
+    documentShown(Part::Program, true);
     fieldsChanged(Part::Program);
 }
 
@@ -205,10 +206,17 @@ void EditorSession::setBuildOptions(const BuildOptions &options)
                 [&](FieldControl &field) { field.setChecked(BuildOptionsStore::signsWithSha256(options.digest)); });
 }
 
+QString EditorSession::buildPasswordOrigin() const
+{
+    return passwordInSettings() ? Msg::PasswordFromSettings : Msg::PasswordFromKeyring;
+}
+
 void EditorSession::StoreBuildOptions(const QString &programName)
 {
-    notePasswordKeeping(
-        BuildOptionsStore::Write(settings(), passwordStore(), programName, buildOptions()));
+    const BuildOptions options = buildOptions();
+    const PasswordKeeping keeping = BuildOptionsStore::Write(settings(), passwordStore(), programName, options);
+    notePasswordKeeping(keeping);
+    sayPasswordKeptInSettings(keeping, options.password);
 }
 
 void EditorSession::RestoreBuildOptions(const QString &programName)
@@ -223,9 +231,15 @@ void EditorSession::RestoreBuildOptions(const QString &programName)
 void EditorSession::notePasswordKeeping(const PasswordKeeping &keeping)
 {
     m_passwordInSettings = keeping.place == PasswordPlace::SettingsFile;
-    const bool firstTime = !keeping.unreachable.isEmpty() && !m_keyringUnreachable;
-    m_keyringUnreachable = m_keyringUnreachable || firstTime;
+    m_keyringUnreachable = m_keyringUnreachable || !keeping.unreachable.isEmpty();
     passwordPlaceChanged();
-    if (firstTime)
-        userDialogs().warning(Msg::KeyringUnreachable.arg(keeping.unreachable));
+}
+
+void EditorSession::sayPasswordKeptInSettings(const PasswordKeeping &keeping, const QString &password)
+{
+    if (keeping.place != PasswordPlace::SettingsFile || keeping.unreachable.isEmpty() || password.isEmpty()
+        || m_keyringWarned)
+        return;
+    m_keyringWarned = true;
+    userDialogs().warning(Msg::KeyringUnreachable, keeping.unreachable);
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "editor/editorstate.h"
@@ -79,6 +80,7 @@ public:
     /// True when the shown build password is kept in the settings file,
     /// also when no keyring could be reached in this run.
     bool passwordInSettings() const { return m_passwordInSettings || m_keyringUnreachable; }
+    QString buildPasswordOrigin() const override;
 
 protected:
     /// The two documents of the session.
@@ -99,8 +101,8 @@ protected:
     // ---- What the view hears -----------------------------------------------
     /// A part's fields changed: typed, poured or cleared.
     virtual void fieldsChanged(Part) {}
-    /// A document was poured into its pages, or they were cleared.
-    virtual void documentShown(Part) {}
+    /// A document was poured into its pages, or they were cleared (emptied).
+    virtual void documentShown(Part, bool /*emptied*/) {}
     /// Where the build password is kept may have changed.
     virtual void passwordPlaceChanged() {}
 
@@ -110,14 +112,17 @@ protected:
     bool m_loading = false;
 
 private:
-    /// Remembers where the build password is kept and says once per run
-    /// that no keyring could be reached.
+    /// Remembers where the build password is kept.
     void notePasswordKeeping(const PasswordKeeping &keeping);
+    /// Says once per run that a password about to be kept goes to the
+    /// settings file because no keyring answered; reading one says nothing.
+    void sayPasswordKeptInSettings(const PasswordKeeping &keeping, const QString &password);
 
     std::unique_ptr<SetAsideElements> m_setAside;
     bool m_companyModified = false;
     bool m_programModified = false;
     bool m_entriesVerified = false;
     bool m_passwordInSettings = false; // the shown password is in the settings file
-    bool m_keyringUnreachable = false; // said once; passwords go to the settings file
+    bool m_keyringUnreachable = false; // passwords go to the settings file
+    bool m_keyringWarned = false;
 };

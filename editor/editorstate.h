@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "editor/pagetable.h"
@@ -36,6 +37,9 @@ public:
     virtual QString fieldText(const QString &controlName) const = 0;
     /// The Build Options page's three fields.
     virtual BuildOptions buildOptions() const = 0;
+    /// Where the Build Options' password is kept, as a failed signing names
+    /// it ("the Build Options, kept in your keyring").
+    virtual QString buildPasswordOrigin() const { return {}; }
 
     /// True when Company_Name and Program_Name are both filled; otherwise
     /// shows the error and returns false.

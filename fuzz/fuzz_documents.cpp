@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loads the input as a company, program or KEP file (the first byte picks
 // the kind), with the repairs a load makes. Property: a document saved after
 // loading loads again and saves to the same bytes.

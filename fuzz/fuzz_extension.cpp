@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reads the input as an extension's description page and builds the
 // program's section from the form's values. Property: the section loads back
 // into a fresh form of the same page with the same values, unless building

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fills the input as an HTML template from a KEP document whose values come
 // from the input too, and builds the summary table. Property: a value never
 // adds markup: apart from the "<br>" of its line breaks, the page holds no

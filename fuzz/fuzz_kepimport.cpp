@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Imports the input as a KEP file (Extract into a company and a program, as
 // the Import command does) and generates a KEP file from the two. Properties: the generated file loads; AdjustOSList of the
 // operating-system list is idempotent.

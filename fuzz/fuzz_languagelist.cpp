@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reads the input as the language list. Properties: English comes first and
 // the rest is sorted without regard to case; every entry's key holds only
 // ASCII letters, digits and "_" and ends in "_Menu"; its tab name is the

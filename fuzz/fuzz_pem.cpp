@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Scans the input as a PEM file of trusted certificates and as one of
 // revocation lists. Properties: every block the scanner hands on lies inside
 // the input, begins with the begin marker and ends with the end marker; the

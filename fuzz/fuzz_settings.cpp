@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reads the input as the settings file, then writes one value under a
 // section and a key taken from the input (any characters), as a program
 // name and a recent-file path would be. Properties: the value reads back

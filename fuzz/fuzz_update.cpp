@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Compares two versions taken from the input and reads the rest as the
 // published update document. Properties: CompareVersions is reflexive and
 // antisymmetric, and agrees with itself over a common prefix; the document

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loads the input as a field specification and tests values against its
 // patterns: the specification's own texts, a few typical values, and the
 // shipped example documents. Properties: a value that fails names a field

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Verifies the input as a signed KEP file against a trusted CA made at
 // start. The first byte picks the form: the input as it is, or edits
 // (offset, byte) applied to a file that this CA's certificate signed, so the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Replays inputs through a fuzz target's properties without libFuzzer, so
 // that the ordinary test suite runs every seed of fuzz/corpus/ too. Each
 // argument is a file or a folder of files. A broken property aborts with

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian packages, one per install component (scripts/package.sh runs
 # cpack with this configuration). Depends come from dpkg-shlibdeps over the
 # packaged binaries; what no binary links (the certificate bundle the

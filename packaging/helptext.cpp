@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Turns the --help texts of vantrel and vantrel-cli into their manual pages
 // and the bash completion of vantrel-cli at build time, so that the three
 // never drift from what the programs print.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Renders an SVG icon into a square PNG at build time, so that the hicolor
 // sizes come from the one drawing: iconrender IN.svg SIZE OUT.png
 #include <QImage>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Configures and builds into build/ (executables and data files in build/bin/).
 #
 #   scripts/build.sh [--target NAME]... [CMAKE_OPTION]...

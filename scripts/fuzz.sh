@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the libFuzzer targets (clang, build-fuzz/) and runs each for the
 # given number of seconds (default 60), several at a time. Stops at the first
 # finding and names its reproducer; at the end prints each target's

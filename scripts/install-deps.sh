@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian 12 packages the build, the tests and the editor need,
 # but only when one of them is missing, so a second run costs nothing.
 set -euo pipefail

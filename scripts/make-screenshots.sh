@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Remakes the pictures of the user's manual (data/help/*.png) from the
 # running editor: builds the editor and the picture program into build/
 # (configured already, or configured here), then shows the shipped example

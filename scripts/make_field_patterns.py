@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes data/kep_spec.xml, the field specification the editor ships.
 
 Every company field, every program field from Program_Name on and the six

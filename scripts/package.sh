@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian packages vantrel, libinkseal1 and libinkseal-dev into
 # build/packages/ with CPack, then checks them with lintian (errors fail).
 # The packages get a build of their own (build/package-tree/): installed

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds what the user runs (the editor,
 # vantrel-cli, inkseal and the shipped data files; no tests or benchmarks),
 # and generates a KEP file and its HTML page from the shipped example with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "core/passwordstore.h"
@@ -17,8 +18,9 @@ class KeyringPasswordStore final : public PasswordStore
 {
 public:
     static inline const QString ServiceName = QStringLiteral("Vantrel build password");
-    /// Long enough to type the keyring's password when it asks to be unlocked.
-    static constexpr std::chrono::milliseconds DefaultTimeout{30000};
+    /// A keyring that takes no call and gives no answer holds a build up
+    /// for this long at most, once per run.
+    static constexpr std::chrono::milliseconds DefaultTimeout{5000};
 
     explicit KeyringPasswordStore(std::chrono::milliseconds timeout = DefaultTimeout,
                                   QString service = ServiceName);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "signing/signingservice.h"
 
 #include "core/messages.h"
@@ -61,7 +62,10 @@ SigningResult SigningService::signFile(const QString &kepPath, const SigningKey 
         // The build has written the KEP file already; say that it stays unsigned.
         if (build)
             text += Msg::SignMessageSeparator + Msg::SignBuildLeftUnsigned.arg(target);
-        return failure(SigningResult::Box::Warning, text);
+        SigningResult failed = failure(SigningResult::Box::Warning, text);
+        // The library's words when the PFX key does not open with the password.
+        failed.keyNotOpened = InkSeal::LastSignError().contains(QLatin1String("private key"));
+        return failed;
     }
     if (InkSeal::VerifyFile(target, m_trustedCerts, QString()) != 0)
         return failure(SigningResult::Box::Warning,

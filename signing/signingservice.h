@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "signing/buildoptions.h"
@@ -17,6 +18,9 @@ struct SigningResult
     QString message;
     /// Set when the window should bring the page "&Build Options" to the front.
     bool showBuildOptions = false;
+    /// Set when signing failed because the PFX file's key could not be
+    /// opened: most often a wrong password.
+    bool keyNotOpened = false;
 };
 
 /// What a file is signed with: a PFX file and its password, or a key on a

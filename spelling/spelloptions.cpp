@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "spelling/spelloptions.h"
 
 #include "core/inifile.h"

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # vantrel_add_test(NAME <name> SOURCES <files...> LIBS <targets...> [APP_CONTEXT])
 # Builds one GoogleTest executable and registers its cases with CTest. Every
 # test runs on the offscreen platform with HOME and the XDG folders pointed at

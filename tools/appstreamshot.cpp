@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Makes the AppStream screenshot (packaging/screenshots/) from the running
 // editor: the shipped example opened as a file manager opens files, through
 // the editor's command line, on the Program Info page.

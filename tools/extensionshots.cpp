@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Grabs the shipped extension pages with typed values, and a long page
 // scrolled half way, into the folder given on the command line.
 // Not a test: run it by hand (offscreen, or under xvfb-run).

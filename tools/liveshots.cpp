@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures of the checks while typing and of the preview dock, with the
 // shipped example and a few values broken, to look at. Not a test: run it
 // by hand (offscreen, or under xvfb-run) with the folder for the pictures.

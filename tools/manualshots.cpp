@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Makes the pictures of the user's manual from the running editor: every
 // main page with the shipped example open, the menus, the help window and
 // the dialogs of the commands that have one. Run by scripts/make-screenshots.sh

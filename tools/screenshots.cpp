@@ -1,7 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Grabs every page of the main window at its minimum size and at a larger
 // size into the folder given on the command line, to look at the layout.
 // Not a test: run it by hand (offscreen, or under xvfb-run).
 #include "app/dialogs/facenamedialog.h"
+#include "app/docks/previewdock.h"
 #include "app/mainwindow/descriptionlanguages.h"
 #include "app/mainwindow/mainactions.h"
 #include "app/mainwindow/mainwindowpages.h"
@@ -19,6 +21,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTabWidget>
@@ -42,6 +45,10 @@ int main(int argc, char **argv)
     if (list.open(QIODevice::WriteOnly))
         list.write("French\nGerman\nSpanish\nChinese Simplified\n");
     list.close();
+    // The shipped extension pages, field specification and template.
+    for (const char *shipped : {"extensions/Download_Mirrors.htm", "extensions/Release_Notes.htm", "kep_spec.xml", "vantrel.tml"})
+        QFile::copy(QStringLiteral(VANTREL_BIN_DIR "/") + QLatin1String(shipped),
+                    exe + u'/' + QFileInfo(QLatin1String(shipped)).fileName());
     TdmMain context(QString(), exe + u'/');
     QtUserDialogs dialogs;
     setUserDialogs(&dialogs);
@@ -58,7 +65,8 @@ int main(int argc, char **argv)
         widget->grab().save(file);
         std::printf("%s\n", qPrintable(file));
     };
-    const QList<QSize> sizes{window.minimumSize(), QSize(1100, 780)};
+    // The minimum size, and two screens' worth with the preview open.
+    const QList<QSize> sizes{window.minimumSize(), QSize(1000, 700), QSize(1400, 1000)};
     if (argc > 3) {
         // A company and a program file to show: the pages with content.
         window.documents().OpenCompany(QString::fromLocal8Bit(argv[2]));
@@ -67,6 +75,7 @@ int main(int argc, char **argv)
     }
     for (const QSize &size : sizes) {
         window.resize(size);
+        window.preview().setVisible(size != sizes.first());
         QTabWidget *tabs = window.PageControl();
         for (int i = 0; i < tabs->count(); ++i) {
             tabs->setCurrentIndex(i);

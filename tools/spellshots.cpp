@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures of the spell check to look at: the check dialog over the field
 // it checks, the setup dialog and the words underlined while typing, into
 // the folder given on the command line. Not a test: run it by hand

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "validation/validateerrlist.h"
 
 void TValidateErrList::Add(const QString &fieldName, const QString &documentation)

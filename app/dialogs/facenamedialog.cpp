@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/dialogs/facenamedialog.h"
 
 #include "core/messages.h"
@@ -35,7 +36,9 @@ FaceNameDialog::FaceNameDialog(const QString &faceName, QWidget *parent)
         if (QFontDatabase::isPrivateFamily(family))
             continue;
         auto *item = new QListWidgetItem(family, m_families);
-        QFont face(family);
+        // A symbol font's name is readable only in another face; its
+        // sample below shows its own.
+        QFont face = QFontDatabase::writingSystems(family).contains(QFontDatabase::Latin) ? QFont(family) : font();
         face.setPointSize(font().pointSize() + 1);
         item->setFont(face);
     }
@@ -68,7 +71,9 @@ FaceNameDialog::FaceNameDialog(const QString &faceName, QWidget *parent)
     layout->addWidget(buttons);
 
     connect(m_name, &QLineEdit::textEdited, this, &FaceNameDialog::findTyped);
-    connect(m_families, &QListWidget::currentItemChanged, this, &FaceNameDialog::selectionChanged);
+    // The selection, not the current item: a click makes an item current
+    // before it selects it.
+    connect(m_families, &QListWidget::itemSelectionChanged, this, &FaceNameDialog::selectionChanged);
     connect(m_families, &QListWidget::itemActivated, this, &QDialog::accept);
 
     if (!selectFaceName(faceName)) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/dialogs/qtuserdialogs.h"
 
 #include "app/dialogs/passworddialog.h"
@@ -7,6 +8,7 @@
 #include "core/dmmain.h"
 #include "core/messages.h"
 #include "core/vantrelerror.h"
+#include "core/userdialogs.h"
 #include "signing/pkcs11tokens.h"
 
 #include <QDesktopServices>
@@ -57,6 +59,13 @@ void QtUserDialogs::information(const QString &text)
 void QtUserDialogs::warning(const QString &text)
 {
     box(m_parent, m_title, QMessageBox::Warning, text, QMessageBox::Ok, QMessageBox::Ok, QMessageBox::Ok);
+}
+
+void QtUserDialogs::warning(const QString &text, const QString &details)
+{
+    QMessageBox message(QMessageBox::Warning, m_title, text, QMessageBox::Ok, m_parent);
+    message.setDetailedText(details);
+    message.exec();
 }
 
 void QtUserDialogs::error(const QString &text)
@@ -205,9 +214,14 @@ std::optional<QString> QtUserDialogs::chooseTokenKey(const SignerNames &names)
 
 void installDesktopShellOpen()
 {
-    TdmMain::SetShellOpenHook([](const QString &target) {
-        const QUrl url = TdmMain::ShellUrl(target);
-        if (url.isValid())
-            QDesktopServices::openUrl(url);
-    });
+    TdmMain::SetShellOpenHook(openOnDesktop);
+}
+
+void openOnDesktop(const QString &target)
+{
+    const QUrl url = TdmMain::ShellUrl(target);
+    if (!url.isValid() || QDesktopServices::openUrl(url))
+        return;
+    const bool web = url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https");
+    userDialogs().warning((web ? Msg::NoWebBrowser : Msg::NoProgramToOpen).arg(url.toDisplayString()));
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "core/userdialogs.h"
@@ -22,6 +23,7 @@ public:
 
     void information(const QString &text) override;
     void warning(const QString &text) override;
+    void warning(const QString &text, const QString &details) override;
     void error(const QString &text) override;
     Answer askYesNoCancel(const QString &text) override;
     Answer askYesNo(const QString &text) override;
@@ -45,6 +47,9 @@ private:
     QString m_title;
 };
 
-/// Lets dmMain->ShellOpen go through QDesktopServices. Call once at start,
+/// Lets dmMain->ShellOpen go through openOnDesktop. Call once at start,
 /// after the application object exists.
 void installDesktopShellOpen();
+/// Opens a file name or web address with the desktop's handler; when the
+/// desktop has none (no web browser), says so in a message box.
+void openOnDesktop(const QString &target);

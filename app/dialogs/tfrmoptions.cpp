@@ -1,11 +1,16 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/dialogs/tfrmoptions.h"
 
 #include "app/dialogs/facenamedialog.h"
+#include "core/messages.h"
+#include "core/publisheraddresses.h"
 #include "core/vantrelinifile.h"
 
 #include "ui_tfrmoptions.h"
 
 #include <QButtonGroup>
+#include <QFontInfo>
+#include <QGuiApplication>
 
 namespace {
 constexpr int EncodeModeSelect = 2;
@@ -24,7 +29,7 @@ TfrmOptions::TfrmOptions(TVantrelIniFile &settings, bool showHints, QWidget *par
 
     connect(m_encodeMode, &QButtonGroup::idClicked, this, &TfrmOptions::rgEncodeModeClick);
     connect(ui->btnChangeFont, &QPushButton::clicked, this, &TfrmOptions::btnChangeFontClick);
-    connect(ui->btnResetFont, &QPushButton::clicked, this, [this] { setFaceName(DefaultFaceName); });
+    connect(ui->btnResetFont, &QPushButton::clicked, this, [this] { setFaceName(defaultFaceName()); });
     connect(ui->btnOK, &QPushButton::clicked, this, &TfrmOptions::btnOKClick);
     connect(ui->btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 
@@ -32,6 +37,21 @@ TfrmOptions::TfrmOptions(TVantrelIniFile &settings, bool showHints, QWidget *par
 }
 
 TfrmOptions::~TfrmOptions() = default;
+
+QString TfrmOptions::defaultFaceName()
+{
+    // The family the desktop's font resolves to ("Sans Serif" is only a name).
+    return QFontInfo(QGuiApplication::font()).family();
+}
+
+void TfrmOptions::showUpdateHostState()
+{
+    // Without an update server there is nothing to check; the box says why.
+    const bool hasHost = !PublisherAddress::updateHost(m_settings).isEmpty();
+    ui->cbAutoUpdate->setEnabled(hasHost);
+    ui->lblNoUpdateHost->setVisible(!hasHost);
+    ui->lblNoUpdateHost->setText(Msg::OptionsNoUpdateHost);
+}
 
 void TfrmOptions::FormCreate(bool showHints)
 {
@@ -51,11 +71,12 @@ void TfrmOptions::FormCreate(bool showHints)
                                                    Qt::MatchFixedString);
     ui->cbEncodeString->setCurrentIndex(entry); // -1 (nothing) when not offered
 
-    setFaceName(m_settings.ReadBoolSetting(Setting::DefaultFont) ? DefaultFaceName
+    setFaceName(m_settings.ReadBoolSetting(Setting::DefaultFont) ? defaultFaceName()
                                                                  : m_settings.ReadStringSetting(Setting::DisplayFont));
 
     ui->cbAutoGenHTMFile->setChecked(m_settings.ReadBoolSetting(Setting::AutoGenHTMFile));
     ui->cbAutoUpdate->setChecked(m_settings.ReadBoolSetting(Setting::AutoUpdate));
+    showUpdateHostState();
     ui->cbLiveValidation->setChecked(m_settings.ReadLiveValidation());
 }
 
@@ -88,7 +109,7 @@ void TfrmOptions::btnOKClick()
                                                              ? ui->cbEncodeString->currentText()
                                                              : QString());
     m_settings.WriteStringSetting(Setting::DisplayFont, m_faceName);
-    m_settings.WriteBoolSetting(Setting::DefaultFont, m_faceName.compare(DefaultFaceName, Qt::CaseInsensitive) == 0);
+    m_settings.WriteBoolSetting(Setting::DefaultFont, m_faceName.compare(defaultFaceName(), Qt::CaseInsensitive) == 0);
     m_settings.WriteBoolSetting(Setting::AutoGenHTMFile, ui->cbAutoGenHTMFile->isChecked());
     m_settings.WriteBoolSetting(Setting::AutoUpdate, ui->cbAutoUpdate->isChecked());
     m_settings.WriteLiveValidation(ui->cbLiveValidation->isChecked());

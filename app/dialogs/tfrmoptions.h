@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QDialog>
@@ -19,8 +20,8 @@ class TfrmOptions : public QDialog
     Q_OBJECT
 
 public:
-    /// The face name that counts as the default font.
-    static inline const QString DefaultFaceName = QStringLiteral("Tahoma");
+    /// The face name that counts as the default font: the desktop's own.
+    static QString defaultFaceName();
 
     /// Reads settings (kept by reference until the dialog goes). Shows
     /// pop-up hints exactly when showHints is set, like the main window.
@@ -42,6 +43,7 @@ private:
     void rgEncodeModeClick();
     void btnChangeFontClick();
     void btnOKClick();
+    void showUpdateHostState();
 
     std::unique_ptr<Ui::TfrmOptions> ui;
     TVantrelIniFile &m_settings;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/docks/previewdock.h"
 
 #include "app/viewers/desktoplinks.h"
@@ -27,8 +28,9 @@ namespace {
 const QString PlacementSection = QStringLiteral("PreviewWindow");
 const QString Utf8 = QStringLiteral("UTF-8");
 const QString CRLF = QStringLiteral("\r\n");
-// The first time, wide enough for a page and the file's deeper lines.
-constexpr int FirstWidth = 520;
+// The first time, wide enough for a page and the file's deeper lines: a
+// third of the window, and never less than a page of short lines needs.
+constexpr int FirstMinimumWidth = 420;
 constexpr int FirstHeight = 320;
 
 /// Keeps a view's scroll position over a change of its text.
@@ -141,6 +143,38 @@ PreviewDock::PreviewDock(std::function<ComposedKep()> compose, QWidget *parent)
     });
 }
 
+int PreviewDock::wantedWidth() const
+{
+    if (m_wantedWidth > 0)
+        return m_wantedWidth;
+    const QWidget *window = parentWidget();
+    return qMax(FirstMinimumWidth, window ? window->width() / 3 : 0);
+}
+
+void PreviewDock::showEvent(QShowEvent *event)
+{
+    QDockWidget::showEvent(event);
+    auto *window = qobject_cast<QMainWindow *>(parentWidget());
+    if (!m_openAtWantedWidth || !window || isFloating())
+        return;
+    m_openAtWantedWidth = false;
+    const Qt::DockWidgetArea area = window->dockWidgetArea(this);
+    if (area == Qt::LeftDockWidgetArea || area == Qt::RightDockWidgetArea)
+        window->resizeDocks({this}, {wantedWidth()}, Qt::Horizontal);
+}
+
+void PreviewDock::hideEvent(QHideEvent *event)
+{
+    // Closed by the user (not with a minimised window): the width the user
+    // made counts the next time it opens.
+    if (isHidden()) {
+        if (!isFloating() && width() > 0)
+            m_wantedWidth = width();
+        m_openAtWantedWidth = true;
+    }
+    QDockWidget::hideEvent(event);
+}
+
 PreviewDock::~PreviewDock() = default;
 
 void PreviewDock::refresh()
@@ -242,7 +276,7 @@ void PreviewDock::savePlacement() const
         ini.WriteInteger(PlacementSection, QStringLiteral("Area"), int(window->dockWidgetArea(const_cast<PreviewDock *>(this))));
     ini.WriteInteger(PlacementSection, QStringLiteral("Left"), geometry().x());
     ini.WriteInteger(PlacementSection, QStringLiteral("Top"), geometry().y());
-    ini.WriteInteger(PlacementSection, QStringLiteral("Width"), width());
+    ini.WriteInteger(PlacementSection, QStringLiteral("Width"), isVisible() ? width() : m_wantedWidth);
     ini.WriteInteger(PlacementSection, QStringLiteral("Height"), height());
 }
 
@@ -261,7 +295,7 @@ void PreviewDock::restorePlacement()
         setGeometry(ini.ReadInteger(PlacementSection, QStringLiteral("Left"), x()),
                     ini.ReadInteger(PlacementSection, QStringLiteral("Top"), y()), width, height);
     } else if (area == Qt::LeftDockWidgetArea || area == Qt::RightDockWidgetArea) {
-        window->resizeDocks({this}, {width > 0 ? width : FirstWidth}, Qt::Horizontal);
+        m_wantedWidth = width; // applied each time it is shown
     } else {
         window->resizeDocks({this}, {height > 0 ? height : FirstHeight}, Qt::Vertical);
     }

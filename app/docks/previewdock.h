@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QByteArray>
@@ -60,6 +61,16 @@ public:
     /// the first time).
     void restorePlacement();
 
+    /// The width it opens at when docked at a side: the width the user
+    /// left it at, else a third of the window.
+    int wantedWidth() const;
+
+protected:
+    // Qt gives a dock that was hidden while the window was laid out only
+    // its size hint; it opens at the width it had instead.
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+
 private:
     /// The template's lines, read again only when the file changed; false
     /// when it is missing.
@@ -74,6 +85,8 @@ private:
     PreviewPageView *m_page = nullptr;
     QPlainTextEdit *m_kep = nullptr;
     bool m_stale = true;
+    int m_wantedWidth = 0; // 0: not set by the user yet
+    bool m_openAtWantedWidth = true;
     QByteArray m_kepBytes;
     QString m_pageHtml;
     QString m_kepText;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/mainwindow/buildfilebuttons.h"
 
 #include "app/mainwindow/mainwindowpages.h"

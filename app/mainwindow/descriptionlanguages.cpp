@@ -1,8 +1,12 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/mainwindow/descriptionlanguages.h"
+
+#include "app/mainwindow/fieldlabels.h"
 
 #include "app/mainwindow/mainwindowpages.h"
 #include "app/mainwindow/tfrmmain.h"
 #include "core/dmmain.h"
+#include "core/messages.h"
 #include "documents/languagelist.h"
 #include "documents/xmlprogram.h"
 #include "editor/editorsession.h"
@@ -41,6 +45,22 @@ DescriptionLanguages::DescriptionLanguages(TfrmMain &window, MainWindowPages &pa
     column->setFixedWidth(width);
     column->installEventFilter(this);
     watchFields(m_pages.tsEnglish());
+    nameFields(m_pages.tsEnglish(), QString());
+    const QList<QLabel *> labels = m_pages.descriptionLabelList();
+    const QList<QWidget *> english = fieldsOf(m_pages.tsEnglish());
+    for (int i = 0; i < labels.size() && i < english.size(); ++i)
+        labels.at(i)->setBuddy(english.at(i)); // then each tab's own as it is shown
+}
+
+void DescriptionLanguages::nameFields(QWidget *tab, const QString &language)
+{
+    // Said as "Keywords" on the English tab, "Keywords (German)" on another.
+    const QList<QLabel *> labels = m_pages.descriptionLabelList();
+    const QList<QWidget *> fields = fieldsOf(tab);
+    for (int i = 0; i < labels.size() && i < fields.size(); ++i) {
+        const QString words = FieldLabels::spokenText(labels.at(i)->text());
+        fields.at(i)->setAccessibleName(language.isEmpty() ? words : Msg::FieldInLanguage.arg(words, language));
+    }
 }
 
 DescriptionLanguages::~DescriptionLanguages() = default;
@@ -90,7 +110,8 @@ QWidget *DescriptionLanguages::AddLanguageTab(const QString &tabName, bool activ
     const QList<QWidget *> english = fieldsOf(m_pages.tsEnglish());
     for (int i = 0; i < copies.size() && i < english.size(); ++i)
         copies.at(i)->setFont(english.at(i)->font());
-    m_tabs->insertTab(m_tabs->count() - 1, page, tabName);
+    m_tabs->insertTab(m_tabs->count() - 1, page, MainWindowPages::captionOf(tabName));
+    nameFields(page, MainWindowPages::captionOf(tabName));
     m_window.prepareAddedFields(page);
     watchFields(page);
     if (activate)
@@ -176,7 +197,9 @@ void DescriptionLanguages::onCurrentChanged(int index)
     if (page && page == m_pages.tsLanguages()) {
         // The tab only opens the menu; the previous tab stays selected.
         m_tabs->setCurrentWidget(PreviousDescriptionPage ? PreviousDescriptionPage.data() : m_pages.tsEnglish());
-        showMenu(QCursor::pos());
+        // Below its tab, as a tab's menu opens, wherever the pointer is.
+        const QTabBar *bar = m_tabs->tabBar();
+        showMenu(bar->mapToGlobal(bar->tabRect(index).bottomLeft()));
         return;
     }
     if (page)
@@ -238,6 +261,7 @@ void DescriptionLanguages::alignLabels()
     for (int i = 0; i < labels.size() && i < fields.size(); ++i) {
         QLabel *label = labels.at(i);
         QWidget *field = fields.at(i);
+        label->setBuddy(field); // its access key reaches the field of the tab shown
         const int fieldTop = column->mapFrom(page, field->mapTo(page, QPoint(0, 0))).y();
         int y;
         if (qobject_cast<QLineEdit *>(field)) {

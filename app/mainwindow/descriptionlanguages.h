@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QList>
@@ -71,6 +72,9 @@ private:
     void watchFields(QWidget *tab);
     bool tabNameTaken(const QString &tabName) const;
     QList<QWidget *> fieldsOf(QWidget *tab) const;
+    /// The tab's fields named after their labels, with the language's name
+    /// unless it is empty (English).
+    void nameFields(QWidget *tab, const QString &language);
 
     TfrmMain &m_window;
     MainWindowPages &m_pages;

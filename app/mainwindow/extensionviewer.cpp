@@ -1,15 +1,19 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/mainwindow/extensionviewer.h"
 
 #include "app/viewers/desktoplinks.h"
 #include "app/viewers/guardeddocument.h"
 #include "app/widgets/memoedit.h"
 #include "core/dmmain.h"
+#include "core/messages.h"
+#include "core/userdialogs.h"
 #include "kep/extensionform.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
@@ -134,6 +138,19 @@ QString lfToCrLf(QString text)
     return text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
 }
 
+/// What a screen reader says of a control: its name in words, for a radio
+/// button with its value ("Release Kind: Major"), for a button its caption.
+QString accessibleNameOf(const ExtensionControl &control)
+{
+    if (control.kind == Kind::Button && !control.caption.isEmpty())
+        return control.caption;
+    QString words = control.name;
+    words.replace(u'_', u' ');
+    if (control.kind == Kind::Radio && !control.valueAttribute.isEmpty())
+        return Msg::RadioButtonName.arg(words, control.valueAttribute);
+    return words;
+}
+
 /// A control as it prints: its value written out.
 QString printedValue(const ExtensionForm &form, int index)
 {
@@ -159,8 +176,7 @@ QString printedValue(const ExtensionForm &form, int index)
         return value.checked ? QStringLiteral("\u2612") : QStringLiteral("\u2610");
     case Kind::Radio:
         return value.checked ? QStringLiteral("\u25C9") : QStringLiteral("\u25CB");
-    case Kind::Button:
-        return QStringLiteral("[ %1 ]").arg(control.caption);
+    case Kind::Button: // a button does nothing on paper
     case Kind::Hidden:
         break;
     }
@@ -266,6 +282,7 @@ QWidget *ExtensionViewer::createWidget(int index)
     }
     if (!control.name.isEmpty())
         widget->setObjectName(control.name);
+    widget->setAccessibleName(accessibleNameOf(control));
     widget->setProperty(IndexProperty, index);
     widget->resize(preferredSize(widget, control));
     widget->installEventFilter(this);
@@ -287,7 +304,7 @@ void ExtensionViewer::connectWidget(int index, QWidget *widget)
         break;
     case Kind::TextArea: {
         auto *memo = static_cast<MemoEdit *>(widget);
-        connect(memo, &QPlainTextEdit::textChanged, this, [this, index, memo] {
+        connect(memo, &MemoEdit::contentChanged, this, [this, index, memo] {
             if (m_showing)
                 return;
             m_form.setText(index, lfToCrLf(memo->toPlainText()));
@@ -336,7 +353,11 @@ void ExtensionViewer::connectWidget(int index, QWidget *widget)
         break;
     case Kind::Button:
         if (control.inputType == QLatin1String("reset")) {
-            connect(static_cast<QPushButton *>(widget), &QPushButton::clicked, this, [this] {
+            connect(static_cast<QPushButton *>(widget), &QPushButton::clicked, this, [this, index] {
+                // Everything typed on the page would go at once: asked first.
+                const QString caption = m_form.controls().at(index).caption;
+                if (userDialogs().askYesNo(Msg::ExtensionClearFormQuestion.arg(caption)) != UserDialogs::Answer::Yes)
+                    return;
                 m_form.reset();
                 showFormValues();
                 controlEdited();
@@ -357,6 +378,49 @@ void ExtensionViewer::showFormValues()
 {
     for (int i = 0; i < m_widgets.size(); ++i)
         showValue(i);
+    updateRadioTabStops();
+}
+
+QList<int> ExtensionViewer::radioGroup(int index) const
+{
+    QList<int> group;
+    const QList<ExtensionControl> &controls = m_form.controls();
+    for (int i = 0; i < controls.size(); ++i)
+        if (controls.at(i).kind == Kind::Radio && controls.at(i).name == controls.at(index).name)
+            group.append(i);
+    return group;
+}
+
+void ExtensionViewer::updateRadioTabStops()
+{
+    // As in a browser's form, a group is one Tab stop: its checked button,
+    // else its first. The others are reached with the arrow keys.
+    const QList<ExtensionControl> &controls = m_form.controls();
+    for (int i = 0; i < controls.size(); ++i) {
+        if (controls.at(i).kind != Kind::Radio || !controlWidget(i))
+            continue;
+        const QList<int> group = radioGroup(i);
+        int stop = group.first();
+        for (int member : group)
+            if (m_form.value(member).checked)
+                stop = member;
+        controlWidget(i)->setFocusPolicy(i == stop ? Qt::StrongFocus : Qt::ClickFocus);
+    }
+}
+
+bool ExtensionViewer::moveInRadioGroup(int index, int step)
+{
+    const QList<int> group = radioGroup(index);
+    const qsizetype at = group.indexOf(index);
+    if (group.size() < 2 || at < 0)
+        return false;
+    const int target = group.at((at + step + group.size()) % group.size());
+    m_form.setChecked(target, true);
+    showFormValues();
+    if (QWidget *widget = controlWidget(target))
+        widget->setFocus(Qt::TabFocusReason);
+    controlEdited();
+    return true;
 }
 
 void ExtensionViewer::showValue(int index)
@@ -533,6 +597,15 @@ bool ExtensionViewer::eventFilter(QObject *watched, QEvent *event)
         const QVariant index = watched->property(IndexProperty);
         if (index.isValid())
             updatePlaceholderSize(index.toInt());
+    }
+    if (event->type() == QEvent::KeyPress && qobject_cast<QRadioButton *>(watched)) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const int step = key->key() == Qt::Key_Down || key->key() == Qt::Key_Right ? 1
+                         : key->key() == Qt::Key_Up || key->key() == Qt::Key_Left ? -1
+                                                                                   : 0;
+        if (step != 0 && key->modifiers() == Qt::NoModifier
+            && moveInRadioGroup(watched->property(IndexProperty).toInt(), step))
+            return true;
     }
     return QTextBrowser::eventFilter(watched, event);
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QHash>
@@ -66,6 +67,12 @@ private:
     QWidget *createWidget(int index);
     void connectWidget(int index, QWidget *widget);
     void showValue(int index);
+    /// The radio buttons sharing the control's name, in form order.
+    QList<int> radioGroup(int index) const;
+    void updateRadioTabStops();
+    /// Checks the next (step 1) or previous (-1) button of the control's
+    /// group and gives it the keyboard; false when the group has one button.
+    bool moveInRadioGroup(int index, int step);
     void controlEdited();
     void updatePlaceholderSize(int index);
     void placeLater();

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/mainwindow/fieldwidgets.h"
 
 #include "app/widgets/memoedit.h"
@@ -43,7 +44,10 @@ void connectChanges(QWidget *root, const std::function<void(QWidget *)> &changed
             QObject::connect(static_cast<QLineEdit *>(widget), &QLineEdit::textChanged, widget, notify);
             break;
         case Kind::Memo:
-            QObject::connect(static_cast<QPlainTextEdit *>(widget), &QPlainTextEdit::textChanged, widget, notify);
+            if (auto *memo = qobject_cast<MemoEdit *>(widget))
+                QObject::connect(memo, &MemoEdit::contentChanged, widget, notify);
+            else
+                QObject::connect(static_cast<QPlainTextEdit *>(widget), &QPlainTextEdit::textChanged, widget, notify);
             break;
         case Kind::ComboBox:
             QObject::connect(static_cast<QComboBox *>(widget), &QComboBox::currentIndexChanged, widget, notify);

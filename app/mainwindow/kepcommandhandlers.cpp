@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/mainwindow/kepcommandhandlers.h"
 
 #include "app/mainwindow/buildfilebuttons.h"
@@ -8,12 +9,24 @@
 #include "commands/signingcommands.h"
 #include "commands/verifycommands.h"
 
+#include <QAction>
+
 void installKepCommands(TfrmMain &window)
 {
     MainActions &actions = window.actions();
     actions.setHandlers(KepCommands::actions(window));
     actions.setHandlers(VerifyCommands::actions(window));
     actions.setHandlers(BuildCommand::actions(window));
+    // Once Verify Entries or Build has run, every failing field shows its
+    // mark, edited or not.
+    for (const char *checking : {"actionVerifyEntries", "actionBuild"}) {
+        if (QAction *command = actions.action(QString::fromLatin1(checking))) {
+            QObject::connect(command, &QAction::triggered, &window, [w = &window] {
+                w->liveChecks().showAllMarks(LiveChecks::Part::Company);
+                w->liveChecks().showAllMarks(LiveChecks::Part::Program);
+            });
+        }
+    }
     actions.setHandlers(SigningCommands::actions(window));
     (new BuildFileButtons(window))->install(); // owned by the window
 }

@@ -1,4 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/mainwindow/kepextensiontabsheet.h"
+
+#include "app/mainwindow/mainwindowpages.h"
 
 #include "app/mainwindow/extensionviewer.h"
 #include "core/messages.h"
@@ -29,7 +32,7 @@ TKEPExtensionTabSheet *TKEPExtensionTabSheet::AddExtensionPage(QWidget *owner, Q
     auto *page = new TKEPExtensionTabSheet(std::move(extension), owner);
     page->setOnModified(std::move(onModified));
     page->setOnStatusText(std::move(onStatusText));
-    pageSet->addTab(page, caption);
+    pageSet->addTab(page, MainWindowPages::captionOf(caption));
     return page;
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/mainwindow/livechecks.h"
 
 #include "app/mainwindow/fieldmark.h"
@@ -210,8 +211,12 @@ LiveChecks::Reasons LiveChecks::checkProgram()
             addReason(reasons, field, failure.Documentation);
         }
     }
-    for (const ConsistencyIssue &issue : FieldCheck::brokenRules(*program))
-        addReason(reasons, fieldWidget(program->FieldIndex(issue.fieldName), false), issue.message);
+    m_ruleMarked.clear();
+    for (const ConsistencyIssue &issue : FieldCheck::brokenRules(*program)) {
+        QWidget *field = fieldWidget(program->FieldIndex(issue.fieldName), false);
+        addReason(reasons, field, issue.message);
+        m_ruleMarked.insert(field);
+    }
     return reasons;
 }
 
@@ -259,11 +264,43 @@ void LiveChecks::forgetCheckedValues()
 QHash<QWidget *, QString> LiveChecks::marks() const
 {
     Reasons all;
-    for (const QList<Kept> *part : {&m_companyReasons, &m_programReasons})
-        for (const Kept &kept : *part)
-            if (kept.field)
+    const auto collect = [&](const QList<Kept> &part, bool inFull) {
+        for (const Kept &kept : part)
+            if (kept.field && (inFull || m_edited.contains(kept.field) || m_ruleMarked.contains(kept.field)))
                 all.insert(kept.field, kept.reason);
+    };
+    collect(m_companyReasons, m_companyShownInFull);
+    collect(m_programReasons, m_programShownInFull);
     return all;
+}
+
+void LiveChecks::noteEdited(QWidget *field)
+{
+    if (!field || m_edited.contains(field))
+        return;
+    m_edited.insert(field);
+    connect(field, &QObject::destroyed, this, [this, field] { m_edited.remove(field); });
+    // The new mark shows at the next run, after the typing pause.
+}
+
+void LiveChecks::showAllMarks(Part part)
+{
+    (part == Part::Company ? m_companyShownInFull : m_programShownInFull) = true;
+    apply();
+}
+
+void LiveChecks::showEditedMarksOnly(Part part)
+{
+    (part == Part::Company ? m_companyShownInFull : m_programShownInFull) = false;
+    QWidget *company = m_window.pages().tsCompanyInfo();
+    for (auto it = m_edited.begin(); it != m_edited.end();) {
+        const bool ofCompany = company->isAncestorOf(static_cast<const QWidget *>(*it));
+        if (ofCompany == (part == Part::Company))
+            it = m_edited.erase(it);
+        else
+            ++it;
+    }
+    apply();
 }
 
 void LiveChecks::apply()

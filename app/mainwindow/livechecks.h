@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QDateTime>
@@ -5,6 +6,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 
 #include <memory>
@@ -66,8 +68,17 @@ public:
     /// Drops the results kept for unchanged values (for measuring).
     void forgetCheckedValues();
 
-    /// The marked fields and their reasons.
+    /// The marked fields and their reasons. A field is marked once the user
+    /// has edited it, or for every field once its part is shown in full.
     QHash<QWidget *, QString> marks() const;
+
+    /// The user changed this field: its failure shows from now on.
+    void noteEdited(QWidget *field);
+    /// Every failing field of the part shows: a file was opened, or Verify
+    /// Entries or Build has run.
+    void showAllMarks(Part part);
+    /// A new, empty form: only the fields the user edits from now on show.
+    void showEditedMarksOnly(Part part);
 
 private:
     using Reasons = QHash<QWidget *, QString>;
@@ -97,6 +108,12 @@ private:
     bool m_programDirty = true;
     QList<Kept> m_companyReasons;
     QList<Kept> m_programReasons;
+    bool m_companyShownInFull = false;
+    bool m_programShownInFull = false;
+    QSet<const QWidget *> m_edited; // only compared, forgotten when a field goes
+    // Fields a consistency rule marks: a rule fails only on what the user
+    // filled in, so its mark shows at once.
+    QSet<const QWidget *> m_ruleMarked;
     // Tabs whose caption carries a count, with their own caption. Only
     // compared, never followed: a language's tab may be gone.
     QHash<const QWidget *, int> m_countedTabs;

@@ -1,7 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/mainwindow/mainactions.h"
 
 #include "app/resources.h"
 #include "commands/commandguard.h"
+#include "core/messages.h"
 
 #include <QAbstractEventDispatcher>
 #include <QAction>
@@ -63,9 +65,9 @@ const CommandDef Commands[] = {
     {"actionSignKEP",         "&Sign KEP File...",        "", "", "sign"},
     {"actionSignVerify",      "&Verify KEP Signature...", "", "", ""},
     {"actionSpellCheck",      "Spell &Check...",          "F7", "Check spelling", ""},
-    {"actionSpellCheckSetup", "Spell Check &Setup...",    "", "View/change spell check preferences", ""},
+    {"actionSpellCheckSetup", "Spell Check Set&up...",    "", "View/change spell check preferences", ""},
     {"actionOptions",         "&Options...",              "", "View/change language and XML encoding preferences", ""},
-    {"btnSubmit",             "Submit",                   "", "Submit your KEP file to the download sites", ""},
+    {"btnSubmit",             "Su&bmit",                  "", "Submit your KEP file to the download sites", ""},
     // Help
     {"actionHelpContents",    "&Contents",   "F1",     "View help file contents", "help"},
     {"actionShowHints",       "Show &Hints", "",       "Toggle fly-over hints on or off - hints will always show in status bar", "", true},
@@ -75,10 +77,29 @@ const CommandDef Commands[] = {
     {"actionNewsgroup",       "KEP Support &Newsgroup...", "", "Go to KEP support newsgroup with your default newsreader", ""},
     {"actionKEPSites",        "KEP &Sites...", "",     "View ORV list of KEP-enabled web sites", ""},
     {"actionAbout",           "&About...",   "",       "", ""},
+    {"actionAboutQt",         "About &Qt...", "",      "Show the version of Qt, the toolkit Vantrel is built with", ""},
 };
 // clang-format on
 
 constexpr const char *Separator = "|";
+
+/// The standard key of an edit command (Ctrl+Z and so on, as the desktop
+/// has them), else UnknownKey: the table's key holds.
+QKeySequence::StandardKey standardKeyOf(const char *command)
+{
+    const QLatin1String name(command);
+    if (name == QLatin1String("actionEditUndo"))
+        return QKeySequence::Undo;
+    if (name == QLatin1String("actionEditCut"))
+        return QKeySequence::Cut;
+    if (name == QLatin1String("actionEditCopy"))
+        return QKeySequence::Copy;
+    if (name == QLatin1String("actionEditPaste"))
+        return QKeySequence::Paste;
+    if (name == QLatin1String("actionEditSelectAll"))
+        return QKeySequence::SelectAll;
+    return QKeySequence::UnknownKey;
+}
 
 } // namespace
 
@@ -124,8 +145,10 @@ const std::vector<MainActions::MenuItem> &MainActions::menuBarLayout()
 {
     static const std::vector<MenuItem> layout = {
         {"&File", {
-            {"&Company Info", {"actionNewCompany", "actionOpenCompany", "actionSaveCompany", "actionSaveCompanyAs"}},
-            {"&Program Info", {"actionNewProgram", "actionOpenProgram", "actionSaveProgram", "actionSaveProgramAs"}},
+            {"&Company Info", {"actionNewCompany", "actionOpenCompany", "menuCompanyOpen", "actionSaveCompany",
+                               "actionSaveCompanyAs"}},
+            {"&Program Info", {"actionNewProgram", "actionOpenProgram", "menuProgramOpen", "actionSaveProgram",
+                               "actionSaveProgramAs"}},
             "actionSaveAll",
             "|", "actionImportKEP",
             "|", "actionVerifyEntries", "actionGenKEP", "actionGenHTM", "actionBuild",
@@ -146,11 +169,47 @@ const std::vector<MainActions::MenuItem> &MainActions::menuBarLayout()
             "actionHelpContents", "actionShowHints",
             "|", {"&Online Help and Information", {"actionCheckForUpdate", "actionKEPInfo", "actionFindExtensions",
                                                    "actionNewsgroup", "actionKEPSites"}},
-            "|", "actionAbout"}},
+            "|", "actionAbout", "actionAboutQt"}},
     };
     return layout;
 }
 // clang-format on
+
+// One fixed row of four toolbars below the menu bar.
+// clang-format off
+const std::vector<MainActions::ToolBarDef> &MainActions::toolBarLayout()
+{
+    static const std::vector<ToolBarDef> layout = {
+        {"File", "File", Qt::ToolButtonIconOnly, {
+            {"actionSaveAll"}}},
+        {"Company", "Company", Qt::ToolButtonIconOnly, {
+            {nullptr, nullptr, nullptr, "Company:"},
+            {"actionNewCompany"}, {"actionOpenCompany", nullptr, "menuCompanyOpen"},
+            {"actionSaveCompany"}, {"actionSaveCompanyAs"}}},
+        {"Program", "Program", Qt::ToolButtonIconOnly, {
+            {nullptr, nullptr, nullptr, "Program:"},
+            {"actionNewProgram"}, {"actionOpenProgram", nullptr, "menuProgramOpen"},
+            {"actionSaveProgram"}, {"actionSaveProgramAs"}}},
+        {"KEP", "KEP", Qt::ToolButtonTextBesideIcon, {
+            {nullptr, nullptr, nullptr, "KEP:"},
+            {"actionVerifyEntries", "&Verify"}, {"actionGenKEP", "&Generate"}, {"actionSignKEP", "&Sign"},
+            {"|"}, {"actionBuild"}}},
+    };
+    return layout;
+}
+// clang-format on
+
+QStringList MainActions::windowWideCaptions()
+{
+    QStringList captions;
+    for (const MenuItem &top : menuBarLayout())
+        captions.append(QString::fromUtf8(top.text));
+    for (const ToolBarDef &bar : toolBarLayout())
+        for (const ToolBarDef::Item &item : bar.items)
+            if (item.caption)
+                captions.append(QString::fromUtf8(item.caption));
+    return captions;
+}
 
 MainActions::MainActions(QMainWindow &window)
     : QObject(&window)
@@ -160,7 +219,9 @@ MainActions::MainActions(QMainWindow &window)
         auto *command = new Command;
         QAction *action = new QAction(QString::fromUtf8(def.caption), &window);
         action->setObjectName(QString::fromUtf8(def.name));
-        if (*def.key)
+        if (const QKeySequence::StandardKey standard = standardKeyOf(def.name); standard != QKeySequence::UnknownKey)
+            action->setShortcuts(standard); // the desktop's own keys for editing
+        else if (*def.key)
             action->setShortcut(QKeySequence(QString::fromUtf8(def.key)));
         const QString hint = QString::fromUtf8(def.hint);
         action->setToolTip(hint.isEmpty() ? action->iconText() : hint);
@@ -268,6 +329,11 @@ void MainActions::setMenuFiller(const QString &menuName, std::function<void(QMen
     connect(menu, &QMenu::aboutToShow, this, [menu, fill = std::move(fill)] { fill(menu); });
 }
 
+QString MainActions::openCommandOf(const QString &menuName)
+{
+    return menuName == CompanyOpenMenu ? QStringLiteral("actionOpenCompany") : QStringLiteral("actionOpenProgram");
+}
+
 QMenu *MainActions::menu(const QString &menuName) const
 {
     return m_menus.value(menuName);
@@ -290,6 +356,10 @@ bool MainActions::buildMenu(QMenu *menu, const std::vector<MenuItem> &items)
                 entry = sub->menuAction();
             else
                 delete sub;
+        } else if (QMenu *recent = m_menus.value(text); recent && isBuilt(openCommandOf(text))) {
+            // The recent files of the Open button, also as a sub-menu.
+            recent->setTitle(Msg::OpenRecentMenu);
+            entry = recent->menuAction();
         } else if (isBuilt(text)) {
             entry = action(text);
             m_window.addAction(entry); // its shortcut works wherever the focus is
@@ -406,26 +476,7 @@ void MainActions::buildMenusAndToolbars()
             delete menu;
     }
 
-    // One fixed row of four toolbars below the menu bar.
-    // clang-format off
-    const std::vector<ToolBarDef> toolBars = {
-        {"File", "File", Qt::ToolButtonIconOnly, {
-            {"actionSaveAll"}}},
-        {"Company", "Company", Qt::ToolButtonIconOnly, {
-            {nullptr, nullptr, nullptr, "Company:"},
-            {"actionNewCompany"}, {"actionOpenCompany", nullptr, "menuCompanyOpen"},
-            {"actionSaveCompany"}, {"actionSaveCompanyAs"}}},
-        {"Program", "Program", Qt::ToolButtonIconOnly, {
-            {nullptr, nullptr, nullptr, "Program:"},
-            {"actionNewProgram"}, {"actionOpenProgram", nullptr, "menuProgramOpen"},
-            {"actionSaveProgram"}, {"actionSaveProgramAs"}}},
-        {"KEP", "KEP", Qt::ToolButtonTextBesideIcon, {
-            {nullptr, nullptr, nullptr, "KEP:"},
-            {"actionVerifyEntries", "&Verify"}, {"actionGenKEP", "&Generate"}, {"actionSignKEP", "&Sign"},
-            {"|"}, {"actionBuild"}}},
-    };
-    // clang-format on
-    for (const ToolBarDef &definition : toolBars) {
+    for (const ToolBarDef &definition : toolBarLayout()) {
         if (QToolBar *toolBar = buildToolBar(definition)) {
             m_window.addToolBar(Qt::TopToolBarArea, toolBar);
             m_toolBars.append(toolBar);

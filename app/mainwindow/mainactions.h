@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "commands/commandaction.h"
@@ -87,6 +88,11 @@ public:
     /// is about to wait.
     void startIdleUpdates(std::function<void()> extraIdleWork);
 
+    /// The captions whose access keys work from anywhere in the window: the
+    /// menus' and the toolbar buttons' with a caption of their own, whether
+    /// or not their commands are there yet.
+    static QStringList windowWideCaptions();
+
     /// The width the row of toolbars needs to show every button.
     int toolBarRowWidth() const;
 
@@ -100,6 +106,9 @@ private:
     struct ToolBarDef;
 
     static const std::vector<MenuItem> &menuBarLayout();
+    static const std::vector<ToolBarDef> &toolBarLayout();
+    /// The Open command whose drop-down menu menuName is.
+    static QString openCommandOf(const QString &menuName);
 
     /// Adds the built commands of items; false when none was added.
     bool buildMenu(QMenu *menu, const std::vector<MenuItem> &items);

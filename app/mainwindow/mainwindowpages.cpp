@@ -1,9 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/mainwindow/mainwindowpages.h"
 
 #include "app/mainwindow/fieldwidgets.h"
 #include "app/resources.h"
 #include "app/widgets/memoedit.h"
 #include "app/widgets/radiogroup.h"
+#include "core/messages.h"
 #include "documents/vocabularies.h"
 
 #include "ui_buildoptionspage.h"
@@ -15,6 +17,8 @@
 #include "ui_programpage.h"
 #include "ui_webinfopage.h"
 
+#include <QAction>
+#include <QIcon>
 #include <QAbstractItemView>
 #include <QEvent>
 #include <QGridLayout>
@@ -123,6 +127,10 @@ MainWindowPages::MainWindowPages(QWidget *window)
     m_pageControl = new QTabWidget(window);
     m_pageControl->setObjectName(QStringLiteral("PageControl"));
     m_pageControl->setDocumentMode(false);
+    // Every page's tab stays in view: a tab whose count makes the row too
+    // long is shortened, not scrolled away.
+    m_pageControl->setUsesScrollButtons(false);
+    m_pageControl->setElideMode(Qt::ElideRight);
 
     m_company = new QWidget;
     m_uiCompany->setupUi(m_company);
@@ -137,6 +145,7 @@ MainWindowPages::MainWindowPages(QWidget *window)
     m_buildOptions = new QWidget;
     m_uiBuildOptions->setupUi(m_buildOptions);
     setButtonPictures();
+    addShowPasswordButton(m_uiBuildOptions->editBuildPwd);
 
     for (const EditorPage shown : PageTable::pages())
         if (shown != EditorPage::Compatibility)
@@ -189,6 +198,30 @@ std::optional<EditorPage> MainWindowPages::pageOf(const QWidget *widget) const
         if (page(candidate) == widget)
             return candidate;
     return std::nullopt;
+}
+
+void MainWindowPages::addShowPasswordButton(QLineEdit *field)
+{
+    QAction *show = field->addAction(QIcon(QStringLiteral(":/icons/showpassword.svg")), QLineEdit::TrailingPosition);
+    show->setObjectName(QStringLiteral("actionShowBuildPwd"));
+    show->setCheckable(true);
+    show->setText(Msg::ShowPassword);
+    show->setToolTip(Msg::ShowPassword);
+    show->setStatusTip(Msg::ShowPassword);
+    QObject::connect(show, &QAction::toggled, field, [field, show](bool shown) {
+        field->setEchoMode(shown ? QLineEdit::Normal : QLineEdit::Password);
+        const QString hint = shown ? Msg::HidePassword : Msg::ShowPassword;
+        show->setToolTip(hint);
+        show->setStatusTip(hint);
+    });
+}
+
+QString MainWindowPages::captionOf(const QString &elementName)
+{
+    QString caption = elementName;
+    caption.replace(u'_', u' ');
+    caption.replace(u'&', QStringLiteral("&&")); // no access key of its own
+    return caption;
 }
 
 QTabWidget *MainWindowPages::DescriptionPageControl() const { return m_uiDescriptions->DescriptionPageControl; }

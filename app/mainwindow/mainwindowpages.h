@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "editor/pagetable.h"
@@ -66,6 +67,12 @@ public:
 
     // The inner tab control of the Descriptions page.
     QTabWidget *DescriptionPageControl() const;
+    /// A tab's caption for an element name: the words with their spaces
+    /// ("Download_Mirrors" shows as "Download Mirrors").
+    static QString captionOf(const QString &elementName);
+    /// A button in the field that shows the password and hides it again.
+    static void addShowPasswordButton(QLineEdit *field);
+
     QWidget *tsEnglish() const;
     QWidget *tsLanguages() const;
     /// The column of labels left of DescriptionPageControl.

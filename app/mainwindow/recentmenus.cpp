@@ -1,8 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/mainwindow/recentmenus.h"
 
 #include "commands/commandguard.h"
 #include "commands/documentcommands.h"
 #include "editor/recentfiles.h"
+#include "core/dmmain.h"
 #include "core/messages.h"
 
 #include <QAction>
@@ -27,6 +29,16 @@ void addRecentEntries(QMenu *menu, DocumentCommands &documents, const QStringLis
     }
 }
 
+/// The recent files with the current one among them: a file opened at the
+/// start, or saved under a new name, is one the user works with too.
+QStringList withCurrentFile(QStringList entries, Setting::Index current)
+{
+    const QString file = dmMain ? dmMain->Settings().ReadStringSetting(current) : QString();
+    if (!file.isEmpty() && !entries.contains(file))
+        entries.prepend(file);
+    return entries;
+}
+
 } // namespace
 
 QString menuCaption(int index, const QString &text, const QFontMetrics &metrics, int widthPixels)
@@ -40,7 +52,7 @@ QString menuCaption(int index, const QString &text, const QFontMetrics &metrics,
 void fillCompanyOpenMenu(QMenu *menu, DocumentCommands &documents)
 {
     menu->clear();
-    const QStringList entries = documents.companyRecent().entries();
+    const QStringList entries = withCurrentFile(documents.companyRecent().entries(), Setting::LastCompany);
     addRecentEntries(menu, documents, entries, [&documents](const QString &path) { documents.OpenRecentCompany(path); });
     if (entries.isEmpty())
         menu->addAction(Msg::NoRecentFiles)->setEnabled(false);
@@ -57,7 +69,7 @@ void fillProgramOpenMenu(QMenu *menu, DocumentCommands &documents)
         QObject::connect(entry, &QAction::triggered, &documents,
                          CommandGuard::wrap([&documents, name] { documents.OpenRecall(name); }));
     }
-    const QStringList entries = documents.programRecent().entries();
+    const QStringList entries = withCurrentFile(documents.programRecent().entries(), Setting::LastProgram);
     if (!recall.isEmpty() && !entries.isEmpty())
         menu->addSeparator();
     addRecentEntries(menu, documents, entries, [&documents](const QString &path) { documents.OpenRecentProgram(path); });

@@ -1,17 +1,24 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/mainwindow/tfrmmain.h"
 
 #include "app/busycursor.h"
 #include "app/mainwindow/editmenu.h"
 #include "app/mainwindow/extensionpages.h"
+#include "app/mainwindow/kepextensiontabsheet.h"
+#include "app/mainwindow/fieldlabels.h"
 #include "app/mainwindow/fieldwidgets.h"
 #include "app/mainwindow/descriptionlanguages.h"
 #include "app/mainwindow/mainactions.h"
 #include "app/mainwindow/mainwindowpages.h"
 #include "app/docks/previewdock.h"
 #include "app/mainwindow/recentmenus.h"
+#include "app/mainwindow/pagekeys.h"
+#include "app/mainwindow/windowshortcuts.h"
+#include "app/dialogs/tfrmoptions.h"
 #include "app/viewers/reportwindow.h"
 #include "app/resources.h"
 #include "app/widgets/datepicker.h"
+#include "app/widgets/elidedlabel.h"
 #include "app/widgets/widgetfieldcontrol.h"
 #include "commands/commandguard.h"
 #include "commands/documentcommands.h"
@@ -33,15 +40,18 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QScopedValueRollback>
 #include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
 #include <QStatusTipEvent>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 
 namespace {
 
@@ -78,6 +88,9 @@ TfrmMain::TfrmMain(QWidget *parent)
         FieldWidgets::connectChanges(page, [this](QWidget *field) { ProgramInfoChanged(field); });
     connect(m_pages->PageControl(), &QTabWidget::currentChanged, this, [this] { PageControlChange(); });
     qApp->installEventFilter(this);
+    new WindowShortcuts(*this); // owned by the window
+    new PageKeys(*this, m_pages->PageControl(), m_pages->DescriptionPageControl(), m_pages->tsDescriptions(),
+                 m_pages->tsLanguages()); // owned by the window
 
     m_liveChecks = new LiveChecks(*this, this);
     m_typingPause = new QTimer(this);
@@ -97,6 +110,7 @@ TfrmMain::TfrmMain(QWidget *parent)
     // that every button stays on the row.
     connect(m_actions, &MainActions::laidOut, this, &TfrmMain::fitToolBarRow);
     fitToolBarRow();
+    labelFields();
 
     m_actions->startIdleUpdates([this] { updateModifiedIndicator(); });
     // The fields as the window starts with them are checked once.
@@ -164,10 +178,9 @@ void TfrmMain::setupStatusBar()
     m_statusModified->setObjectName(QStringLiteral("pnlModified"));
     m_statusModified->setFixedWidth(ModifiedPanelWidth);
     m_statusModified->setContentsMargins(4, 0, 4, 0);
-    m_statusText = new QLabel(bar);
+    m_statusText = new ElidedLabel(bar); // long hints never widen the window
     m_statusText->setObjectName(QStringLiteral("pnlStatus"));
     m_statusText->setContentsMargins(4, 0, 4, 0);
-    m_statusText->setMinimumWidth(1); // long hints never widen the window
     bar->addWidget(m_statusModified);
     bar->addWidget(m_statusText, 1);
 }
@@ -216,6 +229,7 @@ CommandActions TfrmMain::windowActions()
 {
     return {
         {QStringLiteral("actionExit"), [this] { close(); }},
+        {QStringLiteral("actionAboutQt"), [] { QApplication::aboutQt(); }},
         {QStringLiteral("actionShowHints"),
          [this] {
              setPopupHints(!m_popupHints);
@@ -267,6 +281,25 @@ void TfrmMain::applyMinimumSize()
     setMinimumSize(m_ruleMinimum);
 }
 
+void TfrmMain::labelFields()
+{
+    // The keys of the menus, the page tabs and the toolbar buttons work from
+    // every page; a label's key must not take one of them.
+    QString reserved;
+    for (const QString &caption : MainActions::windowWideCaptions())
+        reserved += FieldLabels::accessKey(caption);
+    for (int i = 0; i < m_pages->PageControl()->count(); ++i)
+        reserved += FieldLabels::accessKey(m_pages->PageControl()->tabText(i));
+    reserved.remove(QChar());
+    for (QWidget *page : m_pages->fixedPages()) {
+        FieldLabels::nameFields(page);
+        FieldLabels::assignAccessKeys(page, reserved);
+    }
+    for (TKEPExtensionTabSheet *extension : m_extensions->pages())
+        if (extension)
+            FieldLabels::nameFields(extension);
+}
+
 void TfrmMain::fitToolBarRow()
 {
     for (QToolBar *bar : m_actions->toolBars())
@@ -314,6 +347,16 @@ void TfrmMain::pourInto(EditorPage page, TXMLFile &document)
     FieldWidgets::restoreLimits(container);
 }
 
+void TfrmMain::documentShown(Part part, bool emptied)
+{
+    UpdateCaption();
+    const LiveChecks::Part checked = part == Part::Company ? LiveChecks::Part::Company : LiveChecks::Part::Program;
+    if (emptied)
+        m_liveChecks->showEditedMarksOnly(checked);
+    else
+        m_liveChecks->showAllMarks(checked);
+}
+
 void TfrmMain::fieldsChanged(Part part)
 {
     if (!m_preview)
@@ -336,12 +379,12 @@ void TfrmMain::RunAutomaticUpdateCheck()
 
 void TfrmMain::ShowStatus(const QString &text)
 {
-    m_statusText->setText(text);
+    m_statusText->setFullText(text);
 }
 
 QString TfrmMain::statusText() const
 {
-    return m_statusText->text();
+    return m_statusText->fullText();
 }
 
 QString TfrmMain::modifiedIndicator() const
@@ -449,11 +492,8 @@ void TfrmMain::ApplyDisplayFont()
     QString name;
     if (!settings().ReadBoolSetting(Setting::DefaultFont))
         name = settings().ReadStringSetting(Setting::DisplayFont);
-    else if (QFontDatabase::families().contains(QStringLiteral("Tahoma"))
-             && !QFontDatabase::writingSystems(QStringLiteral("Tahoma")).isEmpty())
-        name = QStringLiteral("Tahoma");
     else
-        name = font().family();
+        name = TfrmOptions::defaultFaceName();
 
     if (name != m_pages->Company_Name()->font().family()) {
         const auto setFamily = [&name](QWidget *widget) {
@@ -475,6 +515,8 @@ void TfrmMain::CompanyInfoChanged(QWidget *field)
     if (m_loading)
         return;
     SetCompanyModified(true);
+    if (m_liveChecks)
+        m_liveChecks->noteEdited(field);
     ShowFieldCounter(field);
 }
 
@@ -483,6 +525,8 @@ void TfrmMain::ProgramInfoChanged(QWidget *field)
     if (m_loading)
         return;
     SetProgramModified(true);
+    if (m_liveChecks)
+        m_liveChecks->noteEdited(field);
     ShowFieldCounter(field);
 }
 
@@ -621,9 +665,23 @@ void TfrmMain::restorePlacement()
                 placed.moveCenter(primary->availableGeometry().center());
         }
         setGeometry(placed);
+    } else {
+        resize(firstSize());
     }
     if (settings().ReadBool(section, QStringLiteral("Maximized"), false))
         setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+QSize TfrmMain::firstSize() const
+{
+    // Every page tab and every field in view, as far as the screen allows.
+    QTabWidget *tabs = m_pages->PageControl();
+    const int tabRow = tabs->tabBar()->sizeHint().width() + 2 * style()->pixelMetric(QStyle::PM_DefaultFrameWidth) + 8;
+    QSize wanted = sizeHint().expandedTo(minimumSize());
+    wanted.setWidth(qMax(wanted.width(), tabRow + (width() - tabs->width())));
+    if (const QScreen *shown = screen())
+        wanted = wanted.boundedTo(shown->availableGeometry().size()).expandedTo(minimumSize());
+    return wanted;
 }
 
 void TfrmMain::savePlacement()

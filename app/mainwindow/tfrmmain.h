@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "app/mainwindow/livechecks.h"
@@ -12,6 +13,7 @@
 
 class DescriptionLanguages;
 class DocumentCommands;
+class ElidedLabel;
 class ExtensionPages;
 class MainActions;
 class MainWindowPages;
@@ -127,7 +129,9 @@ protected:
     void pourInto(EditorPage page, TXMLFile &document) override;
     /// Restarts the typing pause; the part's checks run when it ends.
     void fieldsChanged(Part part) override;
-    void documentShown(Part) override { UpdateCaption(); }
+    /// The caption follows; a file's every failing field shows its mark, an
+    /// empty form only those the user edits.
+    void documentShown(Part part, bool emptied) override;
     void passwordPlaceChanged() override { showPasswordPlace(); }
 
 private:
@@ -135,11 +139,14 @@ private:
     void setupStatusBar();
     void setupCommands();
     /// The window's actions the window itself handles: actionExit,
-    /// actionShowHints and actionPreview (both with their check marks).
+    /// actionAboutQt, actionShowHints and actionPreview (both with their
+    /// check marks).
     CommandActions windowActions();
     void setupCompanyNotice();
     void applyMinimumSize();
     void fitToolBarRow();
+    /// Accessible names for the fields, access keys for their labels.
+    void labelFields();
     void setHintDuration(QWidget *root);
     void updateLinkStyle();
     void PageControlChange();
@@ -152,6 +159,8 @@ private:
 
     void restorePlacement();
     void savePlacement();
+    /// The size of the first start: every page tab and field in view.
+    QSize firstSize() const;
 
     /// Shows beside the password field where the password is kept.
     void showPasswordPlace();
@@ -170,7 +179,7 @@ private:
     PreviewDock *m_preview = nullptr;
     QTimer *m_typingPause = nullptr;
     QLabel *m_statusModified = nullptr;
-    QLabel *m_statusText = nullptr;
+    ElidedLabel *m_statusText = nullptr;
 
     bool m_popupHints = true;
     bool m_placementRestored = false;

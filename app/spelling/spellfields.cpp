@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/spelling/spellfields.h"
 
 #include "app/mainwindow/descriptionlanguages.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/viewers/helpwindow.h"
 
 #include "app/viewers/desktoplinks.h"
@@ -163,6 +164,16 @@ void HelpWindow::setupToolBar()
         m_findField->selectAll();
     });
     addAction(find);
+    // Closes like other viewer windows: Esc or the desktop's Close key.
+    auto *closeWindow = new QAction(this);
+    closeWindow->setObjectName(QStringLiteral("actionHelpClose"));
+    QList<QKeySequence> closeKeys = QKeySequence::keyBindings(QKeySequence::Close);
+    for (const QKeySequence key : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)})
+        if (!closeKeys.contains(key)) // one key twice would make it ambiguous
+            closeKeys.append(key);
+    closeWindow->setShortcuts(closeKeys);
+    connect(closeWindow, &QAction::triggered, this, &QWidget::close);
+    addAction(closeWindow);
 }
 
 void HelpWindow::showContents(const QString &helpFile)

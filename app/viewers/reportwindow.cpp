@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/viewers/reportwindow.h"
 
 #include "app/dialogs/printsetup.h"
@@ -13,6 +14,7 @@
 #include <QCloseEvent>
 #include <QFontDatabase>
 #include <QKeyEvent>
+#include <QStyle>
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QStatusBar>
@@ -131,10 +133,7 @@ QString ReportWindow::displayFontFamily(const QString &ownFamily)
 {
     if (dmMain && !dmMain->Settings().ReadBoolSetting(Setting::DefaultFont))
         return dmMain->Settings().ReadStringSetting(Setting::DisplayFont);
-    // Installed means the font database knows the family with a script it covers.
-    const QString tahoma = QStringLiteral("Tahoma");
-    if (QFontDatabase::families().contains(tahoma) && !QFontDatabase::writingSystems(tahoma).isEmpty())
-        return tahoma;
+    // The default font is the desktop's, which the window has already.
     return ownFamily;
 }
 
@@ -230,12 +229,37 @@ void ReportWindow::savePlacement() const
     settings.WriteInteger(section, HeightKey, height());
 }
 
+namespace {
+
+void cascadeFromOpenReports(QWidget &report)
+{
+    // A new report never hides an open one exactly: it steps down and right
+    // by a title bar's height until no open report stands at its place.
+    const int step = qMax(24, report.style()->pixelMetric(QStyle::PM_TitleBarHeight));
+    const QWidgetList open = QApplication::topLevelWidgets();
+    QPoint place = report.pos();
+    for (bool taken = true; taken;) {
+        taken = false;
+        for (const QWidget *other : open) {
+            if (other != &report && qobject_cast<const ReportWindow *>(other) && other->isVisible()
+                && other->pos() == place) {
+                place += QPoint(step, step);
+                taken = true;
+            }
+        }
+    }
+    report.move(place);
+}
+
+} // namespace
+
 ReportWindow *ShowReport(const QString &html)
 {
     auto *window = new ReportWindow(html);
     window->setAttribute(Qt::WA_DeleteOnClose);
     // Open reports do not keep the editor running after its main window closed.
     window->setAttribute(Qt::WA_QuitOnClose, false);
+    cascadeFromOpenReports(*window);
     window->show();
     return window;
 }

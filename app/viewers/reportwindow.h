@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "app/dialogs/printsetup.h"
@@ -66,7 +67,7 @@ public:
 
     /// The font family of the report: the display-font rule of the main
     /// window (the setting DisplayFont when DefaultFont is off, else
-    /// "Tahoma" when installed, else ownFamily).
+    /// the desktop's: ownFamily).
     static QString displayFontFamily(const QString &ownFamily);
 
 protected:

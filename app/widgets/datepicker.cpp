@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/widgets/datepicker.h"
 
 #include <QCheckBox>
@@ -24,6 +25,9 @@ DatePicker::DatePicker(QWidget *parent)
     m_dateEdit->setDate(QDate::currentDate());
 
     m_checkBox->setVisible(false);
+    // Not a Tab stop of its own, but a label's access key reaches it: the
+    // focus goes on to the part that can take it.
+    setFocusPolicy(Qt::ClickFocus);
     setFocusProxy(m_dateEdit);
 
     connect(m_dateEdit, &QDateEdit::dateChanged, this, [this](const QDate &date) {
@@ -68,5 +72,8 @@ void DatePicker::setShowCheckBox(bool show)
 
 void DatePicker::updateEnabled()
 {
-    m_dateEdit->setEnabled(!m_showCheckBox || m_checkBox->isChecked());
+    const bool dateOn = !m_showCheckBox || m_checkBox->isChecked();
+    m_dateEdit->setEnabled(dateOn);
+    // While the date is off, the check box is what the keyboard can reach.
+    setFocusProxy(dateOn ? static_cast<QWidget *>(m_dateEdit) : m_checkBox);
 }

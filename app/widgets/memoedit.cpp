@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/widgets/memoedit.h"
 
 #include "documents/languagelist.h"
@@ -19,6 +20,13 @@ MemoEdit::MemoEdit(QWidget *parent)
     document()->setDocumentMargin(0);
     setViewportMargins(0, 0, 0, 0);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    connect(this, &QPlainTextEdit::textChanged, this, [this] {
+        QString text = toPlainText();
+        if (text == m_shownText)
+            return;
+        m_shownText = std::move(text);
+        emit contentChanged();
+    });
 }
 
 void MemoEdit::setVisibleLines(int lines)

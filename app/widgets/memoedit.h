@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QPlainTextEdit>
@@ -38,6 +39,12 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
+signals:
+    /// The text itself changed, by the user or the program. Unlike
+    /// textChanged, a new format (a spelling underline, a re-layout) is no
+    /// change.
+    void contentChanged();
+
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void inputMethodEvent(QInputMethodEvent *event) override;
@@ -51,4 +58,5 @@ private:
     int m_maxLength = 0;
     bool m_acceptsReturn = true;
     int m_visibleLines = 0;
+    QString m_shownText;
 };

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Times vantrel-cli against its floors, one command per process, the two
 sides of each pair alternating run by run, and prints the medians of the
 wall time (and of the CPU time, which a busy machine disturbs less), their

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Load and save of a program document filled to its limits: every field at
 // its input limit and the six description texts in one or in thirty
 // languages, written and read by the editor's own serializer and loader.

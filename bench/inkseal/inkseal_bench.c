@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: GPL-3.0-or-later */
 /* One inkseal call per process, so that a run costs what the editor pays:
  *   inkseal_bench sign KEP OUT PFX PASSWORD
  *   inkseal_bench verify KEP CA_PEM [CRL_PEM]

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Times one inkseal_signfile_pfx / inkseal_verifyfile call per process against
 # `xmlsec1 --sign` / `xmlsec1 --verify` on the same KEP file and PFX, the two
 # alternating run by run, and prints the medians and their ratio

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One KEP file from the shipped example documents, the way Verify Entries
 // and Generate KEP File run it: load the field patterns, validate both
 // documents, compose, write the file, fill and write the HTML page.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How long a refusal of hostile input takes and how much memory the process
 // holds at its peak: a document nested too deep, a million elements, a huge
 // attribute, an entity bomb, a file of 300 MB, and backtracking patterns.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The work of one typing pause, offscreen, on the shipped example and on the
 // scale documents (bench/scale: L description languages besides English and
 // P extension pages of twenty controls, at three sizes):

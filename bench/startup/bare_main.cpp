@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The bare program of the start-up benchmark: Qt Widgets only, a main
 // window with the editor's number of pages, exit at the first idle.
 #include "bench/startup/barewindow.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up to the first idle of the event loop with SplashDelay 0 on the
 // offscreen platform: the editor against a bare Qt program that shows a main
 // window with the same number of pages, both in the same run.

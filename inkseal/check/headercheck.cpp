@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Compiled with -pedantic -Werror only to prove the public header is clean C++.
 #include "inkseal.h"
 

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /*
  * inkseal: adds and checks the enveloped XML signature of a KEP file.
  *

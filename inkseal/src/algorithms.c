@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 #include "inkseal/src/algorithms.h"
 
 #include "inkseal/src/kepdoc.h"

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* Which signature and digest algorithms signing writes and verification accepts. */
 #ifndef INKSEAL_ALGORITHMS_H
 #define INKSEAL_ALGORITHMS_H

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 #include "inkseal/src/certnodes.h"
 
 #include "inkseal/src/lasterror.h"

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* Certificates and revocation lists held in Base64 by XML-DSig elements. */
 #ifndef INKSEAL_CERTNODES_H
 #define INKSEAL_CERTNODES_H

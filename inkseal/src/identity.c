@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 #include "inkseal/src/identity.h"
 
 #include "inkseal/src/certnodes.h"

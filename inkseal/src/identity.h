@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* The identity check: the signing certificate must name the KEP file's publisher. */
 #ifndef INKSEAL_IDENTITY_H
 #define INKSEAL_IDENTITY_H

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* Reading KEP files: the hardened parse and the few elements the library needs. */
 #ifndef INKSEAL_KEPDOC_H
 #define INKSEAL_KEPDOC_H

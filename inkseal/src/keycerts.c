@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 #include "inkseal/src/keycerts.h"
 
 #include "inkseal/src/pemfiles.h"

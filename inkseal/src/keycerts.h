@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* The certificates a signing key carries into the signature's X509Data. */
 #ifndef INKSEAL_KEYCERTS_H
 #define INKSEAL_KEYCERTS_H

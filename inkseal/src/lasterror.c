@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 #include "inkseal/src/lasterror.h"
 
 #include "inkseal/include/inkseal.h"

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* The one process-wide last-error text of the library. */
 #ifndef INKSEAL_LASTERROR_H
 #define INKSEAL_LASTERROR_H

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* The bounds on the files the library reads, the same as the editor's. */
 #ifndef INKSEAL_LIMITS_H
 #define INKSEAL_LIMITS_H

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 #include "inkseal/src/outfile.h"
 
 #include <dirent.h>

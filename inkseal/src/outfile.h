@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* Replacing a file as a whole: a temporary file beside it, renamed over it. */
 #ifndef INKSEAL_OUTFILE_H
 #define INKSEAL_OUTFILE_H

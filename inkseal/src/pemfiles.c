@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 #include "inkseal/src/pemfiles.h"
 
 #include "inkseal/src/limits.h"

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* Trusted certificates and revocation lists found in PEM text among any other bytes. */
 #ifndef INKSEAL_PEMFILES_H
 #define INKSEAL_PEMFILES_H

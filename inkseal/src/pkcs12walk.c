@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 #include "inkseal/src/pkcs12walk.h"
 
 #include "inkseal/src/keycerts.h"

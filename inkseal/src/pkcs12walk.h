@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* Adds the certificates of a PKCS#12 file's key bags to a signing key. */
 #ifndef INKSEAL_PKCS12WALK_H
 #define INKSEAL_PKCS12WALK_H

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* Set-up and tear-down of libxml2, xmlsec and its OpenSSL back end around one call. */
 #ifndef INKSEAL_SESSION_H
 #define INKSEAL_SESSION_H

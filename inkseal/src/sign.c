@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* inkseal_signfile_pfx and inkseal_signfile_key: add the enveloped signature to a KEP file. */
 #include "inkseal/include/inkseal.h"
 

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 #include "inkseal/src/signer.h"
 
 #include "inkseal/src/certnodes.h"

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* Finds the certificate that may have signed, among those the signature carries. */
 #ifndef INKSEAL_SIGNER_H
 #define INKSEAL_SIGNER_H

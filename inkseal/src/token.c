@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 #include "inkseal/src/token.h"
 
 #include "inkseal/src/keycerts.h"

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* A signing key on a PKCS#11 token, named by an RFC 7512 URI, reached through libp11. */
 #ifndef INKSEAL_TOKEN_H
 #define INKSEAL_TOKEN_H

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 #include "inkseal/src/tokensig.h"
 
 #include "inkseal/src/token.h"

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* Signature methods that sign through a key whose private part stays on a token. */
 #ifndef INKSEAL_TOKENSIG_H
 #define INKSEAL_TOKENSIG_H

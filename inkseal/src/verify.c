@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* inkseal_verifyfile: checks the enveloped signature of a KEP file. */
 #include "inkseal/include/inkseal.h"
 

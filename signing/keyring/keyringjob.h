@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // One job of the desktop's keyring (QtKeychain on the Secret Service), in a

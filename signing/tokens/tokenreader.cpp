@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "signing/tokens/tokenreader.h"
 
 #include <libp11.h>

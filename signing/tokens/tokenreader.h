@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The PKCS#11 tokens read through libp11 and p11-kit, in a module of its own

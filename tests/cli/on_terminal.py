@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Runs a command on a pseudo-terminal, types one line when the text
 PROMPT appears, and prints everything the terminal showed; exits with the
 command's status.  on_terminal.py PROMPT LINE COMMAND [ARGS...]"""

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // generate, verify, import and build as a release script runs them: the
 // editor's own commands in a process without a display.
 #include "clirunner.h"
@@ -58,7 +59,11 @@ TEST_F(CliCommands, GeneratesTheShippedExampleWithoutArguments)
 {
     const CliResult result = cli.run({"generate"});
     ASSERT_EQ(result.status, 0) << result.err.constData();
-    EXPECT_TRUE(result.err.isEmpty()) << result.err.constData();
+    // Said on standard error, apart from what the command reports.
+    EXPECT_TRUE(result.errText().startsWith(QStringLiteral("vantrel-cli: no --company and --program given: "
+                                                           "using the shipped example (")))
+        << result.err.constData();
+    EXPECT_TRUE(result.errText().contains(QStringLiteral("orbit-notes.pml)\n"))) << result.err.constData();
     // The name the editor proposes (the example's KEP file address) in the
     // current folder, and the page beside it.
     const QRegularExpression said(QStringLiteral("^KEP file was generated successfully at \"(.+)\"\\.\n"

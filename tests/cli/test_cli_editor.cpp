@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // vantrel-cli writes what the editor writes: the editor's commands run here
 // in-process on its (never shown) window with scripted dialogs, the CLI
 // binary on the same inputs and settings, and the bytes are compared.

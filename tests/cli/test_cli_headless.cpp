@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // vantrel-cli needs no part of a desktop: no Qt GUI library, no platform
 // plugin, no display and no font, as on a build server.
 #include "clirunner.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where vantrel-cli's build takes its password from, with the fake keyring:
 // the Build Options' own (keyring, else settings), then the sources; and
 // the keyring is only ever read.

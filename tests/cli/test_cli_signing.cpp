@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // sign and verify-signature: the signing client without a window, the
 // password sources, and interoperation with xmlsec1.
 #include "clirunner.h"
@@ -230,10 +231,18 @@ TEST_F(CliSigning, BuildSignsWithTheCertificatesOfItsProgramFolder)
         QStringList options;
         std::optional<QString> environment;
         int status;
+        QString said = {}; // what a failed signing says of the password
     };
     const Case cases[] = {
         {"asked for: the environment", EncipherBuildPassword(QStringLiteral("?"), DefaultBuildPasswordKey), {},
          CliPki::Password, 0},
+        {"a wrong password kept: the file is not read, and that is said",
+         EncipherBuildPassword(QStringLiteral("Wr0ng-Secret"), DefaultBuildPasswordKey), {"--password-file", passwordFile},
+         std::nullopt, 1,
+         QStringLiteral("The password came from the Build Options, kept in the settings file; the password file was "
+                        "not read")},
+        {"a wrong password in the environment", EncipherBuildPassword(QStringLiteral("?"), DefaultBuildPasswordKey), {},
+         QStringLiteral("Wr0ng-Secret"), 1, QStringLiteral("The password came from the variable VANTREL_PFX_PASSWORD.")},
         {"kept in the settings, before the environment",
          EncipherBuildPassword(CliPki::Password, DefaultBuildPasswordKey), {}, QStringLiteral("wrong"), 0},
         {"none kept: the password file", QString(), {"--password-file", passwordFile}, std::nullopt, 0},
@@ -256,6 +265,11 @@ TEST_F(CliSigning, BuildSignsWithTheCertificatesOfItsProgramFolder)
                                              + c.options,
                                          env);
         ASSERT_EQ(result.status, c.status) << result.err.constData();
+        if (!c.said.isEmpty()) {
+            EXPECT_TRUE(result.errText().contains(QStringLiteral("Signing failed."))) << result.err.constData();
+            EXPECT_TRUE(result.errText().contains(c.said)) << result.err.constData();
+            EXPECT_FALSE(result.errText().contains(QStringLiteral("Wr0ng-Secret"))) << "never the password itself";
+        }
         if (c.status != 0)
             continue;
         EXPECT_EQ(result.out, "KEP file successfully built.\n");

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command line itself: --help, --version and bad usage.
 #include "clirunner.h"
 
@@ -35,6 +36,30 @@ TEST(CliUsage, HelpDocumentsEveryCommandAndOption)
     }
 }
 
+TEST(CliUsage, HelpAfterACommandIsThatCommandsPart)
+{
+    const CliRunner cli;
+    const struct {
+        QStringList arguments;
+        const char *usage;
+        const char *option;
+    } cases[] = {
+        {{"sign", "--help"}, "Usage: vantrel-cli [--settings FILE] sign KEP.xml (--pfx FILE.pfx", "--password-file FILE"},
+        {{"verify", "-h"}, "Usage: vantrel-cli [--settings FILE] verify [--company C.cml", "--spelling"},
+        {{"verify-signature", "--help"}, "Usage: vantrel-cli [--settings FILE] verify-signature KEP.xml", "--crl FILE"},
+    };
+    for (const auto &c : cases) {
+        const CliResult result = cli.run(c.arguments);
+        const std::string label = c.arguments.join(' ').toStdString();
+        EXPECT_EQ(result.status, 0) << label;
+        const QString help = result.outText();
+        EXPECT_TRUE(help.startsWith(QString::fromLatin1(c.usage))) << label << "\n" << qPrintable(help);
+        EXPECT_TRUE(help.contains(QString::fromLatin1(c.option))) << label;
+        EXPECT_FALSE(help.contains(QStringLiteral("Exit status"))) << label << ": only the command's part";
+        EXPECT_FALSE(help.contains(QStringLiteral("\n  import KEP.xml"))) << label;
+    }
+}
+
 TEST(CliUsage, VersionShowsTheEditorsVersionStrings)
 {
     const CliRunner cli;
@@ -43,6 +68,11 @@ TEST(CliUsage, VersionShowsTheEditorsVersionStrings)
     EXPECT_TRUE(result.err.isEmpty());
     EXPECT_EQ(result.outText().section(QLatin1Char('\n'), 0, 1),
               QStringLiteral("vantrel-cli (Vantrel) 3.1.1.50\nFile version 3.1.1.50, KEP format 3.11"));
+    // The licences: the programs' and the signing library's.
+    EXPECT_TRUE(result.outText().contains(QStringLiteral("GNU GPL, version 3 or later"))) << result.out.constData();
+    EXPECT_TRUE(result.outText().contains(QStringLiteral("License GPLv3+"))) << result.out.constData();
+    EXPECT_TRUE(result.outText().contains(QStringLiteral("inkseal is under the MIT license"))) << result.out.constData();
+    EXPECT_FALSE(result.outText().contains(QStringLiteral("All rights reserved")));
     // It reads no settings: a missing settings file given with it is no error.
     EXPECT_EQ(cli.run({QStringLiteral("--settings"), QStringLiteral("missing.ini"), QStringLiteral("--version")})
                   .status,

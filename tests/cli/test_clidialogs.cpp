@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The questions of a command on the command line: answered in advance by
 // the command's arguments, or else with their safe answer; either way the
 // question is printed with the answer taken, on standard error.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Build: verify, generate and sign by the Build Options, over the real
 // signing library with a PKI made at test time.
 #include "commandstest.h"

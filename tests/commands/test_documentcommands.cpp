@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The document commands on the editor session: saving to the default
 // names, the questions and their order, blank names, the recent and recall
 // lists, opening with its adjustments, and what a save keeps of an opened file.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Generate KEP File and Generate HTML File on the editor session.
 #include "commandstest.h"
 

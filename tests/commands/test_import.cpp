@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Import KEP file on the editor session.
 #include "commandstest.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rules of the KEP file commands that need no window.
 #include "commands/kepcommands.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sign, Verify and Build's signing step over the real signing library,
 // with a PKI made at test time as the program folder's trusted certificates.
 #include "commandstest.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The spell check run without the window: fields as text, the user's
 // decisions scripted, on the small fixture dictionaries of the engine's tests.
 #include "commands/spellcheck.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Verify Entries: the report line by line, both modes, and the failures.
 #include "commandstest.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command guard turns every error of a command into one error box.
 #include "scripteddialogs.h"
 

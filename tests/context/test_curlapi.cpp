@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libcurl is opened at run time: a start that fetches nothing never loads it,
 // and a library that cannot be opened is a fetch error, not a crash.
 #include "httptestserver.h"

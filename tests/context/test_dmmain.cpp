@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The application context: folders, version strings, the settings file it
 // opens and ShellOpen.
 #include "isolatedhome.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings file: reading, write-through, order, names, bad lines, mode
 // and refused writes.
 #include "core/messages.h"

@@ -1,9 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Qt dialogs on the offscreen platform: icons, buttons and answers of
 // the message boxes, file dialog set-up, the masked password prompt.
 #include "app/dialogs/qtuserdialogs.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QFile>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -96,6 +98,41 @@ TEST(QtUserDialogsTest, MessageBoxesHaveTheButtonsAndIconsOfTheirKind)
         EXPECT_EQ(seen.text, text) << c.name;
         EXPECT_EQ(seen.title, QStringLiteral("Vantrel")) << c.name;
     }
+}
+
+TEST(QtUserDialogsTest, AWarningKeepsItsReasonBehindDetails)
+{
+    QtUserDialogs dialogs;
+    QString detailed;
+    QString text;
+    onNextDialog([&](QWidget *widget) {
+        auto *box = qobject_cast<QMessageBox *>(widget);
+        ASSERT_NE(box, nullptr);
+        text = box->text();
+        detailed = box->detailedText();
+        box->button(QMessageBox::Ok)->click();
+    });
+    dialogs.warning(QStringLiteral("Plain words."), QStringLiteral("Failed to execute child process"));
+    EXPECT_EQ(text, QStringLiteral("Plain words."));
+    EXPECT_EQ(detailed, QStringLiteral("Failed to execute child process"));
+}
+
+TEST(QtUserDialogsTest, WithoutABrowserALinkSaysSoInABox)
+{
+    const QTemporaryDir emptyPath;
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(emptyPath.path()));
+    qunsetenv("BROWSER");
+    QtUserDialogs dialogs;
+    UserDialogs *previous = setUserDialogs(&dialogs);
+    Seen seen;
+    answerBox(&seen, QMessageBox::Ok);
+    openOnDesktop(QStringLiteral("https://www.example.org/kep"));
+    setUserDialogs(previous);
+    qputenv("PATH", path);
+    EXPECT_EQ(seen.icon, QMessageBox::Warning);
+    EXPECT_TRUE(seen.text.contains(QStringLiteral("No web browser could be found to open https://www.example.org/kep")))
+        << qPrintable(seen.text);
 }
 
 TEST(QtUserDialogsTest, PasswordPromptIsMasked)

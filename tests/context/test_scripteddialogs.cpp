@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The scripted dialog fake must fail a test on every dialog it was not told of.
 #include "scripteddialogs.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saves one kind of file once, with one of two contents, and prints each
 // step of the save as "step NAME". When STEPSTOP_AT names a step, it prints
 // "at NAME" there instead and waits to be killed. The signed file is

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: GPL-3.0-or-later */
 /* Stops a save at its named steps in programs that the crash tests cannot
  * hook from inside (vantrel-cli, the signing library's own writer): loaded
  * with LD_PRELOAD, it stands in for fsync() and rename(). A save into the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saves survive a kill at any step. Each writer (a program file, a KEP file,
 // its HTML page, the settings file, a signed file, vantrel-cli's report)
 // saves once and is stopped at each named step of its save, then killed

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The example files shipped in data/examples/ must look exactly as the
 // editor itself writes them, so that opening and saving one changes nothing.
 #include "documents/xmlcompany.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The page table against the main window's Designer forms, read as files:
 // a field control added to, renamed in or moved within a form without the
 // table (or the other way round) fails here by its name, before any window

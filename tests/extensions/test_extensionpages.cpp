@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "installedfonts.h"
 #include "redroutes.h"
 #include "app/mainwindow/extensionpages.h"
@@ -23,9 +24,11 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScrollBar>
 #include <QStandardPaths>
 #include <QTabWidget>
+#include <QTest>
 #include <QTextDocument>
 
 namespace {
@@ -99,7 +102,7 @@ TEST_F(ExtensionPagesTest, PagesOfBothFoldersByNameWithoutReservedUntitledAndTak
     for (int i = 0; i < pages().PageControl()->count(); ++i)
         if (qobject_cast<TKEPExtensionTabSheet *>(pages().PageControl()->widget(i)))
             tabs << pages().PageControl()->tabText(i);
-    EXPECT_EQ(tabs, QStringList({"alpha", "beta", "gamma"}));
+    EXPECT_EQ(tabs, QStringList({"alpha", "beta", "gamma"})); // an element name shows with spaces for "_"
     EXPECT_EQ(window->extensionPages().sectionNames(), QStringList({"alpha_Section", "beta_Section", "gamma_Section"}));
     EXPECT_TRUE(page("alpha")->IncludeCheckBox()->isChecked());
     EXPECT_EQ(page("alpha")->IncludeCheckBox()->text(), "Include this Extension into KEP File");
@@ -329,7 +332,10 @@ TEST_F(ExtensionPagesTest, APageLoadsNothingButItsImagesOverHttp)
 
 TEST_F(ExtensionPagesTest, PrintingShowsTheTypedValuesAndIsOnlyForExtensionPages)
 {
-    writeFile(userFolder() + "Download_Mirrors.htm", kMirrorsPage);
+    // A button does nothing on paper: it is left out.
+    QByteArray withButton = kMirrorsPage;
+    withButton.replace("</form>", "<p><input type=reset name=Mirrors_Reset value=\"Clear the form\"></p></form>");
+    writeFile(userFolder() + "Download_Mirrors.htm", withButton);
     startWindow();
     QAction *print = window->actions().action(QStringLiteral("actionPrintExtension"));
     ASSERT_NE(print, nullptr);
@@ -362,6 +368,54 @@ TEST_F(ExtensionPagesTest, PrintingShowsTheTypedValuesAndIsOnlyForExtensionPages
     EXPECT_TRUE(text.contains("https://typed.example/value.zip")) << qPrintable(text);
     EXPECT_TRUE(text.contains("Asia")) << qPrintable(text);
     EXPECT_TRUE(text.contains(QStringLiteral("\u2612"))) << qPrintable(text); // the checked box
+    EXPECT_FALSE(text.contains("Clear the form")) << qPrintable(text);
+}
+
+TEST_F(ExtensionPagesTest, ARadioGroupIsOneTabStopMovedWithTheArrowKeysAndClearingAsksFirst)
+{
+    for (const char *shipped : {"Download_Mirrors.htm", "Release_Notes.htm"})
+        writeFile(exeFolder() + QLatin1String(shipped),
+                  readFile(QStringLiteral(VANTREL_SOURCE_DIR "/data/extensions/") + QLatin1String(shipped)));
+    startWindow();
+    window->show();
+    QApplication::setActiveWindow(window.get());
+    TKEPExtensionTabSheet *notes = page("Release_Notes");
+    window->showPage(notes);
+    const QList<QRadioButton *> kinds = notes->Viewer()->findChildren<QRadioButton *>();
+    ASSERT_EQ(kinds.size(), 3);
+    const auto tabStops = [&kinds] {
+        QList<int> stops;
+        for (int i = 0; i < kinds.size(); ++i)
+            if (kinds.at(i)->focusPolicy() & Qt::TabFocus)
+                stops.append(i);
+        return stops;
+    };
+    EXPECT_EQ(tabStops(), QList<int>{1}); // "Minor", the checked one
+
+    window->SetProgramModified(false);
+    kinds.at(1)->setFocus();
+    QTest::keyClick(kinds.at(1), Qt::Key_Down);
+    EXPECT_TRUE(kinds.at(2)->isChecked());
+    EXPECT_FALSE(kinds.at(1)->isChecked());
+    EXPECT_TRUE(kinds.at(2)->hasFocus());
+    EXPECT_EQ(tabStops(), QList<int>{2});
+    EXPECT_TRUE(window->ProgramModified());
+    QTest::keyClick(kinds.at(2), Qt::Key_Right); // round to the first
+    EXPECT_TRUE(kinds.at(0)->isChecked());
+    QTest::keyClick(kinds.at(0), Qt::Key_Tab); // out of the group at once
+    EXPECT_EQ(qobject_cast<QRadioButton *>(QApplication::focusWidget()), nullptr);
+
+    // Clearing the page asks; No keeps what was typed.
+    TKEPExtensionTabSheet *mirrors = page("Download_Mirrors");
+    window->showPage(mirrors);
+    auto *url = control<QLineEdit>(mirrors, "Mirror1_URL");
+    auto *clear = control<QPushButton>(mirrors, "Mirrors_Reset");
+    url->setText(QStringLiteral("https://mirror.example/a.zip"));
+    for (const auto answer : {UserDialogs::Answer::No, UserDialogs::Answer::Yes}) {
+        dialogs.expectYesNo("Clear the page?", answer);
+        clear->click();
+        EXPECT_EQ(url->text().isEmpty(), answer == UserDialogs::Answer::Yes);
+    }
 }
 
 TEST_F(ExtensionPagesTest, FormFieldsTakeTheDisplayFontAndComeInFormOrder)

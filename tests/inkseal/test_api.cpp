@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The library's boundary: exported symbols and the last-error buffer.
 #include "inksealtesting.h"
 #include "testpki.h"

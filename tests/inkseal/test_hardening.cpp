@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Hostile and forged files: planted certificates, bare keys, partial references,
 // decoy names and external entities.
 #include "inksealtesting.h"

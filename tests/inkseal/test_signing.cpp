@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Signing: the signature written, its round trip, passwords, identity and output safety.
 #include "inksealtesting.h"
 #include "testpki.h"

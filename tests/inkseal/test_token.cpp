@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Signing with a key on a PKCS#11 token: SoftHSM2 made per test, its keys and
 // certificates imported from the test PKI; the peer tool checks the results.
 #include "inksealtesting.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Verification: tampering, trust, revocation, the trusted-certificate file and the peer tool.
 #include "inksealtesting.h"
 #include "testpki.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build into a temporary prefix with `cmake --install` and uses
 # the installation as a user and a release tool would: the installed
 # vantrel-cli on the installed example from another folder, vantrel

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The KEP commands as the window runs them: from its actions, and on its
 // description language tabs.
 #include "kepwindowtest.h"

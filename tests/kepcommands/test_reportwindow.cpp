@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The report window: what it loads (nothing), links, keys, placement.
 #include "installedfonts.h"
 #include "redroutes.h"
@@ -198,6 +199,18 @@ TEST_F(ReportWindowTest, SeveralWindowsWithRememberedPlacementAndFont)
     EXPECT_EQ(third->size(), QSize(600, 400));
     EXPECT_EQ(third->pos(), QPoint(40, 50));
     EXPECT_FALSE(third->testAttribute(Qt::WA_QuitOnClose));
+}
+
+TEST_F(ReportWindowTest, ANewReportNeverOpensExactlyOnTopOfAnOpenOne)
+{
+    ReportWindow *first = show("<p>first</p>");
+    ReportWindow *second = show("<p>second</p>");
+    ReportWindow *third = show("<p>third</p>");
+    EXPECT_NE(second->pos(), first->pos());
+    EXPECT_NE(third->pos(), first->pos());
+    EXPECT_NE(third->pos(), second->pos());
+    EXPECT_GT(second->pos().x(), first->pos().x());
+    EXPECT_GT(second->pos().y(), first->pos().y());
 }
 
 TEST_F(ReportWindowTest, HeadingsStandOnTheirOwnLines)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The keyring as the editor and vantrel-cli meet it: a real Secret Service
 // (gnome-keyring-daemon with a throw-away keyring), a service that never
 // answers, and no session bus at all. with_session_bus.sh sets up the bus;

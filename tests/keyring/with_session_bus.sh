@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs a test on a session bus of its own, in a throw-away home:
 #   with_session_bus.sh keyring TEST...  a gnome-keyring-daemon serves the
 #                                        Secret Service, its login keyring

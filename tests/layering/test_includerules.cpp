@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Each folder's sources include only the project headers of the floors it
 // stands on; the rules are read against the sources themselves.
 #include <QDir>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Input past the limits of what Vantrel reads: a document nested too deep,
 // one with a million elements, a file of hundreds of megabytes, a huge
 // attribute or text, an entity expansion bomb, and a pattern that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The browse buttons of the Build Options page, on the main window offscreen.
 #include "app/mainwindow/buildfilebuttons.h"
 

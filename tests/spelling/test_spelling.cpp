@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The spell-checking engine: word splitting with the options, the checker
 // on small fixture dictionaries, the user's files, the CLI's report lines.
 #include "core/vantrelerror.h"

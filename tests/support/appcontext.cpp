@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every document template names the editor's version, which the application
 // context holds; the test binaries that build documents create one context
 // for the whole run (vantrel_add_test(... APP_CONTEXT)).

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: GPL-3.0-or-later */
 /* A PKCS#11 module for tests: SoftHSM2 behind it, with the faults a real
  * token shows and SoftHSM2 does not, chosen by FAULTY_TOKEN:
  *   final-try  the token reports that one PIN try is left

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The update check: CompareVersions by its field rule, the update address
 // from the UpdateHost setting, and whole checks, manual and automatic,
 // against a real HTTP server on 127.0.0.1.

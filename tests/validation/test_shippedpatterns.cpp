@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The field patterns the editor ships (data/kep_spec.xml) against the
 // documents, the lists of the program page and the input limits.
 #include "specfile.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Qt widget adapters: each widget kind bound to document fields on
 // offscreen widgets, and our own date picker and radio group.
 #include "dayspan.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The build password on the main window: kept in the keyring, an older
 // settings value moved there at the next save, the fallback to the settings
 // file while no keyring answers, and the note beside the field.
@@ -77,7 +78,7 @@ TEST_F(BuildPasswordTest, WithoutAKeyringTheSettingsKeepItAndTheUserIsToldOnce)
     const QString file = path(QStringLiteral("orbit.pml"));
 
     ASSERT_EQ(docs().SaveProgram(file, false), SaveResult::Saved);
-    EXPECT_EQ(dialogs.messages(), QStringList{Msg::KeyringUnreachable.arg(FakePasswordStore::UnreachableDetail)});
+    EXPECT_EQ(dialogs.messages(), QStringList{Msg::KeyringUnreachable + QStringLiteral("\r\n\r\n") + FakePasswordStore::UnreachableDetail});
     // Below eight bytes the stored form is the password's plain Base64.
     EXPECT_EQ(settings().ReadString(QStringLiteral("Orbit"), QStringLiteral("_BuildPFXPwd")), QStringLiteral("c2VjcmV0"));
     EXPECT_EQ(place()->text(), InSettings);
@@ -93,4 +94,17 @@ TEST_F(BuildPasswordTest, WithoutAKeyringTheSettingsKeepItAndTheUserIsToldOnce)
     EXPECT_TRUE(place()->isHidden());
     password()->setText(QStringLiteral("x"));
     EXPECT_FALSE(place()->isHidden());
+}
+
+TEST_F(BuildPasswordTest, StartingOnAProgramWithoutAKeyringSaysNothing)
+{
+    keyring().unreachable = true;
+    const QString file = programFile(QStringLiteral("Orbit"));
+    writeFile(iniFile, QStringLiteral("[Defaults]\nAutoUpdate=0\nSplashDelay=0\nLastProgram=%1\n").arg(file).toUtf8());
+    startWindow(); // ScriptedDialogs fails the test on any message
+    EXPECT_EQ(window->programName(), QStringLiteral("Orbit"));
+    EXPECT_EQ(place()->text(), InSettings);
+    // A save without a password keeps none, so there is nothing to say either.
+    ASSERT_EQ(docs().SaveProgram(file, false), SaveResult::Saved);
+    EXPECT_TRUE(dialogs.messages().isEmpty()) << qPrintable(dialogs.messages().join(u'\n'));
 }

@@ -1,9 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editor's command line: what it asks for, and the files a file manager
 // hands over, each opened as its kind.
 #include "app/editorcommandline.h"
 #include "windowfixture.h"
 
 #include <QDir>
+#include <QProcess>
 
 namespace {
 
@@ -49,6 +51,38 @@ TEST(EditorCommandLine, ArgumentsAskForHelpVersionOrFiles)
             EXPECT_EQ(request.files, c.files) << label;
         EXPECT_EQ(request.badOption, c.badOption) << label;
     }
+}
+
+TEST(EditorCommandLine, QtsOwnOptionsAreLeftToQtTheRestIsOurs)
+{
+    const struct {
+        QStringList arguments;
+        QStringList ours;
+    } cases[] = {
+        {{"-platform", "offscreen", "a.cml"}, {"a.cml"}},
+        {{"--platform", "xcb", "-style=fusion", "-reverse", "b.pml"}, {"b.pml"}},
+        {{"-qwindowgeometry", "640x480+0+0", "--bogus"}, {"--bogus"}},
+        {{"-reverse=1", "-stylish"}, {"-reverse=1", "-stylish"}}, // not Qt's
+        {{"--", "-platform", "x"}, {"--", "-platform", "x"}},      // after "--" only files
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(EditorCommandLine::withoutQtOptions(c.arguments), c.ours) << c.arguments.join(u' ').toStdString();
+}
+
+TEST(EditorCommandLine, AnUnknownOptionIsReportedBeforeThePlatformStarts)
+{
+    // No display and no platform: the answer must come before Qt needs one.
+    QProcess editor;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char *variable : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+        environment.remove(QString::fromLatin1(variable));
+    editor.setProcessEnvironment(environment);
+    editor.start(QStringLiteral(VANTREL_BIN_DIR "/vantrel"), {QStringLiteral("--bogus")});
+    ASSERT_TRUE(editor.waitForFinished(30000));
+    EXPECT_EQ(editor.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(editor.exitCode(), 2);
+    EXPECT_EQ(QString::fromUtf8(editor.readAllStandardError()).trimmed(),
+              QStringLiteral("vantrel: unknown option --bogus; see vantrel --help"));
 }
 
 TEST(EditorCommandLine, KindFollowsTheExtension)

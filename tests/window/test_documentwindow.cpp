@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the window shows of the document commands: the Program Open
 // button's menu, the caption and the commands' states after an open, the
 // field a refused save points to, and a language's kept texts once its tab

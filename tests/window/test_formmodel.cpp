@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The headless editor's form model against the real window: every field
 // control of every page, with the same name, Tag, kind, items, input limit
 // and start state, and the same language tabs, so that the Designer forms

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The help window: Help: Contents shows the manual at its beginning with its
 // headings as contents, moves within it with back and forward, finds text,
 // hands only web links to the desktop and loads nothing from outside its
@@ -133,6 +134,19 @@ TEST_F(HelpWindowTest, OpensAtTheBeginningWithTheHeadingsAsContents)
     EXPECT_EQ(openHelp(), help);
     EXPECT_EQ(help->browser()->verticalScrollBar()->value(), 0);
     EXPECT_EQ(window->findChildren<HelpWindow *>().size(), 1);
+}
+
+TEST_F(HelpWindowTest, EscapeAndCtrlWCloseIt)
+{
+    writeManual();
+    for (const QKeyCombination key : {QKeyCombination(Qt::Key_Escape), Qt::CTRL | Qt::Key_W}) {
+        HelpWindow *help = openHelp();
+        ASSERT_NE(help, nullptr);
+        QApplication::setActiveWindow(help);
+        help->browser()->setFocus();
+        QTest::keyClick(help->browser(), key.key(), key.keyboardModifiers());
+        EXPECT_FALSE(help->isVisible()) << QKeySequence(key).toString().toStdString();
+    }
 }
 
 TEST_F(HelpWindowTest, FindsTextRoundThePageAndSaysWhenItIsMissing)

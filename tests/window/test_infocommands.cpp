@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The commands around the program itself as the window runs them: the
 // weekly update check at start-up, Check for Update..., the publisher's
 // pages, the About window, and where each command stands in the menus.
@@ -154,7 +155,7 @@ TEST_F(InfoCommandsTest, CommandsStandInTheirMenusWithTheirCaptionsKeysAndHints)
         const char *hint;
     } commands[] = {
         {"actionOptions", "&Options...", "View/change language and XML encoding preferences"},
-        {"btnSubmit", "Submit", "Submit your KEP file to the download sites"},
+        {"btnSubmit", "Su&bmit", "Submit your KEP file to the download sites"},
         {"actionShowHints", "Show &Hints", "Toggle fly-over hints on or off - hints will always show in status bar"},
         {"actionCheckForUpdate", "Check for &Update...", "Query ORV web site for current version information"},
         {"actionKEPInfo", "KEP &Info...", "Visit KEP home page"},
@@ -175,8 +176,9 @@ TEST_F(InfoCommandsTest, CommandsStandInTheirMenusWithTheirCaptionsKeysAndHints)
 
     // The menu bar, top to bottom; Print Extension Page joins once extension
     // pages can be printed.
-    QStringList file{"&Company Info [&New,&Open...,&Save,S&ave As...]",
-                     "&Program Info [&New,&Open...,&Save,S&ave As...]",
+    // The recent lists fill themselves as they open: empty until then.
+    QStringList file{"&Company Info [&New,&Open...,Open &Recent [],&Save,S&ave As...]",
+                     "&Program Info [&New,&Open...,Open &Recent [],&Save,S&ave As...]",
                      "&Save All", "|", "&Import KEP file...", "|", "&Verify Entries...", "&Generate KEP File...",
                      "Generate &HTML File...", "&Build"};
     if (window->actions().isBuilt(QStringLiteral("actionPrintExtension")))
@@ -197,11 +199,11 @@ TEST_F(InfoCommandsTest, CommandsStandInTheirMenusWithTheirCaptionsKeysAndHints)
               QStringList({"&Contents", "Show &Hints", "|",
                            "&Online Help and Information [Check for &Update...,KEP &Info...,"
                            "&Find Available Extensions...,KEP Support &Newsgroup...,KEP &Sites...]",
-                           "|", "&About..."}));
+                           "|", "&About...", "About &Qt..."}));
     QMenu *tools = topMenu(QStringLiteral("&Tools"));
     ASSERT_NE(tools, nullptr);
     EXPECT_EQ(entries(tools), QStringList({"&Sign KEP File...", "&Verify KEP Signature...", "|", "Spell &Check...",
-                                           "Spell Check &Setup...", "|", "Submit", "|", "&Options..."}));
+                                           "Spell Check Set&up...", "|", "Su&bmit", "|", "&Options..."}));
 }
 
 TEST_F(InfoCommandsTest, AboutShowsTheVersionsTheCopyrightAndTheCreditsAsLinks)
@@ -265,7 +267,7 @@ TEST_F(InfoCommandsTest, AboutCommandShowsTheOwnVersionsCentredOnTheWindow)
         EXPECT_EQ(about->form().lblProductVersion->text(), QStringLiteral("Vantrel 3.1.1.50"));
         EXPECT_EQ(about->form().lblKEPVersion->text(), QStringLiteral("3.11"));
         EXPECT_EQ(about->form().lblCopyright->text(),
-                  QStringLiteral("Copyright \u00a9 2026 Vantrel Project\nAll rights reserved"));
+                  QStringLiteral("Copyright \u00a9 2026 Vantrel Project\nFree software under the GNU GPL, version 3 or later"));
         EXPECT_LE((about->frameGeometry().center() - window->frameGeometry().center()).manhattanLength(), 4);
         about->form().btnOK->click();
     });

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which links reach the desktop, in every place that hands one on: an
 // extension page, the preview, a validation report, the help window, the
 // Web Info link buttons and the update check's download. One table of

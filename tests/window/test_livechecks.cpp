@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The checks while typing: marks and tab counts after the typing pause,
 // their hints and status text, the consistency rules, the option, and
 // that verification and its flag are left alone.
@@ -154,6 +155,39 @@ TEST_F(LiveChecksTest, AnOpenedProgramIsCheckedWithoutTyping)
 
     window->ClearProgramFields();
     QTRY_COMPARE_WITH_TIMEOUT(FieldMark::of(pages().Program_Version()), nullptr, Settle);
+}
+
+
+TEST_F(LiveChecksTest, ANewFormShowsOnlyTheFieldsTheUserEdited)
+{
+    writeFile(exeFolder() + QStringLiteral("kep_spec.xml"),
+              R"(<KEP_Specification><Fields>
+  <Field><Name>Company_Name</Name><RegEx>^.+$</RegEx><RegExDocumentation>Required</RegExDocumentation></Field>
+  <Field><Name>Program_Name</Name><RegEx>^.+$</RegEx><RegExDocumentation>Required</RegExDocumentation></Field>
+  <Field><Name>Program_Version</Name><RegEx>^.+$</RegEx><RegExDocumentation>Required</RegExDocumentation></Field>
+</Fields></KEP_Specification>)");
+    startWindow();
+    window->show();
+    QTest::qWait(TfrmMain::TypingPauseMs * 3);
+    EXPECT_TRUE(window->liveChecks().marks().isEmpty());
+    EXPECT_EQ(tabText(pages().tsCompanyInfo()), QStringLiteral("&Company Info"));
+
+    // Typed and emptied again: that one field shows, the others wait.
+    retype(pages().Program_Name(), QStringLiteral("x"));
+    pages().Program_Name()->clear();
+    QTRY_VERIFY_WITH_TIMEOUT(FieldMark::of(pages().Program_Name()), Settle);
+    EXPECT_EQ(FieldMark::of(pages().Program_Version()), nullptr);
+    EXPECT_EQ(FieldMark::of(pages().Company_Name()), nullptr);
+
+    // Verification shows every failing field; a new program forgets again.
+    window->liveChecks().showAllMarks(LiveChecks::Part::Company);
+    window->liveChecks().showAllMarks(LiveChecks::Part::Program);
+    EXPECT_TRUE(FieldMark::of(pages().Program_Version()));
+    EXPECT_TRUE(FieldMark::of(pages().Company_Name()));
+    window->ClearProgramFields();
+    QTest::qWait(TfrmMain::TypingPauseMs * 3);
+    EXPECT_EQ(FieldMark::of(pages().Program_Name()), nullptr);
+    EXPECT_TRUE(FieldMark::of(pages().Company_Name()));
 }
 
 } // namespace

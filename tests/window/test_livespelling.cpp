@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Spelling as you type: underlines in single-line and multi-line fields
 // (per description language), the context menu of an underlined word, and
 // correction as you type of the corrections the user taught.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window as a whole: change tracking, counter, caption, the close
 // query, description languages, start-up, hints, edit commands, the menus
 // that show only what works, the splash window and the instance lock.
@@ -32,6 +33,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
@@ -304,6 +306,10 @@ TEST_F(MainWindowTest, ConfigureTabOpensTheMenuAndKeepsThePreviousTab)
     descriptionTabs()->setCurrentIndex(descriptionTabs()->count() - 1);
     EXPECT_EQ(descriptionTabs()->currentWidget(), pages().tsEnglish());
     EXPECT_TRUE(window->languages().menuLanguages()->isVisible());
+    // Below its tab, wherever the mouse pointer is.
+    const QTabBar *bar = descriptionTabs()->tabBar();
+    const QRect tab = bar->tabRect(descriptionTabs()->count() - 1);
+    EXPECT_EQ(window->languages().menuLanguages()->pos(), bar->mapToGlobal(tab.bottomLeft()));
     window->languages().menuLanguages()->hide();
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The multi-line fields: Return and Tab as each field wants them, and the
 // limit that stops typing and pasting but never cuts a loaded text.
 #include "windowfixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rules of the window that need no window: file-name stems, the
 // language list, recent lists and the character counter.
 #include "app/mainwindow/recentmenus.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Options dialog and its face-name chooser: what it shows of the
 // settings, what OK writes (and in which order), that Cancel writes
 // nothing, and the Options command reapplying the display font.
@@ -28,9 +29,15 @@
 
 namespace {
 
-// Two installed families other than the default one.
-QString face() { return InstalledFonts::family(0); }
-QString otherFace() { return InstalledFonts::family(1); }
+// Two installed families other than the default one (the desktop's).
+QString faceOtherThanTheDefault(int n)
+{
+    QStringList all = InstalledFonts::families();
+    all.removeAll(TfrmOptions::defaultFaceName());
+    return n < all.size() ? all.at(n) : QString();
+}
+QString face() { return faceOtherThanTheDefault(0); }
+QString otherFace() { return faceOtherThanTheDefault(1); }
 
 QByteArray everyOptionSet()
 {
@@ -99,7 +106,7 @@ TEST_F(OptionsTest, NoSettingsShowTheDefaultsAndOKWritesSixSettingsInOrder)
     EXPECT_EQ(encodeMode(*dialog), 1);
     EXPECT_EQ(f.cbEncodeString->currentText(), QStringLiteral("UTF-8"));
     EXPECT_FALSE(f.cbEncodeString->isEnabled());
-    EXPECT_EQ(dialog->faceName(), QStringLiteral("Tahoma"));
+    EXPECT_EQ(dialog->faceName(), TfrmOptions::defaultFaceName());
     EXPECT_FALSE(f.cbAutoGenHTMFile->isChecked());
     EXPECT_TRUE(f.cbAutoUpdate->isChecked());
 
@@ -127,7 +134,7 @@ TEST_F(OptionsTest, OKWithoutChangesRewritesEverySettingWithTheDefaultFontsName)
 {
     startContext("[Defaults]\nDisplayFont=Some Font\nDefaultFont=1\n");
     openDialog()->form().btnOK->click();
-    EXPECT_EQ(defaults(), QStringList({"DisplayFont=Tahoma", "DefaultFont=1", "EncodeMode=1", "EncodeString=UTF-8",
+    EXPECT_EQ(defaults(), QStringList({"DisplayFont=" + TfrmOptions::defaultFaceName(), "DefaultFont=1", "EncodeMode=1", "EncodeString=UTF-8",
                                        "AutoGenHTMFile=0", "AutoUpdate=1", "LiveValidation=1"}));
 }
 
@@ -138,8 +145,8 @@ TEST_F(OptionsTest, CancelWritesNothingEvenAfterResetToDefault)
     const QByteArray before = readFile(iniFile);
     auto dialog = openDialog();
     dialog->form().btnResetFont->click();
-    EXPECT_EQ(dialog->faceName(), QStringLiteral("Tahoma"));
-    EXPECT_EQ(dialog->form().lbSample->font().family(), QFont(QStringLiteral("Tahoma")).family());
+    EXPECT_EQ(dialog->faceName(), TfrmOptions::defaultFaceName());
+    EXPECT_EQ(dialog->form().lbSample->font().family(), TfrmOptions::defaultFaceName());
     dialog->form().rbEncodeNone->click();
     dialog->form().btnCancel->click();
     EXPECT_EQ(dialog->result(), QDialog::Rejected);
@@ -202,20 +209,54 @@ TEST_F(OptionsTest, HandTypedOrBrokenValuesShowWhatGenerationDoesWithThem)
     }
 }
 
-TEST_F(OptionsTest, AFaceNameOfTahomaInAnyCaseIsTheDefaultFont)
+TEST_F(OptionsTest, TheDesktopsFontInAnyCaseIsTheDefaultFont)
 {
+    const QString desktop = TfrmOptions::defaultFaceName();
+    ASSERT_FALSE(desktop.isEmpty());
     const struct {
-        const char *face;
+        QString face;
         bool isDefault;
-    } cases[] = {{"tahoma", true}, {"TAHOMA", true}, {"Tahoma Bold", false}, {"No Such Font 42", false}};
+    } cases[] = {{desktop, true}, {desktop.toUpper(), true}, {desktop + " Bold", false}, {"Tahoma", false}};
     for (const auto &c : cases) {
-        SCOPED_TRACE(c.face);
+        SCOPED_TRACE(qPrintable(c.face));
         startContext("[Defaults]\nDefaultFont=0\nDisplayFont=Some Font\n");
         auto dialog = openDialog();
-        dialog->setFaceName(QString::fromUtf8(c.face));
+        dialog->setFaceName(c.face);
         dialog->form().btnOK->click();
-        EXPECT_EQ(settings().ReadStringSetting(Setting::DisplayFont), QString::fromUtf8(c.face));
+        EXPECT_EQ(settings().ReadStringSetting(Setting::DisplayFont), c.face);
         EXPECT_EQ(settings().ReadBoolSetting(Setting::DefaultFont), c.isDefault);
+        dialog.reset();
+        context.reset();
+    }
+}
+
+TEST_F(OptionsTest, ReturnPressesOKAndEscapeCancelsFromAnyControl)
+{
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
+        startContext("[Defaults]\nAutoGenHTMFile=0\n");
+        auto dialog = openDialog();
+        dialog->show();
+        QApplication::setActiveWindow(dialog.get());
+        dialog->form().pcOptions->setCurrentWidget(dialog->form().tsHTMLGeneration);
+        dialog->form().cbAutoGenHTMFile->setFocus();
+        QTest::keyClick(dialog->form().cbAutoGenHTMFile, Qt::Key_Space);
+        QTest::keyClick(dialog->form().cbAutoGenHTMFile, key);
+        const bool ok = key != Qt::Key_Escape;
+        EXPECT_EQ(dialog->result(), ok ? QDialog::Accepted : QDialog::Rejected) << int(key);
+        EXPECT_EQ(settings().ReadBoolSetting(Setting::AutoGenHTMFile), ok) << int(key);
+        dialog.reset();
+        context.reset();
+    }
+}
+
+TEST_F(OptionsTest, TheUpdateCheckIsOfferedOnlyWithAnUpdateServer)
+{
+    for (const bool host : {false, true}) {
+        startContext(host ? "[Defaults]\nUpdateHost=updates.example.org\n" : "[Defaults]\n");
+        auto dialog = openDialog();
+        dialog->show();
+        EXPECT_EQ(dialog->form().cbAutoUpdate->isEnabled(), host);
+        EXPECT_EQ(dialog->form().lblNoUpdateHost->isHidden(), host);
         dialog.reset();
         context.reset();
     }
@@ -227,7 +268,7 @@ TEST_F(OptionsTest, HintsFollowTheMainWindow)
     auto shown = openDialog(true);
     EXPECT_EQ(shown->form().rgEncodeMode->toolTip(),
               QStringLiteral("Select 'Auto' for the program to select encoding for you based on file contents, "
-                             "or 'Select' to choose your own encoding method "));
+                             "or 'Select' to choose your own encoding method"));
     EXPECT_EQ(shown->form().cbEncodeString->toolTip(),
               QStringLiteral("Choose an encoding type if 'Select' mode has been chosen"));
     auto hidden = openDialog(false);
@@ -246,8 +287,12 @@ TEST_F(OptionsTest, FaceNameChooserOffersTheInstalledFamiliesInTheirOwnFace)
     ASSERT_TRUE(families && name && sample);
     ASSERT_GT(families->count(), 0);
     for (int i = 0; i < families->count(); ++i) {
-        EXPECT_TRUE(QFontDatabase::families().contains(families->item(i)->text()));
-        EXPECT_EQ(families->item(i)->font().family(), families->item(i)->text());
+        const QString family = families->item(i)->text();
+        EXPECT_TRUE(QFontDatabase::families().contains(family));
+        if (QFontDatabase::writingSystems(family).contains(QFontDatabase::Latin))
+            EXPECT_EQ(families->item(i)->font().family(), family);
+        else // a symbol font's name in the normal face
+            EXPECT_EQ(families->item(i)->font().family(), chooser.font().family());
     }
     EXPECT_EQ(chooser.faceName(), face()) << "found without regard to case";
     EXPECT_EQ(sample->font().family(), face());
@@ -274,6 +319,15 @@ TEST_F(OptionsTest, FaceNameChooserOffersTheInstalledFamiliesInTheirOwnFace)
     EXPECT_EQ(sample->font().family(), wanted);
     QTest::keyClicks(name, QStringLiteral("xyz"));
     EXPECT_TRUE(chooser.faceName().isEmpty());
+
+    // One click on a family chooses it.
+    chooser.show();
+    QListWidgetItem *mono = families->findItems(QStringLiteral("DejaVu Sans Mono"), Qt::MatchExactly).value(0);
+    ASSERT_NE(mono, nullptr);
+    families->scrollToItem(mono);
+    QTest::mouseClick(families->viewport(), Qt::LeftButton, {}, families->visualItemRect(mono).center());
+    EXPECT_EQ(chooser.faceName(), QStringLiteral("DejaVu Sans Mono"));
+    EXPECT_TRUE(chooser.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->isEnabled());
 
     // A name that is not installed selects nothing, and nothing can be chosen.
     FaceNameDialog unknown(QStringLiteral("No Such Font 42"));

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The preview dock: the KEP text is the bytes Generate writes, the page is
 // the filled template and follows no link, F12 and the View menu, and the
 // dock's place is kept over a restart.

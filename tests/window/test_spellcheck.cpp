@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The spell check of the window: Spell Check... over a page with the check
 // dialog clicked as a user would, Spell Check Setup, on the small fixture
 // dictionaries of the engine's tests.
@@ -42,6 +43,7 @@ struct Answer
     Action action;
     QString replacement = {};
     std::function<void()> look = {}; // what to check while the dialog waits
+    QString returnIn = {}; // pressed with Return in this control instead of a click
 };
 
 class SpellCheckTest : public SpellingWindowTest
@@ -74,6 +76,15 @@ public:
                 answer.look();
             if (answer.action == Action::Change || answer.action == Action::ChangeAll)
                 dialog->findChild<QLineEdit *>("editChangeTo")->setText(answer.replacement);
+            if (!answer.returnIn.isEmpty()) {
+                auto *control = dialog->findChild<QWidget *>(answer.returnIn);
+                ASSERT_NE(control, nullptr) << qPrintable(answer.returnIn);
+                QTimer::singleShot(0, control, [control] {
+                    control->setFocus();
+                    QTest::keyClick(control, Qt::Key_Return);
+                });
+                return;
+            }
             const char *buttons[] = {"btnIgnore", "btnIgnoreAll", "btnChange", "btnChangeAll", "btnAdd", "btnCancel"};
             click(dialog, buttons[int(answer.action)]);
         });
@@ -147,6 +158,19 @@ TEST_F(SpellCheckTest, ChecksEveryDescriptionTabWithChangesIgnoreAllAndChangeAll
     EXPECT_EQ(tabs->currentIndex(), 0); // the tab the user had
     // Change All is learnt for correction as you type.
     EXPECT_EQ(commands->checker().correctionFor("quikc"), QStringLiteral("quick"));
+}
+
+TEST_F(SpellCheckTest, ReturnChangesTheWordFromTheButtonTheListOrTheChangeToField)
+{
+    start();
+    window->showPage(pages().tsDescriptions());
+    auto *text = set<QLineEdit>("Char_Desc_45", "quikc dgo bruun");
+    script = {{"quikc", Action::Change, "quick", {}, "btnChange"},
+              {"dgo", Action::Change, "dog", {}, "editChangeTo"},
+              {"bruun", Action::Change, "brown", {}, "lstSuggestions"}};
+    dialogs.expectInformation(Msg::SpellCheckComplete);
+    runCheck();
+    EXPECT_EQ(text->text(), "quick dog brown");
 }
 
 TEST_F(SpellCheckTest, TheBuildOptionsPageSkipsThePasswordAndCancelSkipsTheRest)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The helpers beside the fields: the file size from a chosen file (64-bit
 // sizes included), the link checks and their schemes, and loading a long
 // text from a file in each of its encodings, with the refusals that leave

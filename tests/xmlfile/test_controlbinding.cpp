@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The value rules of each control kind, and how the document base applies
 // them by Tag, on controls without a window.
 #include "dayspan.h"

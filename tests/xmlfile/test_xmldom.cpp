@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The DOM wrapper: parsing with encodings, telling the extra-content error
 // apart, the node operations the documents rely on.
 #include "documents/xmldom.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The document base: new documents, loading with its repairs and messages,
 // path access, and the serializer's exact bytes.
 #include "core/codepage.h"
@@ -263,6 +264,17 @@ TEST_F(XmlFileTest, FragmentWithTwoTopLevelElementsIsWrappedInTheRoot)
     EXPECT_EQ(doc->XMLDocument().documentElement().firstChild().name(), QStringLiteral("AppVerInfo"));
     EXPECT_EQ(doc->GetFieldValue(1), QStringLiteral("Fragment & co"));
     EXPECT_TRUE(doc->FileVersion().isEmpty());
+}
+
+TEST_F(XmlFileTest, TextAfterTheLastElementIsReportedWhereItStands)
+{
+    // Read again wrapped in the root, the declaration would be the error,
+    // on a line of the wrapped text; the file's own place is line 4.
+    const QString file = write(QStringLiteral("trailing.xml"),
+                               "<?xml version=\"1.0\"?>\r\n<TEST_DOC>\r\n</TEST_DOC>\r\nstray text\r\n");
+    const QString parserMessage = errorOf([&] { XmlDocument::parseFile(file); });
+    EXPECT_TRUE(parserMessage.contains(QStringLiteral("(line 4, column 1)"))) << qPrintable(parserMessage);
+    EXPECT_EQ(errorOf([&] { load(file); }), parserMessage);
 }
 
 TEST_F(XmlFileTest, ForeignRootIsEnclosedInTheExpectedRoot)
