@@ -1,6 +1,7 @@
 #include "cli/clicommandline.h"
 
 #include "cli/clierror.h"
+#include "documents/filename.h"
 #include "documents/messages.h"
 
 #include <QDir>
@@ -150,7 +151,7 @@ CliCommandLine CliCommandLine::parse(int argc, char **argv)
 {
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
-        arguments.append(QString::fromLocal8Bit(argv[i]));
+        arguments.append(FileName::fromNative(argv[i])); // a file name is bytes, kept exactly
     return parse(arguments);
 }
 

@@ -1,13 +1,14 @@
 #include "cli/clidialogs.h"
 
+#include "documents/filename.h"
 #include "documents/messages.h"
-
 
 namespace {
 
 void write(std::FILE *stream, const QString &text)
 {
-    const QByteArray bytes = text.toUtf8();
+    // File names go out as the bytes they came in as.
+    const QByteArray bytes = FileName::toNative(text);
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
     std::fflush(stream);
 }

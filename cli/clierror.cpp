@@ -1,6 +1,7 @@
 #include "cli/clierror.h"
 
 #include "cli/clidialogs.h"
+#include "documents/filename.h"
 #include "documents/messages.h"
 #include "documents/vantrelerror.h"
 
@@ -10,7 +11,7 @@ namespace {
 
 void printError(const QString &text)
 {
-    std::fputs(CliDialogs::printable(text).toUtf8().constData(), stderr);
+    std::fputs(FileName::toNative(CliDialogs::printable(text)).constData(), stderr);
     std::fflush(stderr);
 }
 

@@ -265,7 +265,7 @@ int runBuild(const CliCommandLine &line, CliContext &context)
     CliDialogs &dialogs = context.dialogs();
     const Documents files = documentFiles(line, context.context());
     if (line.has(QStringLiteral("--password-file")))
-        CliFiles::inputFile(line.value(QStringLiteral("--password-file")));
+        CliFiles::inputFile(line.value(QStringLiteral("--password-file")), CliFiles::Accept::FileOrPipe);
     PasswordSource source(line.value(QStringLiteral("--password-file")));
     prepareSettings(context.settings(), line);
 

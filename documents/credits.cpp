@@ -1,5 +1,7 @@
 #include "documents/credits.h"
 
+#include "documents/inputlimits.h"
+
 #include <QFile>
 
 namespace Credits {
@@ -44,8 +46,10 @@ QList<Group> parse(const QString &text)
 
 QList<Group> read(const QString &fileName)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > MaxFileBytes)
+    QString error;
+    const int fd = InputLimits::openRegularFile(fileName, &error);
+    QFile file;
+    if (fd < 0 || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle) || file.size() > MaxFileBytes)
         return {};
     return parse(QString::fromUtf8(file.readAll()));
 }

@@ -1,8 +1,13 @@
 #include "signing/signingservice.h"
 
+#include "documents/atomicfile.h"
+#include "documents/filename.h"
+#include "documents/inputlimits.h"
 #include "documents/messages.h"
 #include "documents/userdialogs.h"
 #include "signing/inksealclient.h"
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -14,6 +19,16 @@ SigningResult success(SigningResult::Box box = SigningResult::Box::None, const Q
 SigningResult failure(SigningResult::Box box, const QString &message)
 {
     return {false, box, message, false};
+}
+
+/// Why the library must not be handed the file: it is there and is no
+/// regular file. Empty otherwise; a missing file is the library's to report.
+QString specialFileReason(const QString &path)
+{
+    struct stat info{};
+    if (path.isEmpty() || ::stat(FileName::toNative(path).constData(), &info) != 0)
+        return {};
+    return InputLimits::notRegularReason(info.st_mode);
 }
 
 bool isBlankOrControl(QChar c)
@@ -38,7 +53,15 @@ SigningResult SigningService::signFile(const QString &kepPath, const QString &pf
                                        const QString &outPath) const
 {
     const QString target = outPath.isEmpty() ? kepPath : outPath;
-    if (InkSeal::SignFilePfx(kepPath, target, pfxPath, password) != 0) {
+    // The library opens the files itself and replaces the target by name: a
+    // named pipe is refused before it could wait for ever, and a link is
+    // written through to its end, so every link of a chain stays.
+    QString written;
+    QString error;
+    if (!(error = specialFileReason(kepPath)).isEmpty() || !(error = specialFileReason(pfxPath)).isEmpty()
+        || !AtomicFile::resolveTarget(target, &written, &error))
+        return failure(SigningResult::Box::Warning, Msg::SignFailed.arg(error));
+    if (InkSeal::SignFilePfx(kepPath, written, pfxPath, password) != 0) {
         QString text = Msg::SignFailed.arg(InkSeal::LastSignError());
         // The build has written the KEP file already; say that it stays unsigned.
         if (build)
@@ -57,6 +80,8 @@ SigningResult SigningService::signFile(const QString &kepPath, const QString &pf
 
 SigningResult SigningService::verifyFile(const QString &kepPath) const
 {
+    if (const QString reason = specialFileReason(kepPath); !reason.isEmpty())
+        return failure(SigningResult::Box::Warning, Msg::SignVerifyFailed.arg(reason));
     if (InkSeal::VerifyFile(kepPath, m_trustedCerts, QString()) != 0)
         return failure(SigningResult::Box::Warning, Msg::SignVerifyFailed.arg(InkSeal::LastSignError()));
     return success(SigningResult::Box::Information, Msg::SignVerifySucceeded);

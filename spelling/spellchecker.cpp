@@ -1,5 +1,6 @@
 #include "spelling/spellchecker.h"
 
+#include "documents/inputlimits.h"
 #include "documents/messages.h"
 #include "documents/vantrelerror.h"
 
@@ -50,8 +51,10 @@ namespace {
 
 QStringList readLines(const QString &fileName)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
+    QString error;
+    const int fd = InputLimits::openRegularFile(fileName, &error);
+    QFile file;
+    if (fd < 0 || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
         return {};
     QStringList lines;
     for (const QByteArray &line : file.readAll().split('\n')) {
@@ -132,6 +135,12 @@ SpellChecker::Loaded &SpellChecker::load(const QString &name)
     if (!info)
         throw VantrelError(Msg::SpellDictionaryMissing.arg(name, m_catalog.folders().join(QStringLiteral(", ")),
                                                            DictionaryCatalog::packageHint(name)));
+    // Hunspell opens the files itself and would wait for ever on a named pipe.
+    for (const QString &file : {info->affFile, info->dicFile}) {
+        QString error;
+        if (!InputLimits::isRegularFile(file, &error))
+            throw VantrelError(Msg::XmlFileReadFailed.arg(file, error));
+    }
     auto loaded = std::make_unique<Loaded>();
     loaded->hunspell = std::make_unique<Hunspell>(QFile::encodeName(info->affFile).constData(),
                                                   QFile::encodeName(info->dicFile).constData());

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+/// File names as the system keeps them. On Linux a name is bytes, and not
+/// every string of bytes is UTF-8; the toolkit's own conversion turns the
+/// bytes it cannot decode into U+FFFD, so a file so named could be neither
+/// opened nor replaced, and a save would land under another name. Here a
+/// byte that is not part of valid UTF-8 becomes one of the lone surrogates
+/// U+DC80 to U+DCFF and turns back into the same byte, so every name comes
+/// back exactly. Every open, stat and rename of a name given by the user
+/// goes through toNative().
+namespace FileName {
+
+/// The name's bytes; exact for every name fromNative() made.
+QByteArray toNative(const QString &name);
+/// The name as text: valid UTF-8 decoded, every other byte kept apart.
+QString fromNative(const QByteArray &bytes);
+
+/// Whether the name holds bytes that are not UTF-8 (kept by fromNative()).
+/// Such a name cannot be stored as text, nor shown or handed to the
+/// toolkit's file functions as it is.
+bool holdsRawBytes(const QString &name);
+
+/// The name for messages: every byte that is not UTF-8 as "\xHH".
+QString displayName(const QString &name);
+
+} // namespace FileName
