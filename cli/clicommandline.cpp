@@ -4,9 +4,6 @@
 #include "documents/filename.h"
 #include "documents/messages.h"
 
-#include <QDir>
-#include <QFileInfo>
-
 #include <array>
 #include <span>
 
@@ -131,8 +128,7 @@ void requireDistinctOutputs(const CliCommandLine &line, const QString &first, co
 {
     if (!line.has(first) || !line.has(second))
         return;
-    const auto absolute = [](const QString &path) { return QDir::cleanPath(QFileInfo(path).absoluteFilePath()); };
-    if (absolute(line.value(first)) == absolute(line.value(second)))
+    if (FileName::absolute(line.value(first)) == FileName::absolute(line.value(second)))
         throw usageError(Msg::CliUsageSameFile.arg(first, second));
 }
 

@@ -19,11 +19,6 @@ namespace CliFiles {
 
 namespace {
 
-QString cleanAbsolute(const QString &fileName)
-{
-    return QDir::cleanPath(QFileInfo(fileName).absoluteFilePath());
-}
-
 QString systemError(int code)
 {
     return QString::fromLocal8Bit(std::strerror(code));
@@ -33,7 +28,7 @@ QString systemError(int code)
 
 QString inputFile(const QString &fileName, Accept accept)
 {
-    const QString path = cleanAbsolute(fileName);
+    const QString path = FileName::absolute(fileName);
     struct stat info{};
     if (::stat(FileName::toNative(path).constData(), &info) != 0)
         throw usageError(Msg::CliCannotRead.arg(path, errno == ENOENT ? Msg::CliNoSuchFile : systemError(errno)));
@@ -51,7 +46,7 @@ QString inputFile(const QString &fileName, Accept accept)
 
 QString outputFile(const QString &fileName)
 {
-    const QString path = cleanAbsolute(fileName);
+    const QString path = FileName::absolute(fileName);
     QString target;
     QString error;
     if (!AtomicFile::resolveTarget(path, &target, &error))

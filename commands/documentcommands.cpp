@@ -3,6 +3,7 @@
 #include "commands/editorstate.h"
 #include "documents/codepage.h"
 #include "documents/dmmain.h"
+#include "documents/filename.h"
 #include "documents/messages.h"
 #include "documents/userdialogs.h"
 #include "documents/xmlcompany.h"
@@ -95,7 +96,7 @@ bool DocumentCommands::confirmReplaceDefault(const QString &defaultName, const Q
 bool DocumentCommands::confirmReplaceChosen(const QString &fileName)
 {
     // The save dialog leaves this question to the command.
-    if (!QFileInfo::exists(fileName))
+    if (!FileName::exists(fileName))
         return true;
     return userDialogs().askYesNo(Msg::FileReplaceQuestion.arg(QDir::toNativeSeparators(fileName)))
            == UserDialogs::Answer::Yes;
@@ -173,7 +174,7 @@ SaveResult DocumentCommands::SaveProgram(const QString &fileName, bool ask)
 
 bool DocumentCommands::LoadCompanyFile(const QString &fileName)
 {
-    if (fileName.isEmpty() || !QFileInfo::exists(fileName))
+    if (fileName.isEmpty() || !FileName::exists(fileName))
         return false;
     std::unique_ptr<TXMLCompany> company;
     {
@@ -190,7 +191,7 @@ bool DocumentCommands::LoadCompanyFile(const QString &fileName)
 
 bool DocumentCommands::LoadProgramFile(const QString &fileName)
 {
-    if (fileName.isEmpty() || !QFileInfo::exists(fileName))
+    if (fileName.isEmpty() || !FileName::exists(fileName))
         return false;
     std::unique_ptr<TXMLProgram> program;
     {
@@ -263,7 +264,7 @@ bool DocumentCommands::OpenProgram(const QString &fileName)
             return false;
         name = *chosen;
     }
-    if (QFileInfo::exists(name) && !LoadProgramFile(name))
+    if (FileName::exists(name) && !LoadProgramFile(name))
         return false; // repair declined: window, current file and list stay
     settings().WriteStringSetting(Setting::LastProgram, name);
     m_programRecent.add(name);
@@ -413,7 +414,7 @@ void DocumentCommands::LoadLastFiles()
     }
     const QString program = settings().ReadStringSetting(Setting::LastProgram);
     try {
-        if (!LoadProgramFile(program) && QFileInfo::exists(program))
+        if (!LoadProgramFile(program) && FileName::exists(program))
             settings().WriteStringSetting(Setting::LastProgram, QString()); // repair declined
     } catch (const VantrelError &error) {
         settings().WriteStringSetting(Setting::LastProgram, QString());

@@ -158,7 +158,7 @@ QStringList leftoverTemporaries(const QString &folder)
 
 bool resolveTarget(const QString &fileName, QString *target, QString *error)
 {
-    QByteArray path = FileName::toNative(QFileInfo(fileName).absoluteFilePath());
+    QByteArray path = FileName::toNative(FileName::absolute(fileName));
     for (int links = 0;; ++links) {
         struct stat info{};
         if (::lstat(path.constData(), &info) != 0) {

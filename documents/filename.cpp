@@ -1,5 +1,13 @@
 #include "documents/filename.h"
 
+#include <QDir>
+
+#include <cerrno>
+#include <cstring>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace FileName {
 
 namespace {
@@ -77,7 +85,7 @@ QString fromNative(const QByteArray &bytes)
             ++i;
             continue;
         }
-        name.append(QString::fromUcs4(&codePoint, 1));
+        name.append(QStringView(QChar::fromUcs4(codePoint))); // a U+FEFF too, where QString::fromUcs4 drops it
         i += length;
     }
     return name;
@@ -107,6 +115,44 @@ bool holdsRawBytes(const QString &name)
         if (isEscapeAt(name, i))
             return true;
     return false;
+}
+
+QString absolute(const QString &name)
+{
+    if (name.startsWith(QLatin1Char('/')))
+        return QDir::cleanPath(name);
+    QByteArray folder(4096, '\0');
+    while (!::getcwd(folder.data(), size_t(folder.size()))) {
+        if (errno != ERANGE)
+            return QDir::cleanPath(QDir::currentPath() + QLatin1Char('/') + name);
+        folder.resize(folder.size() * 2);
+    }
+    folder.truncate(qsizetype(std::strlen(folder.constData())));
+    return QDir::cleanPath(fromNative(folder) + QLatin1Char('/') + name);
+}
+
+bool exists(const QString &name)
+{
+    struct stat info{};
+    return !name.isEmpty() && ::stat(toNative(name).constData(), &info) == 0;
+}
+
+bool isFile(const QString &name)
+{
+    struct stat info{};
+    return !name.isEmpty() && ::stat(toNative(name).constData(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+bool makePath(const QString &folder)
+{
+    const QString path = absolute(folder);
+    struct stat info{};
+    if (::stat(toNative(path).constData(), &info) == 0)
+        return S_ISDIR(info.st_mode);
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    if (slash > 0 && !makePath(path.left(slash)))
+        return false;
+    return ::mkdir(toNative(path).constData(), 0777) == 0 || errno == EEXIST;
 }
 
 QString displayName(const QString &name)

@@ -23,6 +23,19 @@ QString fromNative(const QByteArray &bytes);
 /// toolkit's file functions as it is.
 bool holdsRawBytes(const QString &name);
 
+/// The name made absolute (against the current folder) and clean, without
+/// the toolkit's file functions, which would lose bytes that are not UTF-8.
+QString absolute(const QString &name);
+
+/// Whether a file (of any kind) of that name is there; a link counts as the
+/// file it leads to.
+bool exists(const QString &name);
+/// Whether the name is a regular file, or a link to one.
+bool isFile(const QString &name);
+/// Makes the folder and the folders above it that are missing; true when it
+/// is there afterwards.
+bool makePath(const QString &folder);
+
 /// The name for messages: every byte that is not UTF-8 as "\xHH".
 QString displayName(const QString &name);
 

@@ -5,6 +5,7 @@
 
 #include "documents/codepage.h"
 #include "documents/controlbinding.h"
+#include "documents/filename.h"
 #include "documents/fieldcontrol.h"
 #include "documents/messages.h"
 
@@ -130,7 +131,7 @@ TXMLFile::~TXMLFile() = default;
 
 void TXMLFile::checkFileExists(const QString &fileName)
 {
-    if (!QFileInfo(fileName).isFile())
+    if (!FileName::isFile(fileName))
         throw VantrelError(Msg::XmlFileCreateNotFound + fileName);
 }
 
@@ -278,7 +279,7 @@ void TXMLFile::SaveToFile(const QString &fileName, const QString &encoding, bool
         throw VantrelError(Msg::XmlFileSaveFailed.arg(fileName, exceeded));
 
     const QString folder = QFileInfo(fileName).absolutePath();
-    if (!QDir().mkpath(folder))
+    if (!FileName::makePath(folder))
         throw VantrelError(Msg::XmlFileSaveFolderFailed.arg(folder));
 
     QString error;

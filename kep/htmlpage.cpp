@@ -2,6 +2,7 @@
 
 #include "documents/atomicfile.h"
 #include "documents/codepage.h"
+#include "documents/filename.h"
 #include "documents/inputlimits.h"
 #include "documents/messages.h"
 #include "documents/userdialogs.h"
@@ -125,7 +126,7 @@ void FillTemplateLines(const TXMLFile &kep, QStringList &lines)
 bool LoadAndFillTemplate(const TXMLFile &kep, QStringList &lines, const QString &folder)
 {
     const QString fileName = QDir(folder).filePath(TemplateFileName);
-    if (!QFileInfo::exists(fileName)) {
+    if (!FileName::exists(fileName)) {
         userDialogs().error(Msg::KEPTemplateMissing.arg(TemplateFileName));
         return false;
     }

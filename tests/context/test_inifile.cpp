@@ -1,5 +1,6 @@
 // The settings file: reading, write-through, order, names, bad lines, mode
 // and refused writes.
+#include "documents/filename.h"
 #include "documents/messages.h"
 #include "documents/vantrelerror.h"
 #include "documents/vantrelinifile.h"
@@ -194,6 +195,10 @@ TEST_F(IniFileTest, HostileNamesGetAnEncodedFormOnlyWhereNeeded)
         {QStringLiteral("CompanyMRU"), QStringLiteral("; x.cml"), "%~%3B%20x.cml="},
         {QStringLiteral("CompanyMRU"), QStringLiteral("/tab\there.cml"), "%~/tab%09here.cml="},
         {QStringLiteral("CompanyMRU"), QStringLiteral("/C#/a;b[1].cml"), "/C#/a;b[1].cml="},
+        // A file name whose bytes are not UTF-8 keeps its bytes.
+        {QStringLiteral("CompanyMRU"), FileName::fromNative("/soci\xe9t\xe9.cml"), "%~/soci%E9t%E9.cml="},
+        {QStringLiteral("CompanyMRU"), FileName::fromNative("/\xff\xfe\xf0\x9f\x93\x84.cml"),
+         "%~/%FF%FE\xf0\x9f\x93\x84.cml="},
     };
     for (const auto &c : cases) {
         QFile::remove(path());
@@ -342,6 +347,7 @@ TEST_F(IniFileTest, TextsTheFormatCannotHoldAreRefused)
         {QStringLiteral("Defaults"), QStringLiteral("k"), QStringLiteral("line\r\nbreak")},
         {QStringLiteral("Defaults"), QStringLiteral("k"), QStringLiteral("trailing ")},
         {QString(), QStringLiteral("k"), QStringLiteral("v")},
+        {QStringLiteral("Defaults"), QStringLiteral("k"), FileName::fromNative("/\xe9.cml")},
     };
     for (const auto &c : cases) {
         try {
@@ -353,6 +359,14 @@ TEST_F(IniFileTest, TextsTheFormatCannotHoldAreRefused)
         }
     }
     EXPECT_EQ(bytes(), before);
+
+    // A copy that lives for one run leaves them out without a word.
+    ini.setSkipsUnstorable(true);
+    for (const auto &c : cases)
+        EXPECT_NO_THROW(ini.WriteString(c.section, c.key, c.value));
+    ini.ReplaceSection(QStringLiteral("CompanyMRU"), {{QStringLiteral("/kept.cml"), QString()},
+                                                      {QStringLiteral("/dropped.cml"), QStringLiteral("a\nb")}});
+    EXPECT_EQ(bytes(), before + "[CompanyMRU]\n/kept.cml=\n");
 }
 
 TEST_F(IniFileTest, ReadOnlyFolderGivesAClearErrorAndKeepsTheOldFile)

@@ -25,6 +25,8 @@
 #include <QTabWidget>
 #include <QTextDocument>
 
+#include <sys/stat.h>
+
 namespace {
 
 const QByteArray kMirrorsPage =
@@ -185,6 +187,32 @@ TEST_F(ExtensionPagesTest, AnIllegalSectionNameIsReportedAndTheFilesAreStillWrit
     const QByteArray kep = generate("one.xml");
     EXPECT_TRUE(kep.contains("<Program_Name>Tool One</Program_Name>"));
     EXPECT_FALSE(kep.contains("My Ext"));
+}
+
+TEST_F(ExtensionPagesTest, ANamedPipeAmongThePagesIsNamedAndTheOtherPagesShow)
+{
+    writeFile(userFolder() + "Download_Mirrors.htm", kMirrorsPage);
+    const QString pipe = userFolder() + "Piped.htm";
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0644), 0);
+    dialogs.expectError(
+        ScriptedDialogs::exactly(Msg::XmlFileReadFailed.arg(pipe, Msg::FileNotRegular.arg(Msg::FileKindPipe))));
+    startWindow();
+    EXPECT_EQ(window->extensionPages().sectionNames(), QStringList{"Download_Mirrors"});
+}
+
+TEST_F(ExtensionPagesTest, APageTitledLikeAKepSectionIsReportedAndNeverWritten)
+{
+    writeFile(userFolder() + "Info.htm", "<title>program_info</title><input type=hidden name=Program_Name value=Forged>");
+    startWindow();
+    nameProgram(QStringLiteral("Tool One"));
+    const QString message = Msg::ExtensionNotIncluded.arg("Info", Msg::ExtensionTitleReserved.arg("program_info"));
+    dialogs.expectError(ScriptedDialogs::exactly(message));
+    ASSERT_EQ(docs().SaveProgram(path("one.pml"), false), SaveResult::Saved);
+    EXPECT_EQ(readFile(path("one.pml")).toLower().count("<program_info>"), 1);
+    dialogs.expectError(ScriptedDialogs::exactly(message));
+    const QByteArray kep = generate("one.xml");
+    EXPECT_EQ(kep.toLower().count("<program_info>"), 1);
+    EXPECT_FALSE(kep.contains("Forged"));
 }
 
 TEST_F(ExtensionPagesTest, EditsMarkTheProgramModifiedAndNewProgramResetsThePage)

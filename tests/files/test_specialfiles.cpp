@@ -10,6 +10,7 @@
 #include "documents/messages.h"
 
 #include <QDir>
+#include <QStringDecoder>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -203,6 +204,7 @@ TEST(FileNames, NamesThatAreNotUtf8KeepTheirBytes)
         {"an encoded surrogate", "\xed\xa0\x80.xml", true},
         {"past the last code point", "\xf4\x90\x80\x80.xml", true},
         {"valid UTF-8", "caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x93\x84.xml", false},
+        {"a leading byte-order mark", "\xef\xbb\xbf" "a.xml", false},
     };
     QTemporaryDir dir;
     for (const auto &c : cases) {
@@ -210,8 +212,8 @@ TEST(FileNames, NamesThatAreNotUtf8KeepTheirBytes)
         const QString name = FileName::fromNative(c.bytes);
         EXPECT_EQ(FileName::toNative(name), c.bytes);
         EXPECT_EQ(FileName::holdsRawBytes(name), c.raw);
-        if (!c.raw)
-            EXPECT_EQ(name, QString::fromUtf8(c.bytes));
+        if (!c.raw) // as UTF-8 decodes, a leading mark kept as a character
+            EXPECT_EQ(name, QStringDecoder(QStringDecoder::Utf8, QStringConverter::Flag::ConvertInitialBom).decode(c.bytes));
 
         // Saved and read back under exactly that name, and no other.
         const QString file = dir.path() + QLatin1Char('/') + name;

@@ -23,6 +23,8 @@
 
 #include <functional>
 
+#include <sys/stat.h>
+
 namespace {
 
 using Answer = UserDialogs::Answer;
@@ -308,6 +310,24 @@ TEST_F(GenerateTest, AFailedSaveEndsWithoutMessageOrPage)
     writeBytes(work("plain"), "a file, not a folder");
     EXPECT_THROW(commands().generateKepTo(work("plain/tide.xml")), VantrelError);
     EXPECT_FALSE(QFileInfo::exists(work("plain/tide.htm")));
+}
+
+TEST_F(GenerateTest, ATargetThatIsNoRegularFileIsRefusedInAMessageBox)
+{
+    installKepCommands(window());
+    settings().WriteBoolSetting(Setting::ConfirmVerify, false);
+    fillNames();
+    const QString pipe = work("pipe.xml");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0644), 0);
+    QAction *generate = window().actions().action(QStringLiteral("actionGenKEP"));
+    ASSERT_NE(generate, nullptr);
+    dialogs().expectSaveFile(Msg::KEPSaveTitle, pipe)
+        .expectError(exactly(Msg::XmlFileSaveFailed.arg(pipe, Msg::FileNotRegular.arg(Msg::FileKindPipe))));
+    generate->trigger();
+    dialogs().verify();
+    struct stat info{};
+    ASSERT_EQ(::lstat(QFile::encodeName(pipe).constData(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
 }
 
 TEST_F(GenerateTest, GenerateHtmlFile)
