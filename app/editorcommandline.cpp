@@ -1,12 +1,12 @@
 #include "app/editorcommandline.h"
 
-#include "app/tfrmmain.h"
+#include "app/mainwindow/tfrmmain.h"
 #include "commands/commandguard.h"
 #include "commands/documentcommands.h"
 #include "commands/kepcommands.h"
-#include "documents/dmmain.h"
-#include "documents/messages.h"
-#include "documents/userdialogs.h"
+#include "core/dmmain.h"
+#include "core/messages.h"
+#include "core/userdialogs.h"
 
 #include <QFileInfo>
 

@@ -1,8 +1,8 @@
 #include "cli/clicommandline.h"
 
 #include "cli/clierror.h"
-#include "documents/filename.h"
-#include "documents/messages.h"
+#include "core/filename.h"
+#include "core/messages.h"
 
 #include <array>
 #include <span>

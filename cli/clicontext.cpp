@@ -1,6 +1,6 @@
 #include "cli/clicontext.h"
 
-#include "documents/dmmain.h"
+#include "core/dmmain.h"
 
 CliContext::CliContext(const QString &settingsSource)
     : m_settings(settingsSource)

@@ -1,7 +1,7 @@
 #include "cli/clidialogs.h"
 
-#include "documents/filename.h"
-#include "documents/messages.h"
+#include "core/filename.h"
+#include "core/messages.h"
 
 namespace {
 

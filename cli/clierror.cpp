@@ -1,9 +1,9 @@
 #include "cli/clierror.h"
 
 #include "cli/clidialogs.h"
-#include "documents/filename.h"
-#include "documents/messages.h"
-#include "documents/vantrelerror.h"
+#include "core/filename.h"
+#include "core/messages.h"
+#include "core/vantrelerror.h"
 
 #include <cstdio>
 

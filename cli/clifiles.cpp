@@ -1,10 +1,10 @@
 #include "cli/clifiles.h"
 
 #include "cli/clierror.h"
-#include "documents/atomicfile.h"
-#include "documents/filename.h"
-#include "documents/inputlimits.h"
-#include "documents/messages.h"
+#include "core/atomicfile.h"
+#include "core/filename.h"
+#include "core/inputlimits.h"
+#include "core/messages.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,8 +1,8 @@
 #include "cli/clispelling.h"
 
 #include "cli/clierror.h"
-#include "documents/dmmain.h"
-#include "documents/vantrelerror.h"
+#include "core/dmmain.h"
+#include "core/vantrelerror.h"
 #include "spelling/spellchecker.h"
 
 QStringList cliSpellingLines(const QList<SpellingField> &fields, const QString &dictionary)

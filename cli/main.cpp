@@ -3,10 +3,10 @@
 #include "cli/clicontext.h"
 #include "cli/clidialogs.h"
 #include "cli/clierror.h"
-#include "cli/editorcommands.h"
+#include "cli/headlesscommands.h"
 #include "cli/signcommands.h"
 #include "cli/versiontext.h"
-#include "documents/messages.h"
+#include "core/messages.h"
 
 #include <QCoreApplication>
 

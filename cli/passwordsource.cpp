@@ -2,7 +2,7 @@
 
 #include "cli/clierror.h"
 #include "cli/clifiles.h"
-#include "documents/messages.h"
+#include "core/messages.h"
 #include "signing/signingservice.h"
 
 #include <QByteArray>

@@ -2,9 +2,9 @@
 
 #include "cli/clierror.h"
 #include "cli/clifiles.h"
-#include "documents/dmmain.h"
-#include "documents/inputlimits.h"
-#include "documents/messages.h"
+#include "core/dmmain.h"
+#include "core/inputlimits.h"
+#include "core/messages.h"
 
 #include <QDir>
 #include <QFile>

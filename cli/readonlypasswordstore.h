@@ -1,6 +1,6 @@
 #pragma once
 
-#include "documents/passwordstore.h"
+#include "core/passwordstore.h"
 
 /// The password store of vantrel-cli: it reads the keyring it is given (none
 /// for the commands that sign nothing) and never writes. What a run saves

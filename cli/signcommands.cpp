@@ -5,7 +5,7 @@
 #include "cli/clierror.h"
 #include "cli/clifiles.h"
 #include "cli/passwordsource.h"
-#include "documents/messages.h"
+#include "core/messages.h"
 #include "signing/inksealclient.h"
 #include "signing/signingservice.h"
 

@@ -1,7 +1,7 @@
 #include "cli/versiontext.h"
 
-#include "documents/dmmain.h"
-#include "documents/messages.h"
+#include "core/dmmain.h"
+#include "core/messages.h"
 
 #include <QTemporaryDir>
 

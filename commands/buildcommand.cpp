@@ -1,11 +1,11 @@
 #include "commands/buildcommand.h"
 
-#include "commands/editorstate.h"
+#include "editor/editorstate.h"
 #include "commands/kepcommands.h"
 #include "commands/verifycommands.h"
-#include "documents/dmmain.h"
-#include "documents/messages.h"
-#include "documents/userdialogs.h"
+#include "core/dmmain.h"
+#include "core/messages.h"
+#include "core/userdialogs.h"
 #include "signing/signingservice.h"
 
 BuildCommand::BuildCommand(EditorState &editor)

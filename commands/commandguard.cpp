@@ -1,8 +1,8 @@
 #include "commands/commandguard.h"
 
-#include "documents/messages.h"
-#include "documents/userdialogs.h"
-#include "documents/vantrelerror.h"
+#include "core/messages.h"
+#include "core/userdialogs.h"
+#include "core/vantrelerror.h"
 
 #include <QtDebug>
 

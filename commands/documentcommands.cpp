@@ -1,11 +1,11 @@
 #include "commands/documentcommands.h"
 
-#include "commands/editorstate.h"
-#include "documents/codepage.h"
-#include "documents/dmmain.h"
-#include "documents/filename.h"
-#include "documents/messages.h"
-#include "documents/userdialogs.h"
+#include "editor/editorstate.h"
+#include "core/codepage.h"
+#include "core/dmmain.h"
+#include "core/filename.h"
+#include "core/messages.h"
+#include "core/userdialogs.h"
 #include "documents/xmlcompany.h"
 #include "documents/xmlprogram.h"
 #include "kep/xmlkepfile.h"
@@ -14,11 +14,6 @@
 #include <QFileInfo>
 
 namespace {
-
-TVantrelIniFile &settings()
-{
-    return dmMain->Settings();
-}
 
 bool samePath(const QString &a, const QString &b)
 {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "commands/editorstate.h"
-#include "commands/recentfiles.h"
+#include "editor/editorstate.h"
+#include "editor/recentfiles.h"
 
 #include <QObject>
 #include <QStringList>

@@ -1,12 +1,12 @@
 #include "commands/kepcommands.h"
 
 #include "commands/documentcommands.h"
-#include "commands/editorstate.h"
+#include "editor/editorstate.h"
 #include "commands/verifycommands.h"
-#include "documents/dmmain.h"
-#include "documents/messages.h"
-#include "documents/userdialogs.h"
-#include "documents/vantrelerror.h"
+#include "core/dmmain.h"
+#include "core/messages.h"
+#include "core/userdialogs.h"
+#include "core/vantrelerror.h"
 #include "documents/xmlcompany.h"
 #include "documents/xmlprogram.h"
 #include "kep/htmlpage.h"
@@ -29,11 +29,6 @@ const QString ProgramInfoSection = QStringLiteral("Program_Info");
 
 // A chain of symbolic links longer than this is left as written.
 constexpr int MaxLinkDepth = 40;
-
-TVantrelIniFile &settings()
-{
-    return dmMain->Settings();
-}
 
 bool hasFileNamePart(const QString &fileName)
 {

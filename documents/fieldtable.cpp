@@ -1,6 +1,6 @@
 #include "documents/fieldtable.h"
 
-#include "documents/dmmain.h"
+#include "core/dmmain.h"
 
 #include <stdexcept>
 

@@ -1,8 +1,8 @@
 #include "documents/xmlcompany.h"
 
 #include "documents/fieldvalidator.h"
-#include "documents/messages.h"
-#include "documents/vantrelerror.h"
+#include "core/messages.h"
+#include "core/vantrelerror.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "documents/xmldom.h"
 
-#include "documents/codepage.h"
-#include "documents/inputlimits.h"
-#include "documents/messages.h"
+#include "core/codepage.h"
+#include "core/inputlimits.h"
+#include "core/messages.h"
 
 #include <QFile>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "documents/vantrelerror.h"
+#include "core/vantrelerror.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,13 +1,13 @@
 #include "documents/xmlfile.h"
 
-#include "documents/atomicfile.h"
-#include "documents/inputlimits.h"
+#include "core/atomicfile.h"
+#include "core/inputlimits.h"
 
-#include "documents/codepage.h"
+#include "core/codepage.h"
+#include "core/filename.h"
 #include "documents/controlbinding.h"
-#include "documents/filename.h"
 #include "documents/fieldcontrol.h"
-#include "documents/messages.h"
+#include "core/messages.h"
 
 #include <QDir>
 #include <QFile>

@@ -70,7 +70,7 @@ public:
     /// Sets a field (CR LF in value is stored as LF); nothing here.
     virtual void SetFieldValue(int index, const QString &value);
     /// Parses a file with the repairs for a second top-level element and a
-    /// foreign root name; see the error texts in documents/messages.h.
+    /// foreign root name; see the error texts in core/messages.h.
     virtual void LoadFromFile(const QString &fileName);
     /// Serialises the document and writes it through a temporary file in the
     /// target's folder, renamed over the target only when complete.

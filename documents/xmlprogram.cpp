@@ -1,13 +1,13 @@
 #include "documents/xmlprogram.h"
 
-#include "documents/atomicfile.h"
+#include "core/atomicfile.h"
 
 #include "documents/controlbinding.h"
 #include "documents/fieldcontrol.h"
 #include "documents/fieldvalidator.h"
-#include "documents/inputlimits.h"
-#include "documents/messages.h"
-#include "documents/userdialogs.h"
+#include "core/inputlimits.h"
+#include "core/messages.h"
+#include "core/userdialogs.h"
 #include "documents/vocabularies.h"
 
 #include <QFile>

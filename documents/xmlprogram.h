@@ -1,7 +1,7 @@
 #pragma once
 
 #include "documents/fieldtable.h"
-#include "documents/vantrelerror.h"
+#include "core/vantrelerror.h"
 #include "documents/xmlfile.h"
 
 #include <QStringList>

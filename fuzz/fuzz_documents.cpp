@@ -3,7 +3,7 @@
 // loading loads again and saves to the same bytes.
 #include "fuzzsupport.h"
 
-#include "documents/vantrelerror.h"
+#include "core/vantrelerror.h"
 #include "documents/xmlcompany.h"
 #include "documents/xmlprogram.h"
 #include "kep/xmlkepfile.h"

@@ -6,7 +6,7 @@
 // holds choices a load cannot tell apart.
 #include "fuzzsupport.h"
 
-#include "documents/vantrelerror.h"
+#include "core/vantrelerror.h"
 #include "documents/xmlprogram.h"
 #include "kep/extensionform.h"
 #include "kep/kepextension.h"

@@ -4,7 +4,7 @@
 // more "<" than the template.
 #include "fuzzsupport.h"
 
-#include "documents/vantrelerror.h"
+#include "core/vantrelerror.h"
 #include "kep/htmlpage.h"
 #include "kep/xmlkepfile.h"
 

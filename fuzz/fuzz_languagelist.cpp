@@ -4,7 +4,7 @@
 // key's start.
 #include "fuzzsupport.h"
 
-#include "commands/languagelist.h"
+#include "documents/languagelist.h"
 
 #include <QRegularExpression>
 

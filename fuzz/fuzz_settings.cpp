@@ -5,8 +5,8 @@
 // file reads as it did before.
 #include "fuzzsupport.h"
 
-#include "documents/inifile.h"
-#include "documents/vantrelerror.h"
+#include "core/inifile.h"
+#include "core/vantrelerror.h"
 
 #include <QFile>
 

@@ -4,8 +4,8 @@
 // either parses or is refused with a message.
 #include "fuzzsupport.h"
 
-#include "documents/vantrelerror.h"
-#include "kep/updatecheck.h"
+#include "core/vantrelerror.h"
+#include "commands/updatecheck.h"
 
 namespace {
 

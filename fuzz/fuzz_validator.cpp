@@ -5,7 +5,7 @@
 // an entry always passes.
 #include "fuzzsupport.h"
 
-#include "documents/vantrelerror.h"
+#include "core/vantrelerror.h"
 #include "documents/xmlcompany.h"
 #include "documents/xmlprogram.h"
 #include "validation/kepfieldvalidator.h"

@@ -1,6 +1,6 @@
 #include "fuzzsupport.h"
 
-#include "documents/dmmain.h"
+#include "core/dmmain.h"
 #include "documents/xmlfile.h"
 
 #include <QDir>

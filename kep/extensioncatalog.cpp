@@ -1,9 +1,9 @@
 #include "kep/extensioncatalog.h"
 
-#include "documents/inifile.h"
-#include "documents/messages.h"
-#include "documents/userdialogs.h"
-#include "documents/vantrelerror.h"
+#include "core/inifile.h"
+#include "core/messages.h"
+#include "core/userdialogs.h"
+#include "core/vantrelerror.h"
 #include "kep/kepextension.h"
 
 #include <QDir>

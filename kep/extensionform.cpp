@@ -1,8 +1,8 @@
 #include "kep/extensionform.h"
 
-#include "documents/messages.h"
-#include "documents/userdialogs.h"
-#include "documents/vantrelerror.h"
+#include "core/messages.h"
+#include "core/userdialogs.h"
+#include "core/vantrelerror.h"
 #include "documents/xmldom.h"
 #include "kep/xmlkepfile.h"
 

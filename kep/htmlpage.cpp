@@ -1,12 +1,12 @@
 #include "kep/htmlpage.h"
 
-#include "documents/atomicfile.h"
-#include "documents/codepage.h"
-#include "documents/filename.h"
-#include "documents/inputlimits.h"
-#include "documents/messages.h"
-#include "documents/userdialogs.h"
-#include "documents/vantrelerror.h"
+#include "core/atomicfile.h"
+#include "core/codepage.h"
+#include "core/filename.h"
+#include "core/inputlimits.h"
+#include "core/messages.h"
+#include "core/userdialogs.h"
+#include "core/vantrelerror.h"
 #include "documents/xmlfile.h"
 
 #include <QDir>

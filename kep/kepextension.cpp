@@ -1,9 +1,9 @@
 #include "kep/kepextension.h"
 
-#include "documents/codepage.h"
-#include "documents/inputlimits.h"
-#include "documents/messages.h"
-#include "documents/vantrelerror.h"
+#include "core/codepage.h"
+#include "core/inputlimits.h"
+#include "core/messages.h"
+#include "core/vantrelerror.h"
 
 #include <QFile>
 #include <QRegularExpression>

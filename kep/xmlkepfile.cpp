@@ -1,6 +1,6 @@
 #include "kep/xmlkepfile.h"
 
-#include "documents/dmmain.h"
+#include "core/dmmain.h"
 #include "documents/xmlcompany.h"
 #include "documents/xmlprogram.h"
 #include "kep/htmlpage.h"

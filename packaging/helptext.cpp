@@ -14,7 +14,7 @@
 // fails the build instead of making a broken page.
 #include "packaging/helptextparser.h"
 
-#include "documents/messages.h"
+#include "core/messages.h"
 
 #include <QRegularExpression>
 #include <QStringList>

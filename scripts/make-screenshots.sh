@@ -17,7 +17,7 @@ cmake --build "$build" -j"${JOBS:-4}" --target manual_screenshots vantrel_data
 mkdir -p "$out"
 rm -f "$out"/*.png
 shoot() {
-  QT_QPA_PLATFORM=offscreen "$build/tests/manual_screenshots" "$out" \
+  QT_QPA_PLATFORM=offscreen "$build/tools/manual_screenshots" "$out" \
     "$build/bin/examples/larkspur-labs.cml" "$build/bin/examples/orbit-notes.pml" "$@"
 }
 shoot

@@ -1,7 +1,7 @@
 #include "signing/buildoptions.h"
 
-#include "documents/inifile.h"
-#include "documents/passwordstore.h"
+#include "core/inifile.h"
+#include "core/passwordstore.h"
 #include "signing/buildpasswordcipher.h"
 #include "signing/signingservice.h"
 

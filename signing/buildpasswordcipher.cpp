@@ -1,12 +1,11 @@
 #include "signing/buildpasswordcipher.h"
 
-#include "documents/messages.h"
-#include "documents/vantrelerror.h"
+#include "core/messages.h"
+#include "core/sharedlibrary.h"
+#include "core/vantrelerror.h"
 #include "signing/cipher/cipherengine.h"
 
 #include <algorithm>
-
-#include <dlfcn.h>
 
 namespace {
 
@@ -19,26 +18,17 @@ struct CipherModule
     VantrelBlowfishFree blowfishFree = nullptr;
 };
 
-template<typename Function>
-bool resolve(void *module, const char *name, Function &slot)
-{
-    slot = reinterpret_cast<Function>(dlsym(module, name));
-    return slot != nullptr;
-}
-
 const CipherModule &cipherModule()
 {
     static const CipherModule module = [] {
         CipherModule loaded;
-        // Found through the executable's run path: the program folder.
-        void *handle = dlopen(VANTREL_CIPHER_MODULE, RTLD_NOW | RTLD_LOCAL);
-        if (!handle || !resolve(handle, "vantrel_cipher_ripemd256", loaded.ripemd256)
-            || !resolve(handle, "vantrel_cipher_blowfish_new", loaded.blowfishNew)
-            || !resolve(handle, "vantrel_cipher_blowfish_block", loaded.blowfishBlock)
-            || !resolve(handle, "vantrel_cipher_blowfish_free", loaded.blowfishFree)) {
-            const char *reason = dlerror();
-            throw VantrelError(Msg::CipherModuleMissing.arg(QString::fromLocal8Bit(reason ? reason : VANTREL_CIPHER_MODULE)));
-        }
+        SharedLibrary shared(VANTREL_CIPHER_MODULE);
+        if (!shared.resolve("vantrel_cipher_ripemd256", loaded.ripemd256)
+            || !shared.resolve("vantrel_cipher_blowfish_new", loaded.blowfishNew)
+            || !shared.resolve("vantrel_cipher_blowfish_block", loaded.blowfishBlock)
+            || !shared.resolve("vantrel_cipher_blowfish_free", loaded.blowfishFree))
+            throw VantrelError(Msg::CipherModuleMissing.arg(shared.reason()));
+        shared.keepLoaded();
         return loaded;
     }();
     return module;

@@ -1,8 +1,9 @@
 #include "signing/inksealclient.h"
 
-#include "documents/filename.h"
-#include "documents/messages.h"
-#include "documents/vantrelerror.h"
+#include "core/filename.h"
+#include "core/messages.h"
+#include "core/sharedlibrary.h"
+#include "core/vantrelerror.h"
 #include "inkseal/include/inkseal.h"
 
 #include <QByteArray>
@@ -10,8 +11,6 @@
 
 #include <algorithm>
 #include <vector>
-
-#include <dlfcn.h>
 
 namespace {
 
@@ -25,25 +24,16 @@ struct Library
     decltype(&inkseal_lasterrormsg) lastErrorMsg = nullptr;
 };
 
-template<typename Function>
-bool resolve(void *handle, const char *name, Function &slot)
-{
-    slot = reinterpret_cast<Function>(dlsym(handle, name));
-    return slot != nullptr;
-}
-
 const Library &library()
 {
     static const Library loaded = [] {
         Library library;
-        // Found through the executable's run path: the program folder.
-        void *handle = dlopen(INKSEAL_SONAME, RTLD_NOW | RTLD_LOCAL);
-        if (!handle || !resolve(handle, "inkseal_signfile_pfx", library.signFilePfx)
-            || !resolve(handle, "inkseal_verifyfile", library.verifyFile)
-            || !resolve(handle, "inkseal_lasterrormsg", library.lastErrorMsg)) {
-            const char *reason = dlerror();
-            throw VantrelError(Msg::SigningLibraryMissing.arg(QString::fromLocal8Bit(reason ? reason : INKSEAL_SONAME)));
-        }
+        SharedLibrary shared(INKSEAL_SONAME);
+        if (!shared.resolve("inkseal_signfile_pfx", library.signFilePfx)
+            || !shared.resolve("inkseal_verifyfile", library.verifyFile)
+            || !shared.resolve("inkseal_lasterrormsg", library.lastErrorMsg))
+            throw VantrelError(Msg::SigningLibraryMissing.arg(shared.reason()));
+        shared.keepLoaded();
         return library;
     }();
     return loaded;

@@ -1,6 +1,6 @@
 #include "signing/keyringpasswordstore.h"
 
-#include "documents/messages.h"
+#include "core/messages.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "documents/passwordstore.h"
+#include "core/passwordstore.h"
 
 #include <chrono>
 

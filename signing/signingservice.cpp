@@ -1,10 +1,10 @@
 #include "signing/signingservice.h"
 
-#include "documents/atomicfile.h"
-#include "documents/filename.h"
-#include "documents/inputlimits.h"
-#include "documents/messages.h"
-#include "documents/userdialogs.h"
+#include "core/atomicfile.h"
+#include "core/filename.h"
+#include "core/inputlimits.h"
+#include "core/messages.h"
+#include "core/userdialogs.h"
 #include "signing/inksealclient.h"
 
 #include <sys/stat.h>

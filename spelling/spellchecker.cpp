@@ -1,8 +1,8 @@
 #include "spelling/spellchecker.h"
 
-#include "documents/inputlimits.h"
-#include "documents/messages.h"
-#include "documents/vantrelerror.h"
+#include "core/inputlimits.h"
+#include "core/messages.h"
+#include "core/vantrelerror.h"
 
 #include <QDir>
 #include <QFile>

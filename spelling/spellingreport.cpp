@@ -1,6 +1,6 @@
 #include "spelling/spellingreport.h"
 
-#include "documents/messages.h"
+#include "core/messages.h"
 #include "spelling/spellchecker.h"
 
 namespace SpellingReport {

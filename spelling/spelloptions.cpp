@@ -1,6 +1,6 @@
 #include "spelling/spelloptions.h"
 
-#include "documents/inifile.h"
+#include "core/inifile.h"
 
 #include <pwd.h>
 #include <unistd.h>

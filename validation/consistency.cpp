@@ -1,6 +1,6 @@
 #include "validation/consistency.h"
 
-#include "documents/messages.h"
+#include "core/messages.h"
 
 namespace {
 

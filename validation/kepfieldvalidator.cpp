@@ -1,10 +1,10 @@
 #include "validation/kepfieldvalidator.h"
 
-#include "documents/codepage.h"
-#include "documents/inputlimits.h"
-#include "documents/messages.h"
-#include "documents/userdialogs.h"
-#include "documents/vantrelerror.h"
+#include "core/codepage.h"
+#include "core/inputlimits.h"
+#include "core/messages.h"
+#include "core/userdialogs.h"
+#include "core/vantrelerror.h"
 #include "documents/xmldom.h"
 
 #include <QDir>

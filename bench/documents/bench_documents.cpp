@@ -1,7 +1,7 @@
 // Load and save of a program document filled to its limits: every field at
 // its input limit and the six description texts in one or in thirty
 // languages, written and read by the editor's own serializer and loader.
-#include "documents/dmmain.h"
+#include "core/dmmain.h"
 #include "documents/xmlprogram.h"
 
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 // One KEP file from the shipped example documents, the way Verify Entries
 // and Generate KEP File run it: load the field patterns, validate both
 // documents, compose, write the file, fill and write the HTML page.
-#include "documents/dmmain.h"
+#include "core/dmmain.h"
 #include "documents/xmlcompany.h"
 #include "documents/xmlprogram.h"
 #include "kep/htmlpage.h"

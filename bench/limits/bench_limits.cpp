@@ -4,9 +4,9 @@
 // Each must end within seconds; the counter "peak_MB" is the process's
 // highest resident size so far (run one benchmark at a time with
 // --benchmark_filter to read it per case).
-#include "documents/dmmain.h"
-#include "documents/userdialogs.h"
-#include "documents/vantrelerror.h"
+#include "core/dmmain.h"
+#include "core/userdialogs.h"
+#include "core/vantrelerror.h"
 #include "kep/xmlkepfile.h"
 #include "validation/kepfieldvalidator.h"
 

@@ -6,14 +6,14 @@
 //   bytes and the filled page, without the views;
 // - PreviewRefill/0 and /1: a keystroke, then all of that shown in the
 //   dock with the page or the KEP file in front.
-#include "app/livechecks.h"
-#include "app/mainwindowpages.h"
-#include "app/previewdock.h"
+#include "app/mainwindow/livechecks.h"
+#include "app/mainwindow/mainwindowpages.h"
+#include "app/docks/previewdock.h"
 #include "app/startup.h"
-#include "app/tfrmmain.h"
+#include "app/mainwindow/tfrmmain.h"
 #include "commands/documentcommands.h"
 #include "commands/kepcommands.h"
-#include "documents/dmmain.h"
+#include "core/dmmain.h"
 #include "kep/htmlpage.h"
 
 #include <QApplication>

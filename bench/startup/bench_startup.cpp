@@ -9,10 +9,10 @@
 // WindowEditor / WindowBare measure only the window's part inside one
 // running application, where nothing else hides its cost.
 #include "app/instancelock.h"
-#include "app/qtuserdialogs.h"
+#include "app/dialogs/qtuserdialogs.h"
 #include "app/startup.h"
-#include "app/tfrmmain.h"
-#include "documents/dmmain.h"
+#include "app/mainwindow/tfrmmain.h"
+#include "core/dmmain.h"
 
 #include "bench/startup/barewindow.h"
 

@@ -1,5 +1,6 @@
 #include "inkseal/src/kepdoc.h"
 
+#include "inkseal/src/lasterror.h"
 #include "inkseal/src/limits.h"
 
 #include <libxml/SAX2.h>
@@ -93,6 +94,38 @@ xmlNodePtr ink_kep_root(xmlDocPtr doc)
     if (root == NULL || !xmlStrEqual(root->name, BAD_CAST "XML_DIZ_INFO"))
         return NULL;
     return root;
+}
+
+int ink_open_kep(const char *path, ink_purpose purpose, xmlDocPtr *doc, xmlNodePtr *root)
+{
+    /* Signing has always written these with a capital, verifying without. */
+    const int signing = purpose == INK_FOR_SIGNING;
+    xmlDocPtr parsed = NULL;
+    xmlNodePtr found;
+    int error = -1;
+
+    if (ink_kep_too_large(path)) {
+        ink_set_error("Error: The KEP file is too large.");
+        goto cleanup;
+    }
+    if ((parsed = ink_parse_kep(path)) == NULL) {
+        ink_set_error(signing ? "Error: Unable to parse KEP file." : "Error: unable to parse KEP file.");
+        goto cleanup;
+    }
+    if ((found = ink_kep_root(parsed)) == NULL) {
+        ink_set_error(signing ? "Error: Unable to find XML_DIZ_INFO node in KEP file."
+                              : "Error: unable to find XML_DIZ_INFO node in KEP file.");
+        goto cleanup;
+    }
+    *doc = parsed;
+    *root = found;
+    parsed = NULL;
+    error = 0;
+
+cleanup:
+    if (parsed != NULL)
+        xmlFreeDoc(parsed);
+    return error;
 }
 
 static int ink_is_element(xmlNodePtr node, const char *name, const xmlChar *ns)

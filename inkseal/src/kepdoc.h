@@ -2,6 +2,8 @@
 #ifndef INKSEAL_KEPDOC_H
 #define INKSEAL_KEPDOC_H
 
+#include "inkseal/src/session.h"
+
 #include <libxml/tree.h>
 
 /* True when the file is larger than any KEP file this library reads (the
@@ -17,6 +19,12 @@ xmlDocPtr ink_parse_kep(const char *path);
 
 /* The root element when its local name is exactly XML_DIZ_INFO, else NULL. */
 xmlNodePtr ink_kep_root(xmlDocPtr doc);
+
+/* Opens a KEP file to sign or verify: refused when too large, then parsed
+ * by ink_parse_kep() and its XML_DIZ_INFO root found. Returns 0 with *doc
+ * (for the caller to free with xmlFreeDoc()) and *root set, or -1 with the
+ * last error set and neither output written. The texts differ by purpose. */
+int ink_open_kep(const char *path, ink_purpose purpose, xmlDocPtr *doc, xmlNodePtr *root);
 
 /* First child element of parent with this local name and namespace URI
  * (NULL: no namespace). */

@@ -123,18 +123,8 @@ INKSEAL_EXTERN(int) inkseal_signfile_pfx(const char *kep_path, const char *out_p
     if (ink_session_open(&session, INK_FOR_SIGNING) < 0)
         goto cleanup;
 
-    if (ink_kep_too_large(kep_path)) {
-        ink_set_error("Error: The KEP file is too large.");
+    if (ink_open_kep(kep_path, INK_FOR_SIGNING, &doc, &root) < 0)
         goto cleanup;
-    }
-    if ((doc = ink_parse_kep(kep_path)) == NULL) {
-        ink_set_error("Error: Unable to parse KEP file.");
-        goto cleanup;
-    }
-    if ((root = ink_kep_root(doc)) == NULL) {
-        ink_set_error("Error: Unable to find XML_DIZ_INFO node in KEP file.");
-        goto cleanup;
-    }
 
     /* Only the first old signature goes; the new one is appended last. */
     if ((old = ink_child_element(root, "Signature", xmlSecDSigNs)) != NULL) {

@@ -168,18 +168,8 @@ INKSEAL_EXTERN(int) inkseal_verifyfile(const char *kep_path, const char *ca_path
         ink_set_error("Error: Unable to load revocation list.");
         goto cleanup;
     }
-    if (ink_kep_too_large(kep_path)) {
-        ink_set_error("Error: The KEP file is too large.");
+    if (ink_open_kep(kep_path, INK_FOR_VERIFYING, &doc, &root) < 0)
         goto cleanup;
-    }
-    if ((doc = ink_parse_kep(kep_path)) == NULL) {
-        ink_set_error("Error: unable to parse KEP file.");
-        goto cleanup;
-    }
-    if ((root = ink_kep_root(doc)) == NULL) {
-        ink_set_error("Error: unable to find XML_DIZ_INFO node in KEP file.");
-        goto cleanup;
-    }
     if ((signature = ink_child_element(root, "Signature", xmlSecDSigNs)) == NULL) {
         ink_set_error("Error: unable to find signature.");
         goto cleanup;

@@ -1,7 +1,7 @@
 // generate, verify, import and build as a release script runs them: the
 // editor's own commands in a process without a display.
 #include "clirunner.h"
-#include "documents/messages.h"
+#include "core/messages.h"
 
 #include "signing/buildpasswordcipher.h"
 

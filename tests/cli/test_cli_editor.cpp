@@ -4,14 +4,14 @@
 #include "clirunner.h"
 #include "scripteddialogs.h"
 
-#include "app/extensionpages.h"
-#include "app/extensionviewer.h"
-#include "app/kepextensiontabsheet.h"
-#include "app/tfrmmain.h"
+#include "app/mainwindow/extensionpages.h"
+#include "app/mainwindow/extensionviewer.h"
+#include "app/mainwindow/kepextensiontabsheet.h"
+#include "app/mainwindow/tfrmmain.h"
 #include "commands/documentcommands.h"
 #include "commands/kepcommands.h"
-#include "documents/dmmain.h"
-#include "documents/messages.h"
+#include "core/dmmain.h"
+#include "core/messages.h"
 
 #include <QComboBox>
 #include <QDir>

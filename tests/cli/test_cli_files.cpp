@@ -4,8 +4,8 @@
 // the file's own sections, and a page too large to read back.
 #include "clirunner.h"
 
-#include "documents/inputlimits.h"
-#include "documents/messages.h"
+#include "core/inputlimits.h"
+#include "core/messages.h"
 
 #include <QDir>
 #include <QFileInfo>

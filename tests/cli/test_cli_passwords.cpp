@@ -3,7 +3,7 @@
 // the keyring is only ever read.
 #include "cli/passwordsource.h"
 #include "cli/readonlypasswordstore.h"
-#include "documents/inifile.h"
+#include "core/inifile.h"
 #include "fakepasswordstore.h"
 #include "signing/buildoptions.h"
 #include "signing/buildpasswordcipher.h"

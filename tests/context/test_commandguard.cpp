@@ -3,8 +3,8 @@
 
 #include "app/busycursor.h"
 #include "commands/commandguard.h"
-#include "documents/messages.h"
-#include "documents/vantrelerror.h"
+#include "core/messages.h"
+#include "core/vantrelerror.h"
 
 #include <QAction>
 #include <QApplication>

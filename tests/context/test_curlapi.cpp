@@ -3,10 +3,10 @@
 #include "httptestserver.h"
 #include "isolatedhome.h"
 
-#include "documents/curlapi.h"
-#include "documents/dmmain.h"
-#include "documents/messages.h"
-#include "documents/vantrelerror.h"
+#include "core/curlapi.h"
+#include "core/dmmain.h"
+#include "core/messages.h"
+#include "core/vantrelerror.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // opens and ShellOpen.
 #include "isolatedhome.h"
 
-#include "documents/dmmain.h"
+#include "core/dmmain.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -3,9 +3,9 @@
 #include "isolatedhome.h"
 #include "scripteddialogs.h"
 
-#include "documents/dmmain.h"
-#include "documents/messages.h"
-#include "documents/vantrelerror.h"
+#include "core/dmmain.h"
+#include "core/messages.h"
+#include "core/vantrelerror.h"
 
 #include <gtest/gtest.h>
 

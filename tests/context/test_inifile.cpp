@@ -1,9 +1,9 @@
 // The settings file: reading, write-through, order, names, bad lines, mode
 // and refused writes.
-#include "documents/filename.h"
-#include "documents/messages.h"
-#include "documents/vantrelerror.h"
-#include "documents/vantrelinifile.h"
+#include "core/filename.h"
+#include "core/messages.h"
+#include "core/vantrelerror.h"
+#include "core/vantrelinifile.h"
 
 #include "asnobody.h"
 

@@ -1,6 +1,6 @@
 // The Qt dialogs on the offscreen platform: icons, buttons and answers of
 // the message boxes, file dialog set-up, the masked password prompt.
-#include "app/qtuserdialogs.h"
+#include "app/dialogs/qtuserdialogs.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>

@@ -1,7 +1,7 @@
 // The scripted dialog fake must fail a test on every dialog it was not told of.
 #include "scripteddialogs.h"
 
-#include "documents/vantrelerror.h"
+#include "core/vantrelerror.h"
 
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>

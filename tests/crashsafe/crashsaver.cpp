@@ -4,8 +4,8 @@
 //
 //   crashsaver program|kep|settings <target> loop|once <version>
 //   crashsaver signed <target> loop|once <version> <kep0> <kep1> <pfx> <password>
-#include "documents/dmmain.h"
-#include "documents/vantrelinifile.h"
+#include "core/dmmain.h"
+#include "core/vantrelinifile.h"
 #include "documents/xmlprogram.h"
 #include "kep/xmlkepfile.h"
 

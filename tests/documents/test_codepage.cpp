@@ -1,4 +1,4 @@
-#include "documents/codepage.h"
+#include "core/codepage.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,8 @@
 #include "documents/xmlprogram.h"
 
+#include "documents/formcontrol.h"
+
 #include "asnobody.h"
-#include "fakecontrol.h"
 #include "fakevalidator.h"
 #include "scripteddialogs.h"
 
@@ -15,6 +16,13 @@
 namespace {
 
 using Kind = FieldControl::Kind;
+
+std::unique_ptr<FormControl> control(Kind kind, int tag, const QString &name, const QString &text = QString())
+{
+    auto made = std::make_unique<FormControl>(kind, name, tag);
+    made->setText(text);
+    return made;
+}
 
 std::string fixture(const char *name)
 {
@@ -128,12 +136,11 @@ TEST(TXMLProgram, DescriptionPaths)
 TEST(TXMLProgram, DescriptionControlsBindByName)
 {
     auto program = TXMLFile::Create<TXMLProgram>();
-    FakeControl english(Kind::Memo, 888, "Char_Desc_250", "two\r\nlines");
-    FakeControl german(Kind::LineEdit, 888, "GermanxKeywords", "Werkzeug");
-    FakeControl germanLong(Kind::Memo, 888, "GermanxChar_Desc_2000", "lang");
-    FakeControl notAnEdit(Kind::CheckBox, 888, "ItalianxKeywords");
-    FakeControl page(Kind::Other, 0);
-    page.children = {&english, &german, &germanLong, &notAnEdit};
+    FormControl page(Kind::Other, QString());
+    page.add(control(Kind::Memo, 888, "Char_Desc_250", "two\r\nlines"));
+    page.add(control(Kind::LineEdit, 888, "GermanxKeywords", "Werkzeug"));
+    page.add(control(Kind::Memo, 888, "GermanxChar_Desc_2000", "lang"));
+    page.add(control(Kind::CheckBox, 888, "ItalianxKeywords"));
     program->ReadFromControls(page);
 
     EXPECT_EQ(program->NodeFromPath("Program_Descriptions/English/Char_Desc_250").text(), "two\nlines");
@@ -145,9 +152,9 @@ TEST(TXMLProgram, DescriptionControlsBindByName)
     EXPECT_EQ(german_.child(1).name(), "Char_Desc_2000");
     EXPECT_FALSE(program->NodeFromPath("Program_Descriptions/Italian"));
 
-    FakeControl shown(Kind::Memo, 888, "Char_Desc_250");
-    program->WriteControl(shown);
-    EXPECT_EQ(shown.text(), "two\r\nlines");
+    const auto shown = control(Kind::Memo, 888, "Char_Desc_250");
+    program->WriteControl(*shown);
+    EXPECT_EQ(shown->text(), "two\r\nlines");
 }
 
 TEST(TXMLProgram, ShowingALanguageWithoutChildrenFails)
@@ -156,9 +163,9 @@ TEST(TXMLProgram, ShowingALanguageWithoutChildrenFails)
     const QString source = dir.filePath("p.pml");
     writeFile(source, programWith("\t\t<English />\r\n\t\t<German></German>\r\n"));
     auto program = TXMLFile::CreateFromFile<TXMLProgram>(source);
-    FakeControl control(Kind::LineEdit, 888, "GermanxKeywords", "kept");
+    const auto edit = control(Kind::LineEdit, 888, "GermanxKeywords", "kept");
     try {
-        program->WriteControl(control);
+        program->WriteControl(*edit);
         FAIL() << "read through an element without children";
     } catch (const VantrelError &e) {
         EXPECT_EQ(e.message(), "TXMLFile.NodeFromPath: Node (Keywords) has no children in path "
@@ -196,13 +203,13 @@ TEST(TXMLProgram, FileSizeDerivation)
 
     // Reading the size control fills the two derived fields, and clears them again.
     auto program = TXMLFile::Create<TXMLProgram>();
-    FakeControl size(Kind::LineEdit, 26, "File_Size_Bytes", "1,234,567");
-    program->ReadControl(size);
+    const auto size = control(Kind::LineEdit, 26, "File_Size_Bytes", "1,234,567");
+    program->ReadControl(*size);
     EXPECT_EQ(program->GetFieldValue(26), "1,234,567");
     EXPECT_EQ(program->GetFieldValue(27), "1205");
     EXPECT_EQ(program->GetFieldValue(28), "1.18");
-    size.setText("none");
-    program->ReadControl(size);
+    size->setText("none");
+    program->ReadControl(*size);
     EXPECT_EQ(program->GetFieldValue(27), "");
     EXPECT_EQ(program->GetFieldValue(28), "");
 }
@@ -210,22 +217,22 @@ TEST(TXMLProgram, FileSizeDerivation)
 TEST(TXMLProgram, CategoryClassSetsTheSpecificCategory)
 {
     auto program = TXMLFile::Create<TXMLProgram>();
-    FakeControl combo(Kind::ComboBox, 47, "Program_Category_Class");
-    combo.items = {"Desktop::Icons", "Web Development::HTML Tools"};
-    combo.selected = 1;
-    program->ReadControl(combo);
+    const auto combo = control(Kind::ComboBox, 47, "Program_Category_Class");
+    combo->setItems({"Desktop::Icons", "Web Development::HTML Tools"});
+    combo->setSelectedIndex(1);
+    program->ReadControl(*combo);
     EXPECT_EQ(program->GetFieldValue(47), "Web Development::HTML Tools");
     EXPECT_EQ(program->GetFieldValue(16), "Development Tools");
-    combo.selected = -1;
-    program->ReadControl(combo);
+    combo->setSelectedIndex(-1);
+    program->ReadControl(*combo);
     EXPECT_EQ(program->GetFieldValue(47), "");
     EXPECT_EQ(program->GetFieldValue(16), "");
 
     // Tags above the field range (the build option edits) are left alone.
-    FakeControl buildOption(Kind::LineEdit, 900, "editBuildPwd", "secret");
-    program->ReadControl(buildOption);
-    program->WriteControl(buildOption);
-    EXPECT_EQ(buildOption.text(), "secret");
+    const auto buildOption = control(Kind::LineEdit, 900, "editBuildPwd", "secret");
+    program->ReadControl(*buildOption);
+    program->WriteControl(*buildOption);
+    EXPECT_EQ(buildOption->text(), "secret");
 }
 
 TEST(TXMLProgram, OutdatedADDSIsRepairedAfterOk)

@@ -4,10 +4,10 @@
 #include "specialfiles.h"
 #include "testfiles.h"
 
-#include "documents/atomicfile.h"
-#include "documents/filename.h"
-#include "documents/inputlimits.h"
-#include "documents/messages.h"
+#include "core/atomicfile.h"
+#include "core/filename.h"
+#include "core/inputlimits.h"
+#include "core/messages.h"
 
 #include <QDir>
 #include <QStringDecoder>

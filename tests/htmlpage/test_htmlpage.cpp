@@ -1,7 +1,7 @@
 #include "scripteddialogs.h"
 
-#include "documents/messages.h"
-#include "documents/vantrelerror.h"
+#include "core/messages.h"
+#include "core/vantrelerror.h"
 #include "documents/xmlcompany.h"
 #include "documents/xmlprogram.h"
 #include "kep/htmlpage.h"

@@ -2,7 +2,7 @@
 #include "kep/extensionform.h"
 #include "kep/kepextension.h"
 
-#include "documents/inifile.h"
+#include "core/inifile.h"
 #include "documents/xmlprogram.h"
 #include "scripteddialogs.h"
 #include "testfiles.h"

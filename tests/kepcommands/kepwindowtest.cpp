@@ -1,8 +1,8 @@
 #include "kepwindowtest.h"
 
-#include "app/reportwindow.h"
-#include "app/tfrmmain.h"
-#include "documents/dmmain.h"
+#include "app/viewers/reportwindow.h"
+#include "app/mainwindow/tfrmmain.h"
+#include "core/dmmain.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "documents/vantrelinifile.h"
+#include "core/vantrelinifile.h"
 #include "scripteddialogs.h"
 
 #include <QList>

@@ -2,12 +2,12 @@
 // signing library with a PKI made at test time.
 #include "kepwindowtest.h"
 
-#include "app/mainwindowpages.h"
-#include "app/tfrmmain.h"
+#include "app/mainwindow/mainwindowpages.h"
+#include "app/mainwindow/tfrmmain.h"
 #include "commands/buildcommand.h"
 #include "commands/documentcommands.h"
-#include "documents/messages.h"
-#include "documents/vantrelinifile.h"
+#include "core/messages.h"
+#include "core/vantrelinifile.h"
 
 #include <QFile>
 #include <QFileInfo>

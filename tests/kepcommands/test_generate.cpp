@@ -1,18 +1,18 @@
 // Generate KEP File and Generate HTML File on the real window.
 #include "kepwindowtest.h"
 
-#include "app/kepactions.h"
-#include "app/languages.h"
-#include "app/mainactions.h"
-#include "app/mainwindowpages.h"
-#include "app/tfrmmain.h"
+#include "app/mainwindow/kepcommandhandlers.h"
+#include "app/mainwindow/descriptionlanguages.h"
+#include "app/mainwindow/mainactions.h"
+#include "app/mainwindow/mainwindowpages.h"
+#include "app/mainwindow/tfrmmain.h"
 #include "commands/buildcommand.h"
 #include "commands/documentcommands.h"
 #include "commands/kepcommands.h"
 #include "commands/verifycommands.h"
-#include "documents/dmmain.h"
-#include "documents/messages.h"
-#include "documents/vantrelerror.h"
+#include "core/dmmain.h"
+#include "core/messages.h"
+#include "core/vantrelerror.h"
 
 #include <QAction>
 #include <QDir>

@@ -1,11 +1,11 @@
 // Import KEP file on the real window.
 #include "kepwindowtest.h"
 
-#include "app/tfrmmain.h"
+#include "app/mainwindow/tfrmmain.h"
 #include "commands/commandguard.h"
 #include "commands/kepcommands.h"
-#include "documents/messages.h"
-#include "documents/vantrelerror.h"
+#include "core/messages.h"
+#include "core/vantrelerror.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -1,8 +1,8 @@
 // The report window: what it loads (nothing), links, keys, placement.
-#include "app/reportwindow.h"
+#include "app/viewers/reportwindow.h"
 
-#include "documents/dmmain.h"
-#include "documents/messages.h"
+#include "core/dmmain.h"
+#include "core/messages.h"
 
 #include <QApplication>
 #include <QBuffer>

@@ -1,11 +1,11 @@
 // Verify Entries: the report line by line, both modes, and the failures.
 #include "kepwindowtest.h"
 
-#include "app/reportwindow.h"
-#include "app/tfrmmain.h"
+#include "app/viewers/reportwindow.h"
+#include "app/mainwindow/tfrmmain.h"
 #include "commands/verifycommands.h"
-#include "documents/messages.h"
-#include "documents/vantrelerror.h"
+#include "core/messages.h"
+#include "core/vantrelerror.h"
 #include "validation/validateerrlist.h"
 
 #include <QTextBrowser>

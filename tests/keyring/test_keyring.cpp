@@ -5,8 +5,8 @@
 #include "clirunner.h"
 #include "testpki.h"
 
-#include "documents/inifile.h"
-#include "documents/messages.h"
+#include "core/inifile.h"
+#include "core/messages.h"
 #include "signing/buildoptions.h"
 #include "signing/keyringpasswordstore.h"
 

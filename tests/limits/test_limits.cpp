@@ -7,9 +7,9 @@
 #include "specfile.h"
 #include "testfiles.h"
 
-#include "documents/inputlimits.h"
-#include "documents/messages.h"
-#include "documents/vantrelerror.h"
+#include "core/inputlimits.h"
+#include "core/messages.h"
+#include "core/vantrelerror.h"
 #include "documents/xmlcompany.h"
 #include "kep/xmlkepfile.h"
 #include "validation/kepfieldvalidator.h"

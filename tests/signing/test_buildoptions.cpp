@@ -1,6 +1,6 @@
 #include "signing/buildoptions.h"
 
-#include "documents/inifile.h"
+#include "core/inifile.h"
 #include "fakepasswordstore.h"
 
 #include <QTemporaryDir>

@@ -1,4 +1,4 @@
-#include "app/passworddialog.h"
+#include "app/dialogs/passworddialog.h"
 
 #include <QApplication>
 #include <QLabel>

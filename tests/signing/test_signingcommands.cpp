@@ -1,8 +1,8 @@
-#include "app/signingcommands.h"
+#include "app/mainwindow/signingcommands.h"
 
-#include "app/mainwindowpages.h"
-#include "app/tfrmmain.h"
-#include "documents/dmmain.h"
+#include "app/mainwindow/mainwindowpages.h"
+#include "app/mainwindow/tfrmmain.h"
+#include "core/dmmain.h"
 #include "signing/signingservice.h"
 #include "scripteddialogs.h"
 #include "signingpki.h"

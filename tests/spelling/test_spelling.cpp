@@ -1,6 +1,6 @@
 // The spell-checking engine: word splitting with the options, the checker
 // on small fixture dictionaries, the user's files, the CLI's report lines.
-#include "documents/vantrelerror.h"
+#include "core/vantrelerror.h"
 #include "spelling/dictionarycatalog.h"
 #include "spelling/spellchecker.h"
 #include "spelling/spellingreport.h"

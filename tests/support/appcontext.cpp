@@ -1,7 +1,7 @@
 // Every document template names the editor's version, which the application
 // context holds; the test binaries that build documents create one context
 // for the whole run (vantrel_add_test(... APP_CONTEXT)).
-#include "documents/dmmain.h"
+#include "core/dmmain.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "scripteddialogs.h"
 
-#include "documents/vantrelerror.h"
+#include "core/vantrelerror.h"
 
 #include <gtest/gtest.h>
 

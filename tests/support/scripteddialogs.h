@@ -1,6 +1,6 @@
 #pragma once
 
-#include "documents/userdialogs.h"
+#include "core/userdialogs.h"
 
 #include <QList>
 #include <QString>

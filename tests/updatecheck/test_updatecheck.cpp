@@ -5,10 +5,10 @@
 #include "isolatedhome.h"
 #include "scripteddialogs.h"
 
-#include "documents/dmmain.h"
-#include "documents/messages.h"
-#include "documents/publisheraddresses.h"
-#include "kep/updatecheck.h"
+#include "core/dmmain.h"
+#include "core/messages.h"
+#include "core/publisheraddresses.h"
+#include "commands/updatecheck.h"
 
 #include <gtest/gtest.h>
 

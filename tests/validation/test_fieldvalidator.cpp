@@ -1,7 +1,7 @@
 #include "specfile.h"
 #include "scripteddialogs.h"
 
-#include "documents/vantrelerror.h"
+#include "core/vantrelerror.h"
 #include "validation/consistency.h"
 #include "validation/kepfieldvalidator.h"
 #include "validation/validateerrlist.h"

@@ -3,7 +3,7 @@
 #include "specfile.h"
 #include "scripteddialogs.h"
 
-#include "documents/codepage.h"
+#include "core/codepage.h"
 #include "documents/vocabularies.h"
 #include "documents/xmlcompany.h"
 #include "documents/xmlprogram.h"

@@ -4,7 +4,7 @@
 #include "windowfixture.h"
 
 #include "fakepasswordstore.h"
-#include "documents/messages.h"
+#include "core/messages.h"
 #include "signing/buildpasswordcipher.h"
 
 #include <QLabel>

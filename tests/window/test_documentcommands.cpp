@@ -5,14 +5,14 @@
 
 #include "fakepasswordstore.h"
 
-#include "app/languages.h"
-#include "app/mainactions.h"
-#include "app/recentmenus.h"
+#include "app/mainwindow/descriptionlanguages.h"
+#include "app/mainwindow/mainactions.h"
+#include "app/mainwindow/recentmenus.h"
 #include "app/widgets/datepicker.h"
 #include "app/widgets/radiogroup.h"
-#include "commands/setasideelements.h"
-#include "documents/messages.h"
-#include "documents/vantrelerror.h"
+#include "editor/setasideelements.h"
+#include "core/messages.h"
+#include "core/vantrelerror.h"
 
 #include <QAction>
 #include <QCheckBox>

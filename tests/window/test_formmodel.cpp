@@ -4,14 +4,14 @@
 // and the model cannot drift apart.
 #include "windowfixture.h"
 
-#include "app/extensionpages.h"
-#include "app/fieldwidgets.h"
-#include "app/kepextensiontabsheet.h"
-#include "app/languages.h"
-#include "app/spellfields.h"
+#include "app/mainwindow/extensionpages.h"
+#include "app/mainwindow/fieldwidgets.h"
+#include "app/mainwindow/kepextensiontabsheet.h"
+#include "app/mainwindow/descriptionlanguages.h"
+#include "app/spelling/spellfields.h"
 #include "app/widgets/widgetfieldcontrol.h"
-#include "commands/formmodel.h"
-#include "commands/headlesseditor.h"
+#include "editor/formmodel.h"
+#include "cli/headlesseditor.h"
 #include "kep/extensionform.h"
 #include "kep/kepextension.h"
 

@@ -5,11 +5,11 @@
 // inside it is there.
 #include "windowfixture.h"
 
-#include "app/helpwindow.h"
-#include "app/mainactions.h"
+#include "app/viewers/helpwindow.h"
+#include "app/mainwindow/mainactions.h"
 #include "app/startup.h"
-#include "app/toolcommands.h"
-#include "documents/messages.h"
+#include "app/mainwindow/toolcommands.h"
+#include "core/messages.h"
 
 #include <QAction>
 #include <QFile>

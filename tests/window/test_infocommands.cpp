@@ -3,11 +3,11 @@
 // pages, the About window, and where each command stands in the menus.
 #include "windowfixture.h"
 
-#include "app/mainactions.h"
+#include "app/mainwindow/mainactions.h"
 #include "app/startup.h"
-#include "app/taboutform.h"
-#include "documents/messages.h"
-#include "documents/publisheraddresses.h"
+#include "app/dialogs/taboutform.h"
+#include "core/messages.h"
+#include "core/publisheraddresses.h"
 
 #include "ui_taboutform.h"
 

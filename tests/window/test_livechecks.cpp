@@ -3,8 +3,8 @@
 // that verification and its flag are left alone.
 #include "windowfixture.h"
 
-#include "app/fieldmark.h"
-#include "app/livechecks.h"
+#include "app/mainwindow/fieldmark.h"
+#include "app/mainwindow/livechecks.h"
 #include "documents/xmlprogram.h"
 
 #include <QComboBox>

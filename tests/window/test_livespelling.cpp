@@ -3,10 +3,10 @@
 // correction as you type of the corrections the user taught.
 #include "spellingwindowtest.h"
 
-#include "app/languages.h"
-#include "app/livespelling.h"
-#include "app/mainwindowpages.h"
-#include "app/spellcommands.h"
+#include "app/mainwindow/descriptionlanguages.h"
+#include "app/spelling/livespelling.h"
+#include "app/mainwindow/mainwindowpages.h"
+#include "app/spelling/spellcommands.h"
 #include "app/startup.h"
 #include "spelling/spellchecker.h"
 

@@ -1,6 +1,6 @@
 // The multi-line fields: Return and Tab as each field wants them, and the
 // limit that stops typing and pasting but never cuts a loaded text.
-#include "app/memoedit.h"
+#include "app/widgets/memoedit.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,9 +1,9 @@
 // The rules of the window that need no window: file-name stems, the
 // language list, recent lists and the character counter.
-#include "app/recentmenus.h"
+#include "app/mainwindow/recentmenus.h"
 #include "commands/documentcommands.h"
-#include "commands/languagelist.h"
-#include "commands/recentfiles.h"
+#include "documents/languagelist.h"
+#include "editor/recentfiles.h"
 
 #include <QFontMetrics>
 

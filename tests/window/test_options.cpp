@@ -3,10 +3,10 @@
 // nothing, and the Options command reapplying the display font.
 #include "windowfixture.h"
 
-#include "app/facenamedialog.h"
+#include "app/dialogs/facenamedialog.h"
 #include "app/startup.h"
-#include "app/mainactions.h"
-#include "app/tfrmoptions.h"
+#include "app/mainwindow/mainactions.h"
+#include "app/dialogs/tfrmoptions.h"
 
 #include "ui_tfrmoptions.h"
 

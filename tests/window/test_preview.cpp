@@ -3,8 +3,8 @@
 // dock's place is kept over a restart.
 #include "windowfixture.h"
 
-#include "app/mainactions.h"
-#include "app/previewdock.h"
+#include "app/mainwindow/mainactions.h"
+#include "app/docks/previewdock.h"
 #include "commands/kepcommands.h"
 
 #include <QAction>

@@ -3,16 +3,16 @@
 // dictionaries of the engine's tests.
 #include "spellingwindowtest.h"
 
-#include "app/extensionpages.h"
-#include "app/extensionviewer.h"
-#include "app/kepextensiontabsheet.h"
-#include "app/languages.h"
-#include "app/mainactions.h"
-#include "app/spellcheckdialog.h"
-#include "app/spellcommands.h"
+#include "app/mainwindow/extensionpages.h"
+#include "app/mainwindow/extensionviewer.h"
+#include "app/mainwindow/kepextensiontabsheet.h"
+#include "app/mainwindow/descriptionlanguages.h"
+#include "app/mainwindow/mainactions.h"
+#include "app/spelling/spellcheckdialog.h"
+#include "app/spelling/spellcommands.h"
 #include "app/startup.h"
 #include "asnobody.h"
-#include "documents/messages.h"
+#include "core/messages.h"
 #include "spelling/spellchecker.h"
 
 #include <QAbstractButton>

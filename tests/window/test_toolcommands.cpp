@@ -5,8 +5,8 @@
 #include "windowfixture.h"
 
 #include "app/startup.h"
-#include "app/toolcommands.h"
-#include "documents/messages.h"
+#include "app/mainwindow/toolcommands.h"
+#include "core/messages.h"
 
 #include <QAbstractButton>
 #include <QFile>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/mainwindowpages.h"
-#include "app/tfrmmain.h"
+#include "app/mainwindow/mainwindowpages.h"
+#include "app/mainwindow/tfrmmain.h"
 #include "commands/documentcommands.h"
-#include "documents/dmmain.h"
+#include "core/dmmain.h"
 #include "scripteddialogs.h"
 
 #include <QDir>

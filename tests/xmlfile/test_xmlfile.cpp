@@ -1,6 +1,6 @@
 // The document base: new documents, loading with its repairs and messages,
 // path access, and the serializer's exact bytes.
-#include "documents/codepage.h"
+#include "core/codepage.h"
 
 #include "asnobody.h"
 #include "testdocument.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "documents/messages.h"
+#include "core/messages.h"
 #include "documents/xmlfile.h"
 
 #include <QDir>

@@ -1,0 +1,171 @@
+#include "app/dialogs/qtuserdialogs.h"
+
+#include "app/dialogs/passworddialog.h"
+
+#include "core/dmmain.h"
+#include "core/messages.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QWidget>
+
+namespace {
+
+QMessageBox::StandardButton box(QWidget *parent, const QString &title, QMessageBox::Icon icon, const QString &text,
+                                QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton,
+                                QMessageBox::StandardButton escapeButton)
+{
+    QMessageBox message(icon, title, text, buttons, parent);
+    message.setDefaultButton(defaultButton);
+    message.setEscapeButton(escapeButton);
+    return QMessageBox::StandardButton(message.exec());
+}
+
+/// Opens the dialog in the start folder, or in the folder of the start file
+/// with that file's name proposed.
+void openAt(QFileDialog &dialog, const QString &start)
+{
+    const QFileInfo startInfo(start);
+    if (startInfo.isDir()) {
+        dialog.setDirectory(start);
+    } else if (!start.isEmpty()) {
+        dialog.setDirectory(startInfo.absolutePath());
+        dialog.selectFile(startInfo.fileName());
+    }
+}
+
+} // namespace
+
+QtUserDialogs::QtUserDialogs(QWidget *parent)
+    : m_parent(parent), m_title(Msg::DialogsDefaultTitle)
+{
+}
+
+void QtUserDialogs::information(const QString &text)
+{
+    box(m_parent, m_title, QMessageBox::Information, text, QMessageBox::Ok, QMessageBox::Ok, QMessageBox::Ok);
+}
+
+void QtUserDialogs::warning(const QString &text)
+{
+    box(m_parent, m_title, QMessageBox::Warning, text, QMessageBox::Ok, QMessageBox::Ok, QMessageBox::Ok);
+}
+
+void QtUserDialogs::error(const QString &text)
+{
+    box(m_parent, m_title, QMessageBox::Critical, text, QMessageBox::Ok, QMessageBox::Ok, QMessageBox::Ok);
+}
+
+UserDialogs::Answer QtUserDialogs::askYesNoCancel(const QString &text)
+{
+    switch (box(m_parent, m_title, QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                QMessageBox::Yes, QMessageBox::Cancel)) {
+    case QMessageBox::Yes: return Answer::Yes;
+    case QMessageBox::No: return Answer::No;
+    default: return Answer::Cancel;
+    }
+}
+
+UserDialogs::Answer QtUserDialogs::askYesNo(const QString &text)
+{
+    return box(m_parent, m_title, QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes,
+               QMessageBox::No)
+            == QMessageBox::Yes
+        ? Answer::Yes
+        : Answer::No;
+}
+
+UserDialogs::Answer QtUserDialogs::askOkIgnore(const QString &text)
+{
+    // Escape takes OK: it stops what would otherwise go on.
+    return box(m_parent, m_title, QMessageBox::Critical, text, QMessageBox::Ok | QMessageBox::Ignore, QMessageBox::Ok,
+               QMessageBox::Ok)
+            == QMessageBox::Ignore
+        ? Answer::Ignore
+        : Answer::Ok;
+}
+
+UserDialogs::Answer QtUserDialogs::askOkCancel(const QString &text)
+{
+    return box(m_parent, m_title, QMessageBox::Question, text, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok,
+               QMessageBox::Cancel)
+            == QMessageBox::Ok
+        ? Answer::Ok
+        : Answer::Cancel;
+}
+
+QString QtUserDialogs::startPath(const FileRequest &request)
+{
+    if (request.proposedName.isEmpty())
+        return request.folder;
+    if (request.proposedName.contains(QLatin1Char('/')) || request.folder.isEmpty())
+        return request.proposedName;
+    return QDir(request.folder).filePath(request.proposedName);
+}
+
+QString QtUserDialogs::withDefaultExtension(const QString &fileName, const QString &extension)
+{
+    if (fileName.isEmpty() || extension.isEmpty() || !QFileInfo(fileName).suffix().isEmpty())
+        return fileName;
+    QString ext = extension;
+    if (ext.startsWith(QLatin1Char('.')))
+        ext.remove(0, 1);
+    return fileName + QLatin1Char('.') + ext;
+}
+
+std::optional<QString> QtUserDialogs::openFileName(const FileRequest &request)
+{
+    if (request.mustExist) {
+        const QString chosen = QFileDialog::getOpenFileName(m_parent, request.title, startPath(request), request.filter);
+        if (chosen.isEmpty())
+            return std::nullopt;
+        return chosen;
+    }
+    // A file to be written later: an open dialog that takes a new name too.
+    QFileDialog dialog(m_parent, request.title, QString(), request.filter);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    openAt(dialog, startPath(request));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().constFirst();
+}
+
+std::optional<QString> QtUserDialogs::saveFileName(const FileRequest &request)
+{
+    QFileDialog dialog(m_parent, request.title, QString(), request.filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    // Unless the request says otherwise, the question whether to replace an
+    // existing file is the command's own.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.confirmOverwrite);
+    QString ext = request.defaultExtension;
+    if (ext.startsWith(QLatin1Char('.')))
+        ext.remove(0, 1);
+    if (!ext.isEmpty())
+        dialog.setDefaultSuffix(ext);
+    openAt(dialog, startPath(request));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return withDefaultExtension(dialog.selectedFiles().constFirst(), ext);
+}
+
+std::optional<QString> QtUserDialogs::askPassword(const QString &title, const QString &prompt)
+{
+    QString password;
+    if (!QueryPassword(title.isEmpty() ? m_title : title, prompt, password, m_parent))
+        return std::nullopt;
+    return password;
+}
+
+void installDesktopShellOpen()
+{
+    TdmMain::SetShellOpenHook([](const QString &target) {
+        const QUrl url = TdmMain::ShellUrl(target);
+        if (url.isValid())
+            QDesktopServices::openUrl(url);
+    });
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "core/userdialogs.h"
+
+#include <QPointer>
+#include <QString>
+
+class QWidget;
+
+/// The editor's dialogs: message boxes with the buttons and icons of each
+/// kind, file dialogs with filters, proposals and a default extension, and a
+/// masked password prompt. Install with setUserDialogs at start.
+class QtUserDialogs : public UserDialogs
+{
+public:
+    /// parent: the window the dialogs are centred on (may be set later).
+    explicit QtUserDialogs(QWidget *parent = nullptr);
+
+    void setParentWidget(QWidget *parent) { m_parent = parent; }
+    /// Caption of the message boxes; "Vantrel" unless set.
+    void setTitle(const QString &title) { m_title = title; }
+
+    void information(const QString &text) override;
+    void warning(const QString &text) override;
+    void error(const QString &text) override;
+    Answer askYesNoCancel(const QString &text) override;
+    Answer askYesNo(const QString &text) override;
+    Answer askOkIgnore(const QString &text) override;
+    Answer askOkCancel(const QString &text) override;
+    std::optional<QString> openFileName(const FileRequest &request) override;
+    std::optional<QString> saveFileName(const FileRequest &request) override;
+    std::optional<QString> askPassword(const QString &title, const QString &prompt) override;
+
+    /// The path a file dialog starts at: the proposal when it holds a folder,
+    /// else the proposal inside request.folder.
+    static QString startPath(const FileRequest &request);
+    /// Adds the default extension when the chosen name has none.
+    static QString withDefaultExtension(const QString &fileName, const QString &extension);
+
+private:
+    QPointer<QWidget> m_parent;
+    QString m_title;
+};
+
+/// Lets dmMain->ShellOpen go through QDesktopServices. Call once at start,
+/// after the application object exists.
+void installDesktopShellOpen();

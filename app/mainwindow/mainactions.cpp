@@ -1,0 +1,457 @@
+#include "app/mainwindow/mainactions.h"
+
+#include "commands/commandguard.h"
+
+#include <QAbstractEventDispatcher>
+#include <QAction>
+#include <QIcon>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <memory>
+
+namespace {
+
+/// The commands: name, caption, shortcut, hint, icon (a file of
+/// ":/icons/", without ".svg"), and whether it carries a check mark.
+struct CommandDef
+{
+    const char *name;
+    const char *caption;
+    const char *key;
+    const char *hint;
+    const char *icon;
+    bool checkable = false;
+};
+
+// clang-format off
+const CommandDef Commands[] = {
+    // Company
+    {"actionNewCompany",      "&New",        "",       "Clear company information so that new information may be entered", "new"},
+    {"actionOpenCompany",     "&Open...",    "",       "Open a previously saved Vantrel company file", "open"},
+    {"actionSaveCompany",     "&Save",       "",       "Save company information only", "save"},
+    {"actionSaveCompanyAs",   "S&ave As...", "",       "Save company information only to file of your choosing", "saveas"},
+    // Program
+    {"actionNewProgram",      "&New",        "Ctrl+N", "Clear program information so that new information may be entered - company information is retained", "new"},
+    {"actionOpenProgram",     "&Open...",    "Ctrl+O", "Open a previously saved Vantrel program file", "open"},
+    {"actionSaveProgram",     "&Save",       "",       "Save program information only", "save"},
+    {"actionSaveProgramAs",   "S&ave As...", "",       "Save program information only to file of your choosing", "saveas"},
+    // File
+    {"actionSaveAll",         "&Save All",   "Ctrl+S", "Save both company and program information to Vantrel data files", "saveall"},
+    {"actionImportKEP",       "&Import KEP file...",   "Ctrl+I", "Load an existing KEP file into editor", "open"},
+    {"actionVerifyEntries",   "&Verify Entries...",    "Ctrl+E", "Verify information before generating KEP file", "verify"},
+    {"actionGenKEP",          "&Generate KEP File...", "Ctrl+G", "Generate KEP XML file", "generate"},
+    {"actionGenHTM",          "Generate &HTML File...", "Ctrl+H", "Generate HTML information file based on the KEP data", ""},
+    {"actionBuild",           "&Build",      "F9",     "Verify, generate and sign KEP file, according to Build Options", "build"},
+    {"actionPrintExtension",  "P&rint Extension Page...", "", "Print the active extension page", "print"},
+    {"actionExit",            "E&xit",       "",       "Close application", "exit"},
+    // Edit
+    {"actionEditUndo",        "&Undo",       "Ctrl+Z", "Undo", "undo"},
+    {"actionEditCut",         "Cu&t",        "Ctrl+X", "Cut", "cut"},
+    {"actionEditCopy",        "&Copy",       "Ctrl+C", "Copy", "copy"},
+    {"actionEditPaste",       "&Paste",      "Ctrl+V", "Paste", "paste"},
+    {"actionEditDelete",      "&Delete",     "",       "Delete", "delete"},
+    {"actionEditSelectAll",   "Select &All", "Ctrl+A", "Select All", "selectall"},
+    // View
+    {"actionPreview",         "&Preview",    "F12",    "Show or hide the preview of the HTML page and the KEP file", "", true},
+    // Tools
+    {"actionSignKEP",         "&Sign KEP File...",        "", "", "sign"},
+    {"actionSignVerify",      "&Verify KEP Signature...", "", "", ""},
+    {"actionSpellCheck",      "Spell &Check...",          "F7", "Check spelling", ""},
+    {"actionSpellCheckSetup", "Spell Check &Setup...",    "", "View/change spell check preferences", ""},
+    {"actionOptions",         "&Options...",              "", "View/change language and XML encoding preferences", ""},
+    {"btnSubmit",             "Submit",                   "", "Submit your KEP file to the download sites", ""},
+    // Help
+    {"actionHelpContents",    "&Contents",   "F1",     "View help file contents", "help"},
+    {"actionShowHints",       "Show &Hints", "",       "Toggle fly-over hints on or off - hints will always show in status bar", "", true},
+    {"actionCheckForUpdate",  "Check for &Update...", "", "Query ORV web site for current version information", ""},
+    {"actionKEPInfo",         "KEP &Info...", "",      "Visit KEP home page", ""},
+    {"actionFindExtensions",  "&Find Available Extensions...", "", "Visit KEP Extensions information web page", ""},
+    {"actionNewsgroup",       "KEP Support &Newsgroup...", "", "Go to KEP support newsgroup with your default newsreader", ""},
+    {"actionKEPSites",        "KEP &Sites...", "",     "View ORV list of KEP-enabled web sites", ""},
+    {"actionAbout",           "&About...",   "",       "", ""},
+};
+// clang-format on
+
+constexpr const char *Separator = "|";
+
+} // namespace
+
+struct MainActions::Command
+{
+    const CommandDef *def = nullptr;
+    QAction *action = nullptr;
+    std::function<bool()> enabled;
+    std::function<bool()> checked;
+    bool built = false;
+};
+
+/// An entry of the menu table: a command name, a separator "|", or a
+/// sub-menu caption with its entries.
+struct MainActions::MenuItem
+{
+    MenuItem(const char *text) : text(text) {}
+    MenuItem(const char *text, std::initializer_list<MenuItem> items) : text(text), items(items) {}
+    const char *text;
+    std::vector<MenuItem> items;
+};
+
+/// An entry of a toolbar: a command (optionally with its own caption and a
+/// drop-down menu), a label ("label" set) or a separator.
+struct MainActions::ToolBarDef
+{
+    struct Item
+    {
+        const char *command;
+        const char *caption = nullptr;
+        const char *dropDown = nullptr;
+        const char *label = nullptr;
+    };
+    const char *name;
+    const char *title;
+    Qt::ToolButtonStyle style;
+    std::vector<Item> items;
+};
+
+// The menu bar, top to bottom within each menu.
+// clang-format off
+const std::vector<MainActions::MenuItem> &MainActions::menuBarLayout()
+{
+    static const std::vector<MenuItem> layout = {
+        {"&File", {
+            {"&Company Info", {"actionNewCompany", "actionOpenCompany", "actionSaveCompany", "actionSaveCompanyAs"}},
+            {"&Program Info", {"actionNewProgram", "actionOpenProgram", "actionSaveProgram", "actionSaveProgramAs"}},
+            "actionSaveAll",
+            "|", "actionImportKEP",
+            "|", "actionVerifyEntries", "actionGenKEP", "actionGenHTM", "actionBuild",
+            "|", "actionPrintExtension",
+            "|", "actionExit"}},
+        {"&Edit", {
+            "actionEditUndo",
+            "|", "actionEditCut", "actionEditCopy", "actionEditPaste", "actionEditDelete",
+            "|", "actionEditSelectAll"}},
+        {"&View", {
+            "actionPreview"}},
+        {"&Tools", {
+            "actionSignKEP", "actionSignVerify",
+            "|", "actionSpellCheck", "actionSpellCheckSetup",
+            "|", "btnSubmit",
+            "|", "actionOptions"}},
+        {"&Help", {
+            "actionHelpContents", "actionShowHints",
+            "|", {"&Online Help and Information", {"actionCheckForUpdate", "actionKEPInfo", "actionFindExtensions",
+                                                   "actionNewsgroup", "actionKEPSites"}},
+            "|", "actionAbout"}},
+    };
+    return layout;
+}
+// clang-format on
+
+MainActions::MainActions(QMainWindow &window)
+    : QObject(&window)
+    , m_window(window)
+{
+    for (const CommandDef &def : Commands) {
+        auto *command = new Command;
+        QAction *action = new QAction(QString::fromUtf8(def.caption), &window);
+        action->setObjectName(QString::fromUtf8(def.name));
+        if (*def.key)
+            action->setShortcut(QKeySequence(QString::fromUtf8(def.key)));
+        const QString hint = QString::fromUtf8(def.hint);
+        action->setToolTip(hint.isEmpty() ? action->iconText() : hint);
+        action->setStatusTip(hint);
+        action->setCheckable(def.checkable);
+        action->setEnabled(false);
+        command->def = &def;
+        command->action = action;
+        m_commands.append(command);
+        m_byName.insert(action->objectName(), command);
+    }
+    for (const QString &name : {CompanyOpenMenu, ProgramOpenMenu}) {
+        auto *menu = new QMenu(&window);
+        menu->setObjectName(name);
+        m_menus.insert(name, menu);
+    }
+}
+
+MainActions::~MainActions()
+{
+    qDeleteAll(m_commands);
+}
+
+QIcon MainActions::icon(const QString &name)
+{
+    // Parsing an SVG picture costs; commands that share one share the icon,
+    // and only commands that are shown ask for theirs.
+    auto found = m_icons.find(name);
+    if (found == m_icons.end())
+        found = m_icons.insert(name, QIcon(QStringLiteral(":/icons/%1.svg").arg(name)));
+    return *found;
+}
+
+QAction *MainActions::action(const QString &name) const
+{
+    const Command *command = m_byName.value(name);
+    return command ? command->action : nullptr;
+}
+
+QStringList MainActions::commandNames() const
+{
+    QStringList names;
+    for (const Command *command : m_commands)
+        names.append(command->action->objectName());
+    return names;
+}
+
+void MainActions::setHandler(const QString &name, std::function<void()> handler, std::function<bool()> enabled)
+{
+    Command *command = m_byName.value(name);
+    Q_ASSERT(command);
+    if (!command)
+        return;
+    const bool wasBuilt = command->built;
+    if (!wasBuilt && *command->def->icon)
+        command->action->setIcon(icon(QString::fromUtf8(command->def->icon)));
+    command->built = true;
+    command->enabled = std::move(enabled);
+    command->action->setEnabled(true);
+    if (wasBuilt)
+        disconnect(command->action, &QAction::triggered, this, nullptr);
+    connect(command->action, &QAction::triggered, this, CommandGuard::wrap(std::move(handler)));
+    // A command built after the layout joins its menu and toolbar at once
+    // (or when the batch it is built in ends).
+    if (m_laidOut && !wasBuilt) {
+        if (m_batchDepth > 0)
+            m_layoutPending = true;
+        else
+            buildMenusAndToolbars();
+    }
+}
+
+MainActions::LayoutBatch::~LayoutBatch()
+{
+    if (--m_actions.m_batchDepth == 0 && m_actions.m_layoutPending)
+        m_actions.buildMenusAndToolbars();
+}
+
+void MainActions::setChecked(const QString &name, std::function<bool()> checked)
+{
+    if (Command *command = m_byName.value(name))
+        command->checked = std::move(checked);
+}
+
+bool MainActions::isBuilt(const QString &name) const
+{
+    const Command *command = m_byName.value(name);
+    return command && command->built;
+}
+
+void MainActions::setMenuFiller(const QString &menuName, std::function<void(QMenu *)> fill)
+{
+    QMenu *menu = m_menus.value(menuName);
+    if (!menu)
+        return;
+    connect(menu, &QMenu::aboutToShow, this, [menu, fill = std::move(fill)] { fill(menu); });
+}
+
+QMenu *MainActions::menu(const QString &menuName) const
+{
+    return m_menus.value(menuName);
+}
+
+bool MainActions::buildMenu(QMenu *menu, const std::vector<MenuItem> &items)
+{
+    bool pendingSeparator = false;
+    bool any = false;
+    for (const MenuItem &item : items) {
+        const QString text = QString::fromUtf8(item.text);
+        if (text == QLatin1String(Separator)) {
+            pendingSeparator = any; // never at the top, never two in a row
+            continue;
+        }
+        QAction *entry = nullptr;
+        if (!item.items.empty()) {
+            auto *sub = new QMenu(text, menu);
+            if (buildMenu(sub, item.items))
+                entry = sub->menuAction();
+            else
+                delete sub;
+        } else if (isBuilt(text)) {
+            entry = action(text);
+            m_window.addAction(entry); // its shortcut works wherever the focus is
+        }
+        if (!entry)
+            continue;
+        if (pendingSeparator)
+            menu->addSeparator();
+        pendingSeparator = false;
+        menu->addAction(entry);
+        any = true;
+    }
+    return any;
+}
+
+QToolBar *MainActions::buildToolBar(const ToolBarDef &definition)
+{
+    auto *bar = new QToolBar(QString::fromUtf8(definition.title), &m_window);
+    bar->setObjectName(QStringLiteral("tb") + QString::fromUtf8(definition.name));
+    bar->setMovable(false);
+    bar->setFloatable(false);
+    bar->setToolButtonStyle(definition.style);
+    bar->setContextMenuPolicy(Qt::PreventContextMenu);
+
+    bool anyCommand = false;
+    bool pendingSeparator = false;
+    for (const ToolBarDef::Item &item : definition.items) {
+        if (item.label) {
+            auto *label = new QLabel(QString::fromUtf8(item.label), bar);
+            label->setContentsMargins(6, 0, 4, 0);
+            bar->addWidget(label);
+            continue;
+        }
+        const QString name = QString::fromUtf8(item.command);
+        if (name == QLatin1String(Separator)) {
+            pendingSeparator = anyCommand;
+            continue;
+        }
+        if (!isBuilt(name))
+            continue;
+        if (pendingSeparator)
+            bar->addSeparator();
+        pendingSeparator = false;
+        anyCommand = true;
+
+        QAction *command = action(name);
+        if (!item.caption && !item.dropDown) {
+            bar->addAction(command);
+            continue;
+        }
+        auto *button = new QToolButton(bar);
+        button->setObjectName(QStringLiteral("btn") + QString::fromUtf8(definition.name) + name);
+        button->setDefaultAction(command);
+        button->setToolButtonStyle(definition.style);
+        if (item.dropDown) {
+            button->setMenu(menu(QString::fromUtf8(item.dropDown)));
+            button->setPopupMode(QToolButton::MenuButtonPopup);
+        }
+        if (item.caption) {
+            // The toolbar shows a shorter caption than the menu.
+            const QString caption = QString::fromUtf8(item.caption);
+            button->setText(caption);
+            connect(command, &QAction::changed, button, [button, caption] { button->setText(caption); });
+        }
+        bar->addWidget(button);
+    }
+    if (!anyCommand) {
+        delete bar;
+        return nullptr;
+    }
+    return bar;
+}
+
+QToolButton *MainActions::toolButton(const QString &toolBar, const QString &command) const
+{
+    for (QToolBar *bar : m_toolBars) {
+        if (bar->objectName() != QStringLiteral("tb") + toolBar)
+            continue;
+        if (QAction *a = action(command))
+            if (auto *button = qobject_cast<QToolButton *>(bar->widgetForAction(a)))
+                return button;
+        for (QToolButton *button : bar->findChildren<QToolButton *>())
+            if (button->defaultAction() && button->defaultAction()->objectName() == command)
+                return button;
+    }
+    return nullptr;
+}
+
+void MainActions::clearLayout()
+{
+    QMenuBar *bar = m_window.menuBar();
+    const QList<QAction *> menus = bar->actions();
+    bar->clear();
+    for (QAction *entry : menus)
+        delete entry->menu();
+    for (QToolBar *toolBar : std::as_const(m_toolBars)) {
+        m_window.removeToolBar(toolBar);
+        delete toolBar;
+    }
+    m_toolBars.clear();
+}
+
+void MainActions::buildMenusAndToolbars()
+{
+    clearLayout();
+    m_laidOut = true;
+    m_layoutPending = false;
+    QMenuBar *bar = m_window.menuBar();
+    for (const MenuItem &top : menuBarLayout()) {
+        auto *menu = new QMenu(QString::fromUtf8(top.text), bar);
+        if (buildMenu(menu, top.items))
+            bar->addMenu(menu);
+        else
+            delete menu;
+    }
+
+    // One fixed row of four toolbars below the menu bar.
+    // clang-format off
+    const std::vector<ToolBarDef> toolBars = {
+        {"File", "File", Qt::ToolButtonIconOnly, {
+            {"actionSaveAll"}}},
+        {"Company", "Company", Qt::ToolButtonIconOnly, {
+            {nullptr, nullptr, nullptr, "Company:"},
+            {"actionNewCompany"}, {"actionOpenCompany", nullptr, "menuCompanyOpen"},
+            {"actionSaveCompany"}, {"actionSaveCompanyAs"}}},
+        {"Program", "Program", Qt::ToolButtonIconOnly, {
+            {nullptr, nullptr, nullptr, "Program:"},
+            {"actionNewProgram"}, {"actionOpenProgram", nullptr, "menuProgramOpen"},
+            {"actionSaveProgram"}, {"actionSaveProgramAs"}}},
+        {"KEP", "KEP", Qt::ToolButtonTextBesideIcon, {
+            {nullptr, nullptr, nullptr, "KEP:"},
+            {"actionVerifyEntries", "&Verify"}, {"actionGenKEP", "&Generate"}, {"actionSignKEP", "&Sign"},
+            {"|"}, {"actionBuild"}}},
+    };
+    // clang-format on
+    for (const ToolBarDef &definition : toolBars) {
+        if (QToolBar *toolBar = buildToolBar(definition)) {
+            m_window.addToolBar(Qt::TopToolBarArea, toolBar);
+            m_toolBars.append(toolBar);
+        }
+    }
+    emit laidOut();
+}
+
+int MainActions::toolBarRowWidth() const
+{
+    int width = 0;
+    for (const QToolBar *bar : m_toolBars)
+        width += bar->sizeHint().width();
+    return width;
+}
+
+void MainActions::updateActions()
+{
+    for (Command *command : m_commands) {
+        if (!command->built)
+            continue;
+        if (command->enabled)
+            command->action->setEnabled(command->enabled());
+        if (command->checked)
+            command->action->setChecked(command->checked());
+    }
+}
+
+void MainActions::startIdleUpdates(std::function<void()> extraIdleWork)
+{
+    m_idleWork = std::move(extraIdleWork);
+    if (QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance()) {
+        connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this] {
+            if (m_idleWork)
+                m_idleWork();
+            updateActions();
+        });
+    }
+}

@@ -1,0 +1,243 @@
+#include "app/mainwindow/mainwindowpages.h"
+
+#include "app/mainwindow/fieldwidgets.h"
+#include "app/widgets/memoedit.h"
+#include "app/widgets/radiogroup.h"
+#include "documents/vocabularies.h"
+
+#include "ui_buildoptionspage.h"
+#include "ui_companypage.h"
+#include "ui_compatibilitypage.h"
+#include "ui_descriptionspage.h"
+#include "ui_descriptiontab.h"
+#include "ui_permissionspage.h"
+#include "ui_programpage.h"
+#include "ui_webinfopage.h"
+
+#include <QAbstractItemView>
+#include <QGridLayout>
+#include <QScrollBar>
+#include <QStyle>
+
+namespace {
+
+/// The fixed pages of the main tab control: caption and hint.
+struct PageDef
+{
+    const char *caption;
+    const char *hint;
+};
+
+constexpr PageDef CompanyPageDef{"&Company Info", "Contains all the information pertinent to the company representing the program"};
+constexpr PageDef ProgramPageDef{"&Program Info", "Contains detail information about the program and its requirements"};
+constexpr PageDef DescriptionsPageDef{"&Descriptions", "Contains the keywords and various description fields"};
+constexpr PageDef WebInfoPageDef{"&Web Info", "Contains web information, URLs for requested fields"};
+constexpr PageDef PermissionsPageDef{"&Permissions", "Contains permission statements for vendors, distributors and end users"};
+constexpr PageDef BuildOptionsPageDef{"&Build Options", ""};
+
+void addPage(QTabWidget *tabs, QWidget *page, const PageDef &def)
+{
+    const int index = tabs->addTab(page, QString::fromUtf8(def.caption));
+    const QString hint = QString::fromUtf8(def.hint);
+    if (!hint.isEmpty())
+        tabs->setTabToolTip(index, hint);
+}
+
+void fillCombo(QComboBox *combo, const QStringList &items)
+{
+    combo->clear();
+    combo->addItems(items);
+    combo->setCurrentIndex(-1);
+}
+
+/// The drop-down list as wide as its widest item, plus a scroll bar when
+/// there are more items than rows, plus 6 pixels.
+void widenDropDown(QComboBox *combo)
+{
+    int widest = 0;
+    const QFontMetrics metrics(combo->view()->font());
+    for (int i = 0; i < combo->count(); ++i)
+        widest = qMax(widest, metrics.horizontalAdvance(combo->itemText(i)));
+    if (combo->count() > combo->maxVisibleItems())
+        widest += combo->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, combo);
+    // Items are drawn with the view's own text margins on both sides.
+    const int margins = 2 * combo->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, combo) + 8;
+    combo->view()->setMinimumWidth(widest + margins + 6);
+}
+
+} // namespace
+
+MainWindowPages::MainWindowPages(QWidget *window)
+    : m_uiCompany(std::make_unique<Ui::CompanyPage>())
+    , m_uiProgram(std::make_unique<Ui::ProgramPage>())
+    , m_uiDescriptions(std::make_unique<Ui::DescriptionsPage>())
+    , m_uiWebInfo(std::make_unique<Ui::WebInfoPage>())
+    , m_uiPermissions(std::make_unique<Ui::PermissionsPage>())
+    , m_uiBuildOptions(std::make_unique<Ui::BuildOptionsPage>())
+    , m_uiCompatibility(std::make_unique<Ui::CompatibilityPage>())
+{
+    m_pageControl = new QTabWidget(window);
+    m_pageControl->setObjectName(QStringLiteral("PageControl"));
+    m_pageControl->setDocumentMode(false);
+
+    m_company = new QWidget;
+    m_uiCompany->setupUi(m_company);
+    m_program = new QWidget;
+    m_uiProgram->setupUi(m_program);
+    m_descriptions = new QWidget;
+    m_uiDescriptions->setupUi(m_descriptions);
+    m_webInfo = new QWidget;
+    m_uiWebInfo->setupUi(m_webInfo);
+    m_permissions = new QWidget;
+    m_uiPermissions->setupUi(m_permissions);
+    m_buildOptions = new QWidget;
+    m_uiBuildOptions->setupUi(m_buildOptions);
+
+    addPage(m_pageControl, m_company, CompanyPageDef);
+    addPage(m_pageControl, m_program, ProgramPageDef);
+    addPage(m_pageControl, m_descriptions, DescriptionsPageDef);
+    addPage(m_pageControl, m_webInfo, WebInfoPageDef);
+    addPage(m_pageControl, m_permissions, PermissionsPageDef);
+    addPage(m_pageControl, m_buildOptions, BuildOptionsPageDef);
+
+    // Never shown, but a child of the window so that it lives as long.
+    m_compatibility = new QWidget(window);
+    m_uiCompatibility->setupUi(m_compatibility);
+    m_compatibility->hide();
+
+    setupDescriptionTab(tsEnglish(), QStringLiteral("English"));
+    fillLists();
+
+    alignWebLabels();
+    fitCheckLists();
+
+    for (QWidget *page : fixedPages())
+        FieldWidgets::recordLimits(page);
+    FieldWidgets::recordLimits(m_compatibility);
+}
+
+MainWindowPages::~MainWindowPages() = default;
+
+QList<QWidget *> MainWindowPages::fixedPages() const
+{
+    return {m_company, m_program, m_descriptions, m_webInfo, m_permissions, m_buildOptions};
+}
+
+QTabWidget *MainWindowPages::DescriptionPageControl() const { return m_uiDescriptions->DescriptionPageControl; }
+QWidget *MainWindowPages::tsEnglish() const { return m_uiDescriptions->tsEnglish; }
+QWidget *MainWindowPages::tsLanguages() const { return m_uiDescriptions->tsLanguages; }
+QWidget *MainWindowPages::descriptionLabels() const { return m_uiDescriptions->pnlDescriptionLabels; }
+
+QList<QLabel *> MainWindowPages::descriptionLabelList() const
+{
+    const Ui::DescriptionsPage &d = *m_uiDescriptions;
+    return {d.lblKeywords, d.lblChar_Desc_45, d.lblChar_Desc_80, d.lblChar_Desc_250, d.lblChar_Desc_450,
+            d.lblChar_Desc_2000};
+}
+
+QLineEdit *MainWindowPages::Company_Name() const { return m_uiCompany->Company_Name; }
+QLineEdit *MainWindowPages::Program_Name() const { return m_uiProgram->Program_Name; }
+QLineEdit *MainWindowPages::Program_Version() const { return m_uiProgram->Program_Version; }
+QLineEdit *MainWindowPages::File_Size_Bytes() const { return m_uiProgram->File_Size_Bytes; }
+QListWidget *MainWindowPages::Program_Language() const { return m_uiProgram->Program_Language; }
+QComboBox *MainWindowPages::Program_Main_Category() const { return m_uiProgram->Program_Main_Category; }
+DatePicker *MainWindowPages::Program_Release_Date() const { return m_uiProgram->Program_Release_Date; }
+DatePicker *MainWindowPages::Expire_Date() const { return m_uiProgram->Expire_Date; }
+QLineEdit *MainWindowPages::editBuildKEP() const { return m_uiBuildOptions->editBuildKEP; }
+QLineEdit *MainWindowPages::editBuildPFX() const { return m_uiBuildOptions->editBuildPFX; }
+QLineEdit *MainWindowPages::editBuildPwd() const { return m_uiBuildOptions->editBuildPwd; }
+QLabel *MainWindowPages::lblBuildPwdPlace() const { return m_uiBuildOptions->lblBuildPwdPlace; }
+QToolButton *MainWindowPages::btnBuildKEP() const { return m_uiBuildOptions->btnBuildKEP; }
+QToolButton *MainWindowPages::btnBuildPFX() const { return m_uiBuildOptions->btnBuildPFX; }
+QWidget *MainWindowPages::btnFileSize() const { return m_uiProgram->btnFileSize; }
+QLabel *MainWindowPages::imgLogo() const { return m_uiCompany->imgLogo; }
+QLabel *MainWindowPages::lblFreeNotice() const { return m_uiCompany->lblFreeNotice; }
+QLabel *MainWindowPages::lblKEPInfo() const { return m_uiCompany->lblKEPInfo; }
+QWidget *MainWindowPages::bvlLogo() const { return m_uiCompany->bvlLogo; }
+
+void MainWindowPages::alignWebLabels()
+{
+    // Both groups of the page share one label column width, so that their
+    // fields start at the same place.
+    QGridLayout *grids[] = {m_uiWebInfo->layGeneralURLInfo, m_uiWebInfo->layDownloadURLInfo};
+    int width = 0;
+    for (QGridLayout *grid : grids)
+        for (int row = 0; row < grid->rowCount(); ++row)
+            if (QLayoutItem *item = grid->itemAtPosition(row, 0); item && item->widget())
+                width = qMax(width, item->widget()->sizeHint().width());
+    for (QGridLayout *grid : grids)
+        grid->setColumnMinimumWidth(0, width);
+}
+
+void MainWindowPages::fitCheckLists()
+{
+    // One column of lists, as wide as the widest item of either.
+    const QList<QListWidget *> lists{m_uiProgram->Program_Language, m_uiProgram->Program_OS_Support};
+    int width = 0;
+    for (QListWidget *list : lists) {
+        const QFontMetrics metrics(list->font());
+        int widest = 0;
+        for (int i = 0; i < list->count(); ++i)
+            widest = qMax(widest, metrics.horizontalAdvance(list->item(i)->text()));
+        QStyle *style = list->style();
+        const int check = style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, list)
+                          + 2 * style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 8;
+        const int scrollBar = style->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list);
+        width = qMax(width, widest + check + scrollBar + 2 * list->frameWidth() + 12);
+    }
+    for (QListWidget *list : lists) {
+        list->setFixedWidth(width);
+        list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    }
+    // The short drop-downs never cut their items.
+    for (QComboBox *combo : {m_uiProgram->Program_Type, m_uiProgram->Program_Release_Status,
+                             m_uiProgram->Program_Install_Support, m_uiProgram->Program_Cost_Other_Code})
+        combo->setMinimumWidth(combo->sizeHint().width());
+}
+
+void MainWindowPages::widenCategoryList()
+{
+    widenDropDown(m_uiProgram->Program_Main_Category);
+}
+
+QList<QWidget *> MainWindowPages::setupDescriptionTab(QWidget *tab, const QString &tabName)
+{
+    Ui::DescriptionTab form;
+    form.setupUi(tab);
+    const QList<QWidget *> fields{form.Keywords,      form.Char_Desc_45,  form.Char_Desc_80,
+                                  form.Char_Desc_250, form.Char_Desc_450, form.Char_Desc_2000};
+    if (tabName != QLatin1String("English")) {
+        for (QWidget *field : fields)
+            field->setObjectName(tabName + u'x' + field->objectName());
+    }
+    FieldWidgets::recordLimits(tab);
+    return fields;
+}
+
+void MainWindowPages::setCheckListItems(QListWidget *list, const QStringList &items)
+{
+    const QSignalBlocker block(list);
+    list->clear();
+    for (const QString &text : items) {
+        auto *item = new QListWidgetItem(text, list);
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+        item->setCheckState(Qt::Unchecked);
+    }
+}
+
+void MainWindowPages::fillLists()
+{
+    Ui::ProgramPage &p = *m_uiProgram;
+    fillCombo(p.Program_Type, Vocabularies::ProgramTypes());
+    fillCombo(p.Program_Release_Status, Vocabularies::ReleaseStatuses());
+    fillCombo(p.Program_Install_Support, Vocabularies::InstallSupportKinds());
+    fillCombo(p.Program_Cost_Other_Code, Vocabularies::CurrencyCodes());
+    fillCombo(p.Program_Main_Category, Vocabularies::CategoryClasses());
+    p.Program_Main_Category->setMaxVisibleItems(16);
+    setCheckListItems(p.Program_OS_Support, Vocabularies::OperatingSystems());
+    setCheckListItems(p.Program_Language, Vocabularies::Languages());
+    p.Expire_Based_On->setItems(Vocabularies::ExpireBases());
+    p.Expire_Based_On->setItemIndex(0); // "Days" when the window starts
+
+    fillCombo(m_uiCompatibility->Program_Specific_Category, Vocabularies::SpecificCategories());
+}

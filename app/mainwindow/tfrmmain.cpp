@@ -1,0 +1,858 @@
+#include "app/mainwindow/tfrmmain.h"
+
+#include "app/busycursor.h"
+#include "app/mainwindow/editmenu.h"
+#include "app/mainwindow/extensionpages.h"
+#include "app/mainwindow/fieldwidgets.h"
+#include "app/mainwindow/descriptionlanguages.h"
+#include "app/mainwindow/mainactions.h"
+#include "app/mainwindow/mainwindowpages.h"
+#include "app/docks/previewdock.h"
+#include "app/mainwindow/recentmenus.h"
+#include "app/viewers/reportwindow.h"
+#include "app/resources.h"
+#include "app/widgets/datepicker.h"
+#include "app/widgets/widgetfieldcontrol.h"
+#include "commands/commandguard.h"
+#include "commands/documentcommands.h"
+#include "commands/kepcommands.h"
+#include "documents/languagelist.h"
+#include "editor/setasideelements.h"
+#include "core/dmmain.h"
+#include "core/messages.h"
+#include "core/passwordstore.h"
+#include "core/userdialogs.h"
+#include "documents/xmlcompany.h"
+#include "documents/xmlprogram.h"
+#include "commands/updatecheck.h"
+#include "signing/buildoptions.h"
+#include "signing/signingservice.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFontDatabase>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QScopedValueRollback>
+#include <QScreen>
+#include <QStatusBar>
+#include <QStyle>
+#include <QStatusTipEvent>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolBar>
+
+namespace {
+
+constexpr int HintDurationMs = 5000;
+constexpr int ModifiedPanelWidth = 100;
+
+/// Loading is true for the guard's life, also when a step fails.
+class LoadingGuard
+{
+public:
+    explicit LoadingGuard(bool &loading) : m_loading(loading), m_previous(loading) { m_loading = true; }
+    ~LoadingGuard() { m_loading = m_previous; }
+    LoadingGuard(const LoadingGuard &) = delete;
+    LoadingGuard &operator=(const LoadingGuard &) = delete;
+
+private:
+    bool &m_loading;
+    bool m_previous;
+};
+
+void readControls(TXMLFile &document, QWidget *page)
+{
+    document.ReadFromControls(*WidgetBinding::fieldControl(page));
+}
+
+void writeControls(TXMLFile &document, QWidget *page)
+{
+    FieldWidgets::liftLimits(page);
+    try {
+        document.WriteToControls(*WidgetBinding::fieldControl(page));
+    } catch (...) {
+        FieldWidgets::restoreLimits(page);
+        throw;
+    }
+    FieldWidgets::restoreLimits(page);
+}
+
+QWidget *withResources(QWidget *parent)
+{
+    initVantrelResources(); // before the pages ask for their pictures
+    return parent;
+}
+
+} // namespace
+
+TfrmMain::TfrmMain(QWidget *parent)
+    : QMainWindow(withResources(parent))
+    , m_pages(std::make_unique<MainWindowPages>(this))
+    , m_setAside(std::make_unique<SetAsideElements>())
+    , m_extensions(std::make_unique<ExtensionPages>(*this))
+{
+    setObjectName(QStringLiteral("frmMain"));
+    setCentralWidget(m_pages->PageControl());
+    m_actions = new MainActions(*this);
+    m_languages = std::make_unique<DescriptionLanguages>(*this, *m_pages);
+    m_documents = new DocumentCommands(*this, this);
+
+    setupStatusBar();
+    setupCompanyNotice();
+
+    FieldWidgets::connectChanges(m_pages->tsCompanyInfo(), [this](QWidget *field) { CompanyInfoChanged(field); });
+    for (QWidget *page : {m_pages->tsProgramInfo(), m_pages->tsDescriptions(), m_pages->tsWebInfo(),
+                          m_pages->tsPermissions(), m_pages->tsBuildOptions(), m_pages->tsCompatibility()})
+        FieldWidgets::connectChanges(page, [this](QWidget *field) { ProgramInfoChanged(field); });
+    connect(m_pages->PageControl(), &QTabWidget::currentChanged, this, [this] { PageControlChange(); });
+    qApp->installEventFilter(this);
+
+    m_liveChecks = new LiveChecks(*this, this);
+    m_typingPause = new QTimer(this);
+    m_typingPause->setSingleShot(true);
+    m_typingPause->setInterval(TypingPauseMs);
+    connect(m_typingPause, &QTimer::timeout, this, &TfrmMain::runTypingPauseWork);
+    m_preview = new PreviewDock([this] { return composePreview(); }, this);
+    addDockWidget(Qt::RightDockWidgetArea, m_preview);
+    m_preview->hide(); // until the placement says otherwise
+
+    setupCommands();
+    m_actions->buildMenusAndToolbars();
+
+    FormCreate();
+    // Commands built later widen the toolbar row; the window follows so
+    // that every button stays on the row.
+    connect(m_actions, &MainActions::laidOut, this, &TfrmMain::fitToolBarRow);
+    fitToolBarRow();
+
+    m_actions->startIdleUpdates([this] { updateModifiedIndicator(); });
+    // The fields as the window starts with them are checked once.
+    m_typingPause->start();
+}
+
+TfrmMain::~TfrmMain()
+{
+    qApp->removeEventFilter(this);
+}
+
+// ---- Window creation ---------------------------------------------------------------
+
+void TfrmMain::FormCreate()
+{
+    // 1. Caption.
+    setWindowTitle(Msg::AppTitle);
+    // 2. Pop-up hints go after five seconds.
+    setHintDuration(this);
+    // 3. The hourglass until the end, also when a step fails.
+    const BusyCursor busy;
+    // 4. Resizable, with the minimum size of the Descriptions and Company
+    //    pages; the window takes it until its placement is restored.
+    applyMinimumSize();
+    resize(minimumSize());
+    // 5. Display font.
+    ApplyDisplayFont();
+    // 6. The link label of the Company page.
+    updateLinkStyle();
+    // 7. The multi-line fields have no inner left and right margin (MemoEdit).
+    // 8. The category list as wide as its widest item.
+    m_pages->widenCategoryList();
+    // 9. Dates.
+    m_pages->Program_Release_Date()->setDate(QDate::currentDate());
+    DatePicker *expire = m_pages->Expire_Date();
+    expire->setDate(QDate::currentDate());
+    expire->setChecked(false);
+    // 10. The password shows "*" for every character.
+    m_pages->editBuildPwd()->setEchoMode(QLineEdit::Password);
+    m_pages->editBuildPwd()->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
+    connect(m_pages->editBuildPwd(), &QLineEdit::textChanged, this, &TfrmMain::showPasswordPlace);
+    showPasswordPlace();
+    // 11. First main page, first description tab.
+    m_pages->PageControl()->setCurrentIndex(0);
+    m_pages->DescriptionPageControl()->setCurrentIndex(0);
+    // 12. Recent lists in file order.
+    m_documents->ReadRecentLists();
+    // 13. An undecided encoding mode becomes a definite one.
+    KepFiles::settleEncodeMode(settings());
+    // 14. Pop-up hints as the settings say.
+    setPopupHints(settings().ReadBoolSetting(Setting::ShowHints));
+    m_liveChecks->setEnabled(settings().ReadLiveValidation());
+    // 15. Description languages.
+    m_languages->LoadDescriptionLanguages();
+    // 16. Extension pages.
+    LoadExtensions();
+    // 17, 18. The last company and program files.
+    m_documents->LoadLastFiles();
+    // 19. Recall list.
+    m_documents->RefreshRecallList();
+    // 20. Nothing is modified after start.
+    SetCompanyModified(false);
+    SetProgramModified(false);
+    // 21. Weekly update check.
+    RunAutomaticUpdateCheck();
+    UpdateCaption();
+    // 22. The cursor comes back with `busy`.
+}
+
+void TfrmMain::setupStatusBar()
+{
+    QStatusBar *bar = statusBar();
+    bar->setObjectName(QStringLiteral("MainStatusBar"));
+    m_statusModified = new QLabel(bar);
+    m_statusModified->setObjectName(QStringLiteral("pnlModified"));
+    m_statusModified->setFixedWidth(ModifiedPanelWidth);
+    m_statusModified->setContentsMargins(4, 0, 4, 0);
+    m_statusText = new QLabel(bar);
+    m_statusText->setObjectName(QStringLiteral("pnlStatus"));
+    m_statusText->setContentsMargins(4, 0, 4, 0);
+    m_statusText->setMinimumWidth(1); // long hints never widen the window
+    bar->addWidget(m_statusModified);
+    bar->addWidget(m_statusText, 1);
+}
+
+void TfrmMain::setupCompanyNotice()
+{
+    m_pages->lblFreeNotice()->setText(Msg::FreeOfChargeNotice.arg(dmMain->VersionString(VersionKey::CompanyName)));
+    m_pages->lblKEPInfo()->setText(Msg::KEPInfoLink);
+    // The logo's and the link's clicks reach eventFilter through the
+    // application-wide filter; a filter on them as well would run KEP Info
+    // twice per click.
+    if (QAction *kepInfo = m_actions->action(QStringLiteral("actionKEPInfo")))
+        connect(kepInfo, &QAction::changed, this, &TfrmMain::updateLinkStyle);
+}
+
+void TfrmMain::updateLinkStyle()
+{
+    // The logo and the link run KEP Info; until that command is there they
+    // show as plain text.
+    const bool live = m_actions->isBuilt(QStringLiteral("actionKEPInfo"));
+    QLabel *link = m_pages->lblKEPInfo();
+    link->setEnabled(live);
+    QFont font = link->font();
+    font.setUnderline(live);
+    link->setFont(font);
+    link->setStyleSheet(live ? QStringLiteral("color: blue;") : QString());
+    link->setCursor(live ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    m_pages->imgLogo()->setCursor(live ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    link->setToolTip(live ? m_actions->action(QStringLiteral("actionKEPInfo"))->statusTip() : QString());
+}
+
+void TfrmMain::setupCommands()
+{
+    DocumentCommands *docs = m_documents;
+    MainActions &a = *m_actions;
+    a.setHandler(QStringLiteral("actionNewCompany"), [docs] { docs->NewCompany(); });
+    a.setHandler(QStringLiteral("actionOpenCompany"), [docs] { docs->OpenCompany(); });
+    a.setHandler(QStringLiteral("actionSaveCompany"), [docs] { docs->SaveCompanyCommand(); },
+                 [this] { return m_companyModified; });
+    a.setHandler(QStringLiteral("actionSaveCompanyAs"), [docs] { docs->SaveCompanyAs(); });
+    a.setHandler(QStringLiteral("actionNewProgram"), [docs] { docs->NewProgram(); });
+    a.setHandler(QStringLiteral("actionOpenProgram"), [docs] { docs->OpenProgram(); });
+    a.setHandler(QStringLiteral("actionSaveProgram"), [docs] { docs->SaveProgramCommand(); },
+                 [this] { return m_programModified; });
+    a.setHandler(QStringLiteral("actionSaveProgramAs"), [docs] { docs->SaveProgramAs(); });
+    a.setHandler(QStringLiteral("actionSaveAll"), [docs] { docs->SaveAll(); },
+                 [this] { return m_companyModified || m_programModified; });
+    a.setHandler(QStringLiteral("actionPrintExtension"), [this] { m_extensions->PrintExtension(); },
+                 [this] { return m_extensions->activePage() != nullptr; });
+    a.setHandler(QStringLiteral("actionExit"), [this] { close(); });
+
+    const auto field = [this] { return EditCommands::focusedTextField(this); };
+    a.setHandler(QStringLiteral("actionEditUndo"), [field] { EditCommands::undo(field()); },
+                 [field] { return EditCommands::canUndo(field()); });
+    a.setHandler(QStringLiteral("actionEditCut"), [field] { EditCommands::cut(field()); },
+                 [field] { return EditCommands::canCut(field()); });
+    a.setHandler(QStringLiteral("actionEditCopy"), [field] { EditCommands::copy(field()); },
+                 [field] { return EditCommands::canCopy(field()); });
+    a.setHandler(QStringLiteral("actionEditPaste"), [field] { EditCommands::paste(field()); },
+                 [field] { return EditCommands::canPaste(field()); });
+    a.setHandler(QStringLiteral("actionEditDelete"), [field] { EditCommands::deleteSelection(field()); },
+                 [field] { return EditCommands::canDelete(field()); });
+    a.setHandler(QStringLiteral("actionEditSelectAll"), [field] { EditCommands::selectAll(field()); },
+                 [field] { return EditCommands::canSelectAll(field()); });
+
+    a.setHandler(QStringLiteral("actionShowHints"), [this] {
+        setPopupHints(!m_popupHints);
+        settings().WriteBoolSetting(Setting::ShowHints, m_popupHints);
+    });
+    a.setChecked(QStringLiteral("actionShowHints"), [this] { return m_popupHints; });
+    a.setHandler(QStringLiteral("actionPreview"), [this] { m_preview->setVisible(!m_preview->isVisible()); });
+    a.setChecked(QStringLiteral("actionPreview"), [this] { return m_preview->isVisible(); });
+
+    a.setMenuFiller(MainActions::CompanyOpenMenu, [docs](QMenu *menu) { RecentMenus::fillCompanyOpenMenu(menu, *docs); });
+    a.setMenuFiller(MainActions::ProgramOpenMenu, [docs](QMenu *menu) { RecentMenus::fillProgramOpenMenu(menu, *docs); });
+}
+
+void TfrmMain::applyMinimumSize()
+{
+    // Lay out every page at the window's smallest size first, so that the
+    // positions the rule measures are those of that size.
+    ensurePolished();
+    resize(minimumSizeHint());
+    if (layout())
+        layout()->activate();
+    QTabWidget *tabs = m_pages->PageControl();
+    for (QWidget *page : {m_pages->tsCompanyInfo(), m_pages->tsDescriptions()}) {
+        page->resize(tabs->currentWidget()->size());
+        if (page->layout())
+            page->layout()->activate();
+    }
+    QTabWidget *inner = m_pages->DescriptionPageControl();
+    if (inner->currentWidget() && inner->currentWidget()->layout())
+        inner->currentWidget()->layout()->activate();
+
+    // Width: all of DescriptionPageControl, plus a right margin equal to
+    // its distance from the top of its page, plus 4 pixels.
+    QWidget *descriptions = m_pages->tsDescriptions();
+    const QPoint innerTopLeft = inner->mapTo(descriptions, QPoint(0, 0));
+    const int innerRight = inner->mapTo(this, QPoint(inner->minimumSizeHint().width(), 0)).x();
+    const int tabsRightFrame = width() - tabs->mapTo(this, QPoint(tabs->width(), 0)).x();
+    const int pageRightFrame = tabs->width() - descriptions->mapTo(tabs, QPoint(descriptions->width(), 0)).x();
+    const int minWidth = innerRight + innerTopLeft.y() + pageRightFrame + tabsRightFrame + 4;
+
+    // Height: the Company page down to the bottom of the logo, plus the
+    // logo's distance below the separator line, plus the status bar and 4.
+    QWidget *logo = m_pages->imgLogo();
+    QWidget *bevel = m_pages->bvlLogo();
+    const int logoBottom = logo->mapTo(this, QPoint(0, logo->height())).y();
+    const int gap = logo->mapTo(this, QPoint(0, 0)).y() - bevel->mapTo(this, QPoint(0, bevel->height())).y();
+    const int minHeight = logoBottom + qMax(0, gap) + statusBar()->sizeHint().height() + 4;
+
+    const QSize layoutMinimum = minimumSizeHint();
+    m_ruleMinimum = QSize(qMax(minWidth, layoutMinimum.width()), qMax(minHeight, layoutMinimum.height()));
+    setMinimumSize(m_ruleMinimum);
+}
+
+void TfrmMain::fitToolBarRow()
+{
+    for (QToolBar *bar : m_actions->toolBars())
+        setHintDuration(bar);
+    const int row = m_actions->toolBarRowWidth() + 2 * style()->pixelMetric(QStyle::PM_ToolBarFrameWidth) + 4;
+    setMinimumWidth(qMax(m_ruleMinimum.width(), row));
+}
+
+void TfrmMain::setHintDuration(QWidget *root)
+{
+    if (!root->toolTip().isEmpty())
+        root->setToolTipDuration(HintDurationMs);
+    for (QWidget *child : root->findChildren<QWidget *>())
+        if (!child->toolTip().isEmpty())
+            child->setToolTipDuration(HintDurationMs);
+}
+
+// ---- Seams of the extension pages and the update check ----------------------------
+
+void TfrmMain::LoadExtensions()
+{
+    m_extensions->LoadExtensions();
+}
+
+void TfrmMain::StoreIncludeFlags()
+{
+    if (!m_composingPreview)
+        m_extensions->StoreIncludeFlags(programName());
+}
+
+void TfrmMain::AddExtensionSections(TXMLProgram &program, bool generating)
+{
+    // The preview stores no flags; without a name the boxes themselves count.
+    m_extensions->AddExtensionSections(program, generating, m_composingPreview ? QString() : programName());
+}
+
+void TfrmMain::LoadExtensionSections(TXMLProgram &program)
+{
+    m_extensions->LoadExtensionSections(program);
+}
+
+void TfrmMain::RestoreIncludeFlags()
+{
+    m_extensions->RestoreIncludeFlags(programName());
+}
+
+void TfrmMain::ResetExtensionPages()
+{
+    m_extensions->ResetExtensionPages();
+}
+
+QStringList TfrmMain::installedSectionNames() const
+{
+    return m_extensions->sectionNames();
+}
+
+void TfrmMain::RunAutomaticUpdateCheck()
+{
+    // The window is not shown yet; a question or a failure shows on its own.
+    CommandGuard::run([] { UpdateCheck::RunAutomaticUpdateCheck(QDate::currentDate()); });
+}
+
+// ---- State ---------------------------------------------------------------------------
+
+void TfrmMain::SetCompanyModified(bool modified)
+{
+    m_companyModified = modified;
+    m_entriesVerified = false;
+    if (modified)
+        fieldsChanged(LiveChecks::Part::Company);
+}
+
+void TfrmMain::SetProgramModified(bool modified)
+{
+    m_programModified = modified;
+    m_entriesVerified = false;
+    // Also the extension pages and the languages report their changes here.
+    if (modified)
+        fieldsChanged(LiveChecks::Part::Program);
+}
+
+void TfrmMain::ShowStatus(const QString &text)
+{
+    m_statusText->setText(text);
+}
+
+QString TfrmMain::statusText() const
+{
+    return m_statusText->text();
+}
+
+QString TfrmMain::modifiedIndicator() const
+{
+    return m_statusModified->text();
+}
+
+void TfrmMain::UpdateCaption()
+{
+    const QString name = programName();
+    setWindowTitle(name.isEmpty() ? Msg::AppTitle
+                                  : Msg::WindowCaptionProgram.arg(name, m_pages->Program_Version()->text()));
+}
+
+
+QTabWidget *TfrmMain::PageControl() const { return m_pages->PageControl(); }
+QString TfrmMain::companyName() const { return m_pages->Company_Name()->text(); }
+QString TfrmMain::programName() const { return m_pages->Program_Name()->text(); }
+QLineEdit *TfrmMain::companyNameField() const { return m_pages->Company_Name(); }
+QLineEdit *TfrmMain::programNameField() const { return m_pages->Program_Name(); }
+
+void TfrmMain::showPage(QWidget *page)
+{
+    m_pages->PageControl()->setCurrentWidget(page);
+}
+
+QWidget *TfrmMain::pageWidget(Page page) const
+{
+    switch (page) {
+    case Page::CompanyInfo:
+        return m_pages->tsCompanyInfo();
+    case Page::ProgramInfo:
+        return m_pages->tsProgramInfo();
+    case Page::BuildOptions:
+        return m_pages->tsBuildOptions();
+    }
+    return nullptr;
+}
+
+void TfrmMain::showPage(Page page)
+{
+    showPage(pageWidget(page));
+}
+
+void TfrmMain::showField(Page page, const QString &controlName)
+{
+    QWidget *container = pageWidget(page);
+    showPage(container);
+    if (auto *field = container->findChild<QWidget *>(controlName))
+        field->setFocus(Qt::OtherFocusReason);
+}
+
+void TfrmMain::showReport(const QString &html)
+{
+    ShowReport(html);
+}
+
+void TfrmMain::setBusy(bool busy)
+{
+    if (busy)
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QGuiApplication::restoreOverrideCursor();
+}
+
+QString TfrmMain::fieldText(const QString &controlName) const
+{
+    auto *field = findChild<QWidget *>(controlName);
+    return field && WidgetBinding::kindOf(field) != FieldControl::Kind::Other
+        ? WidgetBinding::fieldControl(field)->text()
+        : QString();
+}
+
+// ---- Binding -------------------------------------------------------------------------
+
+void TfrmMain::WindowToCompany(TXMLCompany &company)
+{
+    readControls(company, m_pages->tsCompanyInfo());
+}
+
+void TfrmMain::WindowToProgram(TXMLProgram &program, bool generating)
+{
+    readProgramFields(program);
+    StoreIncludeFlags();
+    AddExtensionSections(program, generating);
+}
+
+void TfrmMain::readProgramFields(TXMLProgram &program)
+{
+    readControls(program, m_pages->tsProgramInfo());
+    readControls(program, m_pages->tsDescriptions());
+    readControls(program, m_pages->tsWebInfo());
+    readControls(program, m_pages->tsPermissions());
+}
+
+void TfrmMain::WriteSetAsideElements(TXMLProgram &program) const
+{
+    m_setAside->writeInto(program);
+}
+
+void TfrmMain::CompanyToWindow(TXMLCompany &company)
+{
+    {
+        const LoadingGuard loading(m_loading);
+        writeControls(company, m_pages->tsCompanyInfo());
+    }
+    SetCompanyModified(false);
+    UpdateCaption();
+    fieldsChanged(LiveChecks::Part::Company);
+}
+
+void TfrmMain::ProgramToWindow(TXMLProgram &program)
+{
+    {
+        const LoadingGuard loading(m_loading);
+        // What the window cannot show is kept aside first, so that a save
+        // writes it back whatever happens below.
+        m_setAside->takeFrom(program, m_languages->shownTabNames(), installedSectionNames());
+        writeControls(program, m_pages->tsProgramInfo());
+        writeControls(program, m_pages->tsCompatibility());
+        writeControls(program, m_pages->tsDescriptions());
+        writeControls(program, m_pages->tsWebInfo());
+        writeControls(program, m_pages->tsPermissions());
+        LoadExtensionSections(program);
+        RestoreIncludeFlags();
+        RestoreBuildOptions(programName());
+        SetProgramModified(false);
+        UpdateCaption();
+    }
+    fieldsChanged(LiveChecks::Part::Program);
+}
+
+void TfrmMain::ClearCompanyFields()
+{
+    {
+        const LoadingGuard loading(m_loading);
+        FieldWidgets::clearFields(m_pages->tsCompanyInfo());
+    }
+    settings().WriteStringSetting(Setting::LastCompany, QString());
+    SetCompanyModified(false);
+    UpdateCaption();
+    fieldsChanged(LiveChecks::Part::Company);
+}
+
+void TfrmMain::ClearProgramFields()
+{
+    {
+        const LoadingGuard loading(m_loading);
+        for (QWidget *page : {m_pages->tsProgramInfo(), m_pages->tsCompatibility(), m_pages->tsWebInfo(),
+                              m_pages->tsDescriptions(), m_pages->tsPermissions()})
+            FieldWidgets::clearFields(page);
+        ResetExtensionPages();
+        m_pages->editBuildKEP()->clear();
+        m_pages->editBuildPFX()->clear();
+        m_pages->editBuildPwd()->clear();
+        m_passwordInSettings = false;
+        showPasswordPlace();
+        m_setAside->clear();
+    }
+    settings().WriteStringSetting(Setting::LastProgram, QString());
+    SetProgramModified(false);
+    UpdateCaption();
+    fieldsChanged(LiveChecks::Part::Program);
+}
+
+void TfrmMain::StoreBuildOptions(const QString &programName)
+{
+    notePasswordKeeping(BuildOptionsStore::Write(settings(), passwordStore(), programName, buildOptions()));
+}
+
+BuildOptions TfrmMain::buildOptions() const
+{
+    return {m_pages->editBuildKEP()->text(), m_pages->editBuildPFX()->text(), m_pages->editBuildPwd()->text()};
+}
+
+void TfrmMain::RestoreBuildOptions(const QString &programName)
+{
+    PasswordKeeping keeping;
+    const BuildOptions options = programName.isEmpty()
+        ? BuildOptions{}
+        : BuildOptionsStore::Read(settings(), passwordStore(), programName, &keeping);
+    m_pages->editBuildKEP()->setText(options.kepFile);
+    m_pages->editBuildPFX()->setText(options.pfxFile);
+    m_pages->editBuildPwd()->setText(options.password);
+    notePasswordKeeping(keeping);
+}
+
+void TfrmMain::notePasswordKeeping(const PasswordKeeping &keeping)
+{
+    m_passwordInSettings = keeping.place == PasswordPlace::SettingsFile;
+    const bool firstTime = !keeping.unreachable.isEmpty() && !m_keyringUnreachable;
+    m_keyringUnreachable = m_keyringUnreachable || firstTime;
+    showPasswordPlace();
+    if (firstTime)
+        userDialogs().warning(Msg::KeyringUnreachable.arg(keeping.unreachable));
+}
+
+void TfrmMain::showPasswordPlace()
+{
+    // "?" keeps no password: it is asked for at build time.
+    QLabel *place = m_pages->lblBuildPwdPlace();
+    place->setVisible(!SigningService::asksForPassword(m_pages->editBuildPwd()->text()));
+    const bool inSettings = m_passwordInSettings || m_keyringUnreachable;
+    place->setText(Msg::PasswordKeptFormat.arg(inSettings ? Msg::PasswordKeptInSettings : Msg::PasswordKeptInKeyring));
+}
+
+void TfrmMain::restoreSetAsideLanguage(const QString &tabName, QWidget *tab)
+{
+    const XmlNode kept = m_setAside->language(tabName);
+    if (!kept)
+        return;
+    {
+        const LoadingGuard loading(m_loading);
+        for (const QString &name : TXMLProgram::DescriptionNames()) {
+            auto *field = tab->findChild<QWidget *>(tabName + u'x' + name);
+            const XmlNode element = kept.firstChildElement(name);
+            if (!field || !element)
+                continue;
+            try {
+                QString text = element.text();
+                text.replace(u'\n', QStringLiteral("\r\n"));
+                WidgetBinding::fieldControl(field)->setText(text);
+            } catch (const VantrelError &) {
+                // An element with more than text cannot be shown; its field stays empty.
+            }
+        }
+    }
+    m_setAside->forgetLanguage(tabName);
+}
+
+void TfrmMain::prepareAddedFields(QWidget *container)
+{
+    FieldWidgets::connectChanges(container, [this](QWidget *field) { ProgramInfoChanged(field); });
+    setHintDuration(container);
+    fieldsChanged(LiveChecks::Part::Program);
+}
+
+void TfrmMain::ApplyDisplayFont()
+{
+    QString name;
+    if (!settings().ReadBoolSetting(Setting::DefaultFont))
+        name = settings().ReadStringSetting(Setting::DisplayFont);
+    else if (QFontDatabase::families().contains(QStringLiteral("Tahoma"))
+             && !QFontDatabase::writingSystems(QStringLiteral("Tahoma")).isEmpty())
+        name = QStringLiteral("Tahoma");
+    else
+        name = font().family();
+
+    if (name != m_pages->Company_Name()->font().family()) {
+        const auto setFamily = [&name](QWidget *widget) {
+            QFont font = widget->font();
+            font.setFamily(name);
+            widget->setFont(font);
+        };
+        FieldWidgets::forEachFontField(m_pages->PageControl(), setFamily);
+        FieldWidgets::forEachFontField(m_pages->tsCompatibility(), setFamily);
+        m_pages->fitCheckLists();
+    }
+    m_pages->btnFileSize()->setFixedHeight(m_pages->File_Size_Bytes()->sizeHint().height());
+}
+
+// ---- Change tracking -------------------------------------------------------------------
+
+void TfrmMain::CompanyInfoChanged(QWidget *field)
+{
+    if (m_loading)
+        return;
+    SetCompanyModified(true);
+    ShowFieldCounter(field);
+}
+
+void TfrmMain::ProgramInfoChanged(QWidget *field)
+{
+    if (m_loading)
+        return;
+    SetProgramModified(true);
+    ShowFieldCounter(field);
+}
+
+void TfrmMain::fieldsChanged(LiveChecks::Part part)
+{
+    if (!m_preview)
+        return; // still being made
+    m_liveChecks->noteChange(part);
+    m_preview->noteChange();
+    // Every change starts the pause again: nothing runs while the user types.
+    m_typingPause->start();
+}
+
+void TfrmMain::runTypingPauseWork()
+{
+    CommandGuard::run([this] {
+        m_liveChecks->run();
+        m_preview->refresh();
+    });
+}
+
+ComposedKep TfrmMain::composePreview()
+{
+    const QScopedValueRollback previewing(m_composingPreview, true);
+    return ComposeForGeneration(*this);
+}
+
+void TfrmMain::applyLiveValidationSetting()
+{
+    m_liveChecks->setEnabled(settings().ReadLiveValidation());
+    if (m_liveChecks->isEnabled())
+        m_typingPause->start();
+}
+
+void TfrmMain::ShowFieldCounter(QWidget *field)
+{
+    const int limit = FieldWidgets::limitOf(field);
+    if (limit > 0)
+        ShowStatus(LanguageList::counterText(FieldWidgets::textOf(field), limit));
+}
+
+void TfrmMain::PageControlChange()
+{
+    ShowStatus(QString());
+}
+
+// ---- Hints and idle work ------------------------------------------------------------------
+
+void TfrmMain::setPopupHints(bool on)
+{
+    m_popupHints = on;
+    if (QAction *showHints = m_actions->action(QStringLiteral("actionShowHints")))
+        showHints->setChecked(on);
+}
+
+void TfrmMain::updateModifiedIndicator()
+{
+    m_statusModified->setText(m_companyModified || m_programModified ? Msg::StatusModified : QString());
+}
+
+void TfrmMain::updateActions()
+{
+    updateModifiedIndicator();
+    m_actions->updateActions();
+}
+
+bool TfrmMain::event(QEvent *event)
+{
+    if (event->type() == QEvent::StatusTip) {
+        // Hints of controls and commands go to status panel 1, also while
+        // pop-up hints are off.
+        ShowStatus(static_cast<QStatusTipEvent *>(event)->tip());
+        return true;
+    }
+    return QMainWindow::event(event);
+}
+
+bool TfrmMain::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::ToolTip && !m_popupHints) {
+        if (auto *widget = qobject_cast<QWidget *>(watched); widget && widget->window() == this)
+            return true;
+    }
+    if (event->type() == QEvent::MouseButtonRelease
+        && (watched == m_pages->imgLogo() || watched == m_pages->lblKEPInfo())) {
+        if (static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+            QAction *kepInfo = m_actions->action(QStringLiteral("actionKEPInfo"));
+            if (kepInfo && m_actions->isBuilt(kepInfo->objectName()) && kepInfo->isEnabled())
+                kepInfo->trigger();
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+// ---- Closing and placement -------------------------------------------------------------
+
+bool TfrmMain::FormCloseQuery()
+{
+    if (!m_companyModified && !m_programModified)
+        return true;
+    switch (userDialogs().askYesNoCancel(Msg::SaveChangesBeforeExiting)) {
+    case UserDialogs::Answer::No:
+        return true;
+    case UserDialogs::Answer::Yes:
+        // A save refused for a blank name keeps the window open.
+        return m_documents->SaveAll() != SaveResult::Cancelled;
+    default:
+        return false;
+    }
+}
+
+void TfrmMain::closeEvent(QCloseEvent *event)
+{
+    bool mayClose = false;
+    CommandGuard::run([&] { mayClose = FormCloseQuery(); });
+    if (!mayClose) {
+        event->ignore();
+        return;
+    }
+    CommandGuard::run([this] { savePlacement(); });
+    event->accept();
+}
+
+void TfrmMain::showEvent(QShowEvent *event)
+{
+    if (!m_placementRestored) {
+        m_placementRestored = true;
+        restorePlacement();
+        m_preview->restorePlacement();
+    }
+    QMainWindow::showEvent(event);
+}
+
+void TfrmMain::restorePlacement()
+{
+    const QString section = TVantrelIniFile::MainWindowSection;
+    const int width = settings().ReadInteger(section, QStringLiteral("Width"), 0);
+    const int height = settings().ReadInteger(section, QStringLiteral("Height"), 0);
+    if (width > 0 && height > 0) {
+        QRect placed(settings().ReadInteger(section, QStringLiteral("Left"), x()),
+                     settings().ReadInteger(section, QStringLiteral("Top"), y()), width, height);
+        placed.setSize(placed.size().expandedTo(minimumSize()));
+        // Never off every screen (a monitor may have gone since).
+        if (const QScreen *screen = QGuiApplication::screenAt(placed.center()); !screen) {
+            if (const QScreen *primary = QGuiApplication::primaryScreen())
+                placed.moveCenter(primary->availableGeometry().center());
+        }
+        setGeometry(placed);
+    }
+    if (settings().ReadBool(section, QStringLiteral("Maximized"), false))
+        setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+void TfrmMain::savePlacement()
+{
+    const QString section = TVantrelIniFile::MainWindowSection;
+    const bool maximized = isMaximized();
+    const QRect placed = maximized ? normalGeometry() : geometry();
+    settings().WriteInteger(section, QStringLiteral("Left"), placed.x());
+    settings().WriteInteger(section, QStringLiteral("Top"), placed.y());
+    settings().WriteInteger(section, QStringLiteral("Width"), placed.width());
+    settings().WriteInteger(section, QStringLiteral("Height"), placed.height());
+    settings().WriteBool(section, QStringLiteral("Maximized"), maximized);
+    m_preview->savePlacement();
+}

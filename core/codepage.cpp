@@ -1,0 +1,145 @@
+#include "core/codepage.h"
+
+#include <QList>
+#include <QStringDecoder>
+
+#include <array>
+#include <optional>
+
+namespace CodePage {
+namespace {
+
+// Windows-1252 bytes 0x80..0x9F; the five unassigned positions keep their
+// C1 value so that any byte decodes to something and back.
+constexpr std::array<char16_t, 32> kHighTable = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+int byteFor(uint code)
+{
+    if (code < 0x80 || (code >= 0xA0 && code <= 0xFF))
+        return int(code);
+    for (int i = 0; i < int(kHighTable.size()); ++i)
+        if (kHighTable[i] == code)
+            return 0x80 + i;
+    return -1;
+}
+
+} // namespace
+
+QByteArray toWindows1252(const QString &text)
+{
+    QByteArray out;
+    out.reserve(text.size());
+    for (const uint code : text.toUcs4()) {
+        const int b = byteFor(code);
+        out.append(b < 0 ? '?' : char(b));
+    }
+    return out;
+}
+
+QString fromWindows1252(const QByteArray &bytes)
+{
+    QString out;
+    out.reserve(bytes.size());
+    for (char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        out.append(b >= 0x80 && b < 0xA0 ? QChar(kHighTable[b - 0x80]) : QChar(b));
+    }
+    return out;
+}
+
+QString throughWindows1252(const QString &text)
+{
+    return fromWindows1252(toWindows1252(text));
+}
+
+bool fitsWindows1252(const QString &text)
+{
+    for (const uint code : text.toUcs4())
+        if (byteFor(code) < 0)
+            return false;
+    return true;
+}
+
+namespace {
+
+struct ByteOrderMark
+{
+    const char *bytes;
+    QStringConverter::Encoding encoding;
+    const char *name;
+};
+
+constexpr ByteOrderMark kMarks[] = {
+    {"\xFF\xFE", QStringConverter::Utf16LE, "UTF-16 little-endian"},
+    {"\xFE\xFF", QStringConverter::Utf16BE, "UTF-16 big-endian"},
+    {"\xEF\xBB\xBF", QStringConverter::Utf8, "UTF-8"},
+};
+
+const ByteOrderMark *markOf(const QByteArray &bytes)
+{
+    for (const ByteOrderMark &mark : kMarks)
+        if (bytes.startsWith(mark.bytes))
+            return &mark;
+    return nullptr;
+}
+
+bool hasUnpairedSurrogate(const QString &text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar ch = text.at(i);
+        if (ch.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            ++i;
+        else if (ch.isSurrogate())
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+std::optional<QString> decodeMarkedTextFile(const QByteArray &bytes, QString *markName)
+{
+    const ByteOrderMark *mark = markOf(bytes);
+    if (markName)
+        *markName = mark ? QString::fromLatin1(mark->name) : QString();
+    if (!mark) {
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
+        const QString text = utf8(bytes);
+        return utf8.hasError() ? fromWindows1252(bytes) : text;
+    }
+    const QByteArrayView body = QByteArrayView(bytes).sliced(qstrlen(mark->bytes));
+    const bool utf16 = mark->encoding != QStringConverter::Utf8;
+    // Qt's UTF-16 decoder lets an odd last byte and unpaired surrogates pass;
+    // both mean the file is not what its mark says.
+    if (utf16 && body.size() % 2 != 0)
+        return std::nullopt;
+    // Stateless: a UTF-8 sequence cut at the end counts as an error. What
+    // follows the mark is kept whole, a second mark included.
+    QStringDecoder decoder(mark->encoding, QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+    const QString text = decoder(body);
+    if (decoder.hasError() || (utf16 && hasUnpairedSurrogate(text)))
+        return std::nullopt;
+    return text;
+}
+
+QString fromUtf8Exactly(QByteArrayView bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    return utf8.decode(bytes);
+}
+
+QString decodeTextFile(const QByteArray &bytes)
+{
+    if (std::optional<QString> text = decodeMarkedTextFile(bytes))
+        return *text;
+    // Broken after its mark: read with replacement characters.
+    const ByteOrderMark *mark = markOf(bytes);
+    return QStringDecoder(mark->encoding, QStringConverter::Flag::ConvertInitialBom)(QByteArrayView(bytes).sliced(qstrlen(mark->bytes)));
+}
+
+} // namespace CodePage
