@@ -2,6 +2,7 @@
 
 #include "commands/kepcommands.h"
 #include "app/docks/xmlhighlighter.h"
+#include "app/viewers/htmlviewdocument.h"
 #include "core/codepage.h"
 #include "core/dmmain.h"
 #include "core/messages.h"
@@ -70,6 +71,7 @@ PreviewPageView::PreviewPageView(QWidget *parent)
     : QTextBrowser(parent)
 {
     setObjectName(QStringLiteral("previewPage"));
+    setDocument(new HtmlViewDocument([this](int type, const QUrl &name) { return loadResource(type, name); }, this));
     setOpenLinks(false);
     setOpenExternalLinks(false);
     connect(this, &QTextBrowser::anchorClicked, this, &PreviewPageView::linkClicked);

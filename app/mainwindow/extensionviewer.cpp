@@ -1,5 +1,6 @@
 #include "app/mainwindow/extensionviewer.h"
 
+#include "app/viewers/htmlviewdocument.h"
 #include "app/widgets/memoedit.h"
 #include "core/dmmain.h"
 #include "kep/extensionform.h"
@@ -21,7 +22,6 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <functional>
 #include <memory>
 
 namespace {
@@ -164,22 +164,6 @@ QString printedValue(const ExtensionForm &form, int index)
     return QString();
 }
 
-/// The viewer's document. A plain document loads local files and data
-/// addresses by itself when the viewer gives nothing; this one loads only
-/// what the viewer gives.
-class ExtensionDocument : public QTextDocument
-{
-public:
-    using Loader = std::function<QVariant(int type, const QUrl &name)>;
-    ExtensionDocument(Loader loader, QObject *parent) : QTextDocument(parent), m_loader(std::move(loader)) {}
-
-protected:
-    QVariant loadResource(int type, const QUrl &name) override { return m_loader(type, name); }
-
-private:
-    Loader m_loader;
-};
-
 } // namespace
 
 ExtensionViewer::ExtensionViewer(ExtensionForm &form, QWidget *parent)
@@ -195,7 +179,7 @@ ExtensionViewer::ExtensionViewer(ExtensionForm &form, QWidget *parent)
     connect(this, &QTextBrowser::highlighted, this,
             [this](const QUrl &url) { emit statusText(url.isEmpty() ? QString() : url.toString()); });
 
-    setDocument(new ExtensionDocument([this](int type, const QUrl &name) { return resourceFor(type, name); }, this));
+    setDocument(new HtmlViewDocument([this](int type, const QUrl &name) { return resourceFor(type, name); }, this));
     for (int i = 0; i < m_form.count(); ++i)
         m_widgets.append(createWidget(i));
     showFormValues();
@@ -556,6 +540,7 @@ QTextDocument *ExtensionViewer::printDocument() const
     // A copy whose parent is a document asks that document for its images
     // (cached, never from files).
     QTextDocument *copy = document()->clone(document());
+    HtmlViewDocument::guard(copy);
     QList<std::pair<int, int>> found = placeholders(*copy);
     std::reverse(found.begin(), found.end()); // later positions first, so earlier ones stay valid
     for (const auto &[index, position] : found) {

@@ -1,6 +1,8 @@
 #include "app/viewers/helpwindow.h"
 
+#include "app/viewers/htmlviewdocument.h"
 #include "core/dmmain.h"
+#include "core/inputlimits.h"
 #include "core/messages.h"
 #include "core/vantrelerror.h"
 
@@ -49,6 +51,7 @@ HelpBrowser::HelpBrowser(QWidget *parent)
     : QTextBrowser(parent)
 {
     setObjectName(QStringLiteral("helpBrowser"));
+    setDocument(new HtmlViewDocument([this](int type, const QUrl &name) { return loadResource(type, name); }, this));
     // Every link goes through HelpWindow::linkClicked, which decides.
     setOpenLinks(false);
     setOpenExternalLinks(false);
@@ -73,7 +76,12 @@ QVariant HelpBrowser::loadResource(int type, const QUrl &name)
     const QUrl resolved = source().resolved(name);
     if (!isInsideRoot(resolved))
         return {};
-    return QTextBrowser::loadResource(type, resolved);
+    // Read as any file by name is: within the limits, and never a named pipe.
+    QByteArray bytes;
+    QString error;
+    if (!InputLimits::readFile(resolved.toLocalFile(), &bytes, &error))
+        return {};
+    return bytes;
 }
 
 // ---- HelpWindow -------------------------------------------------------------------

@@ -1,11 +1,10 @@
 #include "app/viewers/reportwindow.h"
 
 #include "app/dialogs/printsetup.h"
-
+#include "app/viewers/htmlviewdocument.h"
 #include "core/dmmain.h"
 #include "core/messages.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
@@ -14,7 +13,6 @@
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QStatusBar>
-#include <QTextObjectInterface>
 #include <QVBoxLayout>
 
 namespace {
@@ -26,46 +24,6 @@ const QString LeftKey = QStringLiteral("Left");
 const QString TopKey = QStringLiteral("Top");
 const QString WidthKey = QStringLiteral("Width");
 const QString HeightKey = QStringLiteral("Height");
-
-/// The document of the report view. Its own loader answers nothing, so
-/// neither a local file nor a data address is ever read for it.
-class ReportDocument : public QTextDocument
-{
-public:
-    explicit ReportDocument(QObject *parent)
-        : QTextDocument(parent)
-    {
-        // A resource provider installed for the whole application is not
-        // asked either.
-        setResourceProvider([](const QUrl &) { return QVariant(); });
-    }
-
-protected:
-    QVariant loadResource(int, const QUrl &) override { return QVariant(); }
-};
-
-} // namespace
-
-/// Stands in for the toolkit's image handler, which would fall back to
-/// reading an image's file by its name: images take no room and draw nothing.
-class NoImageHandler : public QObject, public QTextObjectInterface
-{
-    Q_OBJECT
-    Q_INTERFACES(QTextObjectInterface)
-
-public:
-    using QObject::QObject;
-
-    QSizeF intrinsicSize(QTextDocument *, int, const QTextFormat &) override { return QSizeF(0, 0); }
-    void drawObject(QPainter *, const QRectF &, QTextDocument *, int, const QTextFormat &) override {}
-};
-
-namespace {
-
-void blockImages(QTextDocument *document)
-{
-    document->documentLayout()->registerHandler(QTextFormat::ImageObject, new NoImageHandler(document));
-}
 
 /// The toolkit's HTML reader puts inline text that follows the end of a
 /// paragraph, division or heading plus a line break into that same block
@@ -91,9 +49,10 @@ bool isPlainControl(const QKeyEvent *event, Qt::Key key)
 ReportViewer::ReportViewer(QWidget *parent)
     : QTextBrowser(parent)
 {
-    auto *document = new ReportDocument(this);
+    // The report names nothing to load: a picture, style sheet or file that
+    // a field's text smuggles in is never read.
+    auto *document = new HtmlViewDocument([this](int type, const QUrl &name) { return loadResource(type, name); }, this);
     setDocument(document);
-    blockImages(document);
     // Links are reported to the window, which decides; the view keeps no history.
     setOpenLinks(false);
     setOpenExternalLinks(false);
@@ -288,4 +247,3 @@ ReportWindow *ShowReport(const QString &html)
     return window;
 }
 
-#include "reportwindow.moc"
