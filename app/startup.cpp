@@ -6,7 +6,6 @@
 #include "app/instancelock.h"
 #include "app/mainwindow/mainactions.h"
 #include "app/dialogs/qtuserdialogs.h"
-#include "app/mainwindow/signingcommands.h"
 #include "app/resources.h"
 #include "app/spelling/spellcommands.h"
 #include "app/dialogs/splashwindow.h"
@@ -32,7 +31,6 @@ void installSubsystemCommands(TfrmMain &window)
 {
     const MainActions::LayoutBatch batch(window.actions()); // one layout for all of them
     installKepCommands(window);
-    (new SigningCommands(window))->install(); // owned by the window
     (new ToolCommands(window))->install();    // owned by the window
     (new InfoCommands(window))->install();    // owned by the window
     (new SpellCommands(window))->install();   // owned by the window

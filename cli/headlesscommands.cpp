@@ -4,7 +4,6 @@
 #include "cli/clicontext.h"
 #include "cli/clierror.h"
 #include "cli/clifiles.h"
-#include "cli/clispelling.h"
 #include "cli/passwordsource.h"
 #include "cli/readonlypasswordstore.h"
 #include "commands/buildcommand.h"
@@ -12,16 +11,16 @@
 #include "commands/documentcommands.h"
 #include "commands/kepcommands.h"
 #include "cli/headlesseditor.h"
+#include "commands/spellcheck.h"
 #include "commands/verifycommands.h"
 #include "core/atomicfile.h"
 #include "core/dmmain.h"
 #include "core/messages.h"
+#include "core/vantrelerror.h"
 #include "signing/keyringpasswordstore.h"
 
 #include <QDir>
 #include <QFileInfo>
-
-#include <algorithm>
 
 namespace {
 
@@ -47,27 +46,33 @@ Documents documentFiles(const CliCommandLine &line, const TdmMain &context)
 }
 
 /// Readies the private settings for the headless editor: its start
-/// reloads no last files and checks for no update, and the options of the
-/// command line override their settings for this run.
-void prepareSettings(TVantrelIniFile &settings, const CliCommandLine &line)
+/// reloads no last files and checks for no update.
+void prepareSettings(TVantrelIniFile &settings)
 {
     settings.WriteStringSetting(Setting::LastCompany, QString());
     settings.WriteStringSetting(Setting::LastProgram, QString());
     settings.WriteBoolSetting(Setting::AutoUpdate, false);
+}
 
-    const QString encoding = line.value(QStringLiteral("--encoding"));
-    if (encoding == QLatin1String("none")) {
-        settings.WriteIntegerSetting(Setting::EncodeMode, 0);
-    } else if (encoding == QLatin1String("auto")) {
-        settings.WriteIntegerSetting(Setting::EncodeMode, 1);
-    } else if (!encoding.isEmpty()) {
-        settings.WriteIntegerSetting(Setting::EncodeMode, 2);
-        settings.WriteStringSetting(Setting::EncodeString, encoding);
+/// The encoding of the generated KEP file: the settings', with what
+/// --encoding, --bom and --no-bom say in their place for this run.
+KepEncoding kepEncoding(const TVantrelIniFile &settings, const CliCommandLine &line)
+{
+    KepEncoding encoding = KepEncoding::fromSettings(settings);
+    const QString name = line.value(QStringLiteral("--encoding"));
+    if (name == QLatin1String("none")) {
+        encoding.encodeMode = 0;
+    } else if (name == QLatin1String("auto")) {
+        encoding.encodeMode = 1;
+    } else if (!name.isEmpty()) {
+        encoding.encodeMode = 2;
+        encoding.encodeString = name;
     }
     if (line.has(QStringLiteral("--bom")))
-        settings.WriteBoolSetting(Setting::WriteBOM, true);
+        encoding.writeBOM = true;
     if (line.has(QStringLiteral("--no-bom")))
-        settings.WriteBoolSetting(Setting::WriteBOM, false);
+        encoding.writeBOM = false;
+    return encoding;
 }
 
 /// Runs a step of the editor inside its own command frame: what it raises is
@@ -112,24 +117,25 @@ void applyIncludeChoices(const QList<IncludeChoice> &choices)
 
 /// Opens the company and then the program, as the user would, and then sets
 /// the include boxes the command line names (checked before anything opens).
-/// A declined repair (the question was printed with its answer) and a file
+/// The repair a program file may need is declined unless --repair is given
+/// (the question is printed with its answer). A declined repair and a file
 /// the editor did not take end the run with status 1.
-void openDocuments(HeadlessEditor &editor, CliContext &context, const Documents &files, const CliCommandLine &line)
+void openDocuments(HeadlessEditor &editor, const Documents &files, const CliCommandLine &line)
 {
     const QList<IncludeChoice> choices = includeChoices(editor, line);
-    CliDialogs &dialogs = context.dialogs();
-    dialogs.answer(Msg::ProgramOutdatedADDS,
-                   line.has(QStringLiteral("--repair")) ? UserDialogs::Answer::Ok : UserDialogs::Answer::Cancel);
+    const bool repair = line.has(QStringLiteral("--repair"));
     bool opened = false;
     step([&] { opened = editor.documents().OpenCompany(files.company); });
     if (!opened)
         throw CliError(ExitStatus::Failed, Msg::CliNotOpened.arg(files.company));
-    const qsizetype asked = dialogs.questions().size();
-    step([&] { opened = editor.documents().OpenProgram(files.program); });
+    step([&] {
+        opened = editor.documents().OpenProgram(files.program,
+                                                repair ? UserDialogs::Answer::Ok : UserDialogs::Answer::Cancel);
+    });
     if (!opened) {
-        const bool declined = dialogs.questions().mid(asked).contains(Msg::ProgramOutdatedADDS);
-        throw CliError(ExitStatus::Failed,
-                       (declined ? Msg::CliRepairDeclined : Msg::CliNotOpened).arg(files.program));
+        // A program file that is there fails to open, without a message of
+        // its own, only when its repair was declined.
+        throw CliError(ExitStatus::Failed, (repair ? Msg::CliNotOpened : Msg::CliRepairDeclined).arg(files.program));
     }
     applyIncludeChoices(choices);
 }
@@ -158,6 +164,18 @@ QList<SpellingField> spellingFields(const HeadlessEditor &editor)
     return fields;
 }
 
+/// verify --spelling: the unknown words as report lines. A missing main
+/// dictionary is bad input (exit status 2), with the message that says how
+/// to install it.
+QStringList unknownWords(const HeadlessEditor &editor, const QString &dictionary)
+{
+    try {
+        return SpellCheck::unknownWords(spellingFields(editor), dictionary);
+    } catch (const VantrelError &error) {
+        throw usageError(error.message());
+    }
+}
+
 } // namespace
 
 int runGenerate(const CliCommandLine &line, CliContext &context)
@@ -169,23 +187,20 @@ int runGenerate(const CliCommandLine &line, CliContext &context)
         : QString();
     QString html = line.has(QStringLiteral("--html")) ? CliFiles::outputFile(line.value(QStringLiteral("--html")))
                                                       : QString();
-    prepareSettings(context.settings(), line);
+    prepareSettings(context.settings());
 
     HeadlessEditor editor;
-    openDocuments(editor, context, files, line);
+    openDocuments(editor, files, line);
 
-    // generate does not verify: that is the verify command.
-    dialogs.answer(Msg::KEPVerifyFirst, UserDialogs::Answer::No, true);
-    QString target;
-    dialogs.answerSaveFile([&](const UserDialogs::FileRequest &request) {
-        // Without --output, the name the editor proposes, in the current folder.
-        target = !output.isEmpty() ? output
-                                   : QDir::current().absoluteFilePath(QFileInfo(request.proposedName).fileName());
-        return std::optional<QString>(target);
-    });
+    // generate does not verify first: that is the verify command. Without
+    // --output, the name the editor proposes, in the current folder.
+    const QString target = !output.isEmpty()
+        ? output
+        : QDir::current().absoluteFilePath(QFileInfo(KepCommands::of(editor).proposedKepFileName()).fileName());
     const int errors = dialogs.errorCount();
     bool written = false;
-    step([&] { written = KepCommands::of(editor).GenerateKEP(false); });
+    const KepEncoding encoding = kepEncoding(context.settings(), line);
+    step([&] { written = KepCommands::of(editor).generateKepTo(target, encoding); });
     if (!written)
         return ExitStatus::Failed;
 
@@ -197,10 +212,8 @@ int runGenerate(const CliCommandLine &line, CliContext &context)
         else
             html = page;
     }
-    if (!html.isEmpty()) {
-        dialogs.answerSaveFile([&](const UserDialogs::FileRequest &) { return std::optional<QString>(html); });
-        step([&] { KepCommands::of(editor).GenerateHTML(); });
-    }
+    if (!html.isEmpty())
+        step([&] { KepCommands::of(editor).generateHtmlTo(html); });
     return dialogs.errorCount() == errors ? ExitStatus::Success : ExitStatus::Failed;
 }
 
@@ -211,10 +224,10 @@ int runVerify(const CliCommandLine &line, CliContext &context)
     const QString report = line.has(QStringLiteral("--report"))
         ? CliFiles::outputFile(line.value(QStringLiteral("--report")))
         : QString();
-    prepareSettings(context.settings(), line);
+    prepareSettings(context.settings());
 
     HeadlessEditor editor;
-    openDocuments(editor, context, files, line);
+    openDocuments(editor, files, line);
 
     const int errors = dialogs.errorCount();
     std::optional<VerificationResult> result;
@@ -227,7 +240,7 @@ int runVerify(const CliCommandLine &line, CliContext &context)
         writeReport(report, *result);
     bool misspelt = false;
     if (line.has(QStringLiteral("--spelling")) || line.has(QStringLiteral("--dictionary"))) {
-        const QStringList words = cliSpellingLines(spellingFields(editor), line.value(QStringLiteral("--dictionary")));
+        const QStringList words = unknownWords(editor, line.value(QStringLiteral("--dictionary")));
         for (const QString &word : words)
             dialogs.printOut(word);
         misspelt = !words.isEmpty();
@@ -238,15 +251,13 @@ int runVerify(const CliCommandLine &line, CliContext &context)
 
 int runImport(const CliCommandLine &line, CliContext &context)
 {
-    CliDialogs &dialogs = context.dialogs();
     const QString kep = CliFiles::inputFile(line.fileArgument());
     const QString companyOut = CliFiles::outputFile(line.value(QStringLiteral("--company-out")));
     const QString programOut = CliFiles::outputFile(line.value(QStringLiteral("--program-out")));
-    prepareSettings(context.settings(), line);
+    prepareSettings(context.settings());
 
     HeadlessEditor editor;
-    dialogs.answerOpenFile([&](const UserDialogs::FileRequest &) { return std::optional<QString>(kep); });
-    step([&] { KepCommands::of(editor).ImportKEP(); });
+    step([&] { KepCommands::of(editor).ImportKEP(kep); });
     // A successful import leaves both documents modified; a failed one
     // showed its message and changed nothing.
     if (!editor.CompanyModified() || !editor.ProgramModified())
@@ -267,7 +278,7 @@ int runBuild(const CliCommandLine &line, CliContext &context)
     if (line.has(QStringLiteral("--password-file")))
         CliFiles::inputFile(line.value(QStringLiteral("--password-file")), CliFiles::Accept::FileOrPipe);
     PasswordSource source(line.value(QStringLiteral("--password-file")));
-    prepareSettings(context.settings(), line);
+    prepareSettings(context.settings());
 
     // The Build Options' password comes from the keyring when one answers;
     // nothing is written to it.
@@ -276,34 +287,24 @@ int runBuild(const CliCommandLine &line, CliContext &context)
     const InstalledPasswordStore installed(passwords);
 
     HeadlessEditor editor;
-    openDocuments(editor, context, files, line);
+    openDocuments(editor, files, line);
 
     // When the Build Options hold no password or ask for it, it is found
     // before the build starts, so that a missing one stops nothing halfway.
-    BuildOptions options = editor.buildOptions();
-    std::optional<QString> password;
-    if (!options.pfxFile.isEmpty()) {
-        password = source.buildPassword(options.password);
-        options.password = *password;
-        editor.setBuildOptions(options);
-    }
-    dialogs.answerPassword([&] { return password; }); // a password that is itself "?"
-    const bool ignoreErrors = line.has(QStringLiteral("--ignore-errors"));
-    dialogs.answer(Msg::ReportBuildErrors, ignoreErrors ? UserDialogs::Answer::Ignore : UserDialogs::Answer::Ok);
+    BuildAnswers answers;
+    const BuildOptions options = editor.buildOptions();
+    if (!options.pfxFile.isEmpty())
+        answers.password = source.buildPassword(options.password);
+    answers.errors = line.has(QStringLiteral("--ignore-errors")) ? UserDialogs::Answer::Ignore : UserDialogs::Answer::Ok;
 
-    const qsizetype asked = dialogs.questions().size();
-    bool built = false;
-    step([&] { built = BuildCommand::of(editor).Build(); });
-    if (built)
+    BuildCommand::Outcome outcome = BuildCommand::Outcome::Stopped;
+    step([&] { outcome = BuildCommand::of(editor).Build(answers); });
+    if (outcome == BuildCommand::Outcome::Built)
         return ExitStatus::Success;
 
     // Errors stopped the build: where the editor opens the report, show its
     // errors as verify prints them.
-    const QStringList questions = dialogs.questions().mid(asked);
-    const bool stoppedByErrors = !ignoreErrors && std::any_of(questions.begin(), questions.end(), [](const QString &q) {
-        return CliDialogs::matchesFormat(Msg::ReportBuildErrors, q);
-    });
-    if (stoppedByErrors) {
+    if (outcome == BuildCommand::Outcome::StoppedByErrors) {
         std::optional<VerificationResult> result;
         CommandGuard::run([&] { result = VerifyCommands::of(editor).verifyEntriesReport(); });
         if (result) {

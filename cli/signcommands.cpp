@@ -5,9 +5,7 @@
 #include "cli/clierror.h"
 #include "cli/clifiles.h"
 #include "cli/passwordsource.h"
-#include "core/messages.h"
-#include "signing/inksealclient.h"
-#include "signing/signingservice.h"
+#include "commands/signingcommands.h"
 
 namespace {
 
@@ -55,9 +53,7 @@ int runSign(const CliCommandLine &line)
     const QString password = source.password();
 
     const InstalledDialogs dialogs;
-    const SigningResult result = SigningService(ca).signFile(kep, pfx, password, false, output);
-    SigningService::report(result);
-    return result.ok ? ExitStatus::Success : ExitStatus::Failed;
+    return SigningCommands(ca).signKepFile({kep, pfx, password, output}) ? ExitStatus::Success : ExitStatus::Failed;
 }
 
 int runVerifySignature(const CliCommandLine &line)
@@ -70,10 +66,5 @@ int runVerifySignature(const CliCommandLine &line)
     const InstalledDialogs dialogs;
     // The editor's Verify command passes no revocation list; with one the
     // same messages apply.
-    if (InkSeal::VerifyFile(kep, ca, crl) != 0) {
-        userDialogs().warning(Msg::SignVerifyFailed.arg(InkSeal::LastSignError()));
-        return ExitStatus::Failed;
-    }
-    userDialogs().information(Msg::SignVerifySucceeded);
-    return ExitStatus::Success;
+    return SigningCommands(ca).verifySignature(kep, crl) ? ExitStatus::Success : ExitStatus::Failed;
 }

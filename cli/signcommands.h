@@ -3,8 +3,8 @@
 class CliCommandLine;
 
 // The signing commands of vantrel-cli. They need no window and create none,
-// not even an application object: they call the signing service over
-// libinkseal.so directly, with the dialogs answered from the command line.
+// not even an application object: they run the editor's signing commands
+// with the command line's arguments, the messages going to the terminal.
 
 /// sign KEP.xml --pfx FILE.pfx [--password-file FILE] [--output OUT.xml]
 /// [--ca FILE.pem]: signs (in place without --output), then verifies the

@@ -1,48 +1,40 @@
 #include "commands/buildcommand.h"
 
-#include "editor/editorstate.h"
 #include "commands/kepcommands.h"
+#include "commands/signingcommands.h"
 #include "commands/verifycommands.h"
-#include "core/dmmain.h"
 #include "core/messages.h"
 #include "core/userdialogs.h"
-#include "signing/signingservice.h"
 
 BuildCommand::BuildCommand(EditorState &editor)
     : m_editor(editor)
 {
 }
 
+CommandActions BuildCommand::actions(EditorState &editor)
+{
+    return {{QStringLiteral("actionBuild"), [&editor] { BuildCommand(editor).Build(); }}};
+}
+
 bool BuildCommand::Build()
 {
-    if (!VerifyCommands(m_editor).VerifyEntries(true))
-        return false;
-    if (!KepCommands(m_editor).GenerateKEP(true))
-        return false;
-    if (!SignKepFile())
-        return false;
-    userDialogs().information(Msg::SignBuildFinished);
-    return true;
+    return Build(BuildAnswers{}) == Outcome::Built;
 }
 
-SigningService BuildCommand::signingService()
+BuildCommand::Outcome BuildCommand::Build(const BuildAnswers &answers)
 {
-    return SigningService(SigningService::shippedTrustedCerts(dmMain->ExeFolder()));
-}
-
-bool BuildCommand::SignKepFile()
-{
-    const SigningService signing = signingService();
-    const BuildSigningPlan plan = signing.planBuildSigning(m_editor.buildOptions());
-    SigningResult result;
-    if (plan.outcome) {
-        result = *plan.outcome;
-    } else {
-        const BusyScope busy(m_editor);
-        result = signing.signFile(plan.kepFile, plan.pfxFile, plan.password, true);
+    switch (VerifyCommands(m_editor).verifyForBuild(answers.errors)) {
+    case VerifyCommands::BuildStep::GoOn:
+        break;
+    case VerifyCommands::BuildStep::StoppedByErrors:
+        return Outcome::StoppedByErrors;
+    case VerifyCommands::BuildStep::Stopped:
+        return Outcome::Stopped;
     }
-    if (result.showBuildOptions)
-        m_editor.showPage(EditorState::Page::BuildOptions);
-    SigningService::report(result);
-    return result.ok;
+    if (!KepCommands(m_editor).GenerateKEP(true))
+        return Outcome::Stopped;
+    if (!SigningCommands(m_editor).signBuildTarget(answers.password))
+        return Outcome::Stopped;
+    userDialogs().information(Msg::SignBuildFinished);
+    return Outcome::Built;
 }

@@ -1,7 +1,25 @@
 #pragma once
 
+#include "commands/commandaction.h"
+#include "core/userdialogs.h"
+
+#include <QString>
+
+#include <optional>
+
 class EditorState;
-class SigningService;
+
+/// What a caller without a window gives Build in advance instead of being
+/// asked.
+struct BuildAnswers
+{
+    /// The answer to the question about errors found (Ok stops and shows the
+    /// report, Ignore goes on); nothing: asked.
+    std::optional<UserDialogs::Answer> errors;
+    /// The PFX password, taken as it is in place of the Build Options'
+    /// password field; nothing: the field's (a "?" asks).
+    std::optional<QString> password;
+};
 
 /// The editor's "&Build": verify, generate and sign the current program's
 /// KEP file by its Build Options, each step ending the build when it fails
@@ -15,19 +33,18 @@ public:
 
     explicit BuildCommand(EditorState &editor);
 
-    /// VerifyEntries(true), GenerateKEP(true), then signing; "KEP file
-    /// successfully built." when all three went through. True then.
+    /// The window's action this command handles: actionBuild on editor.
+    static CommandActions actions(EditorState &editor);
+
+    /// VerifyEntries(true), GenerateKEP(true), then SignKepFile(true); "KEP
+    /// file successfully built." when all three went through. True then.
     bool Build();
 
-    /// The signing step with the Build Options page's fields: no PFX file
-    /// means no signing (true); a blank target brings the page to the front
-    /// with its message; a password field of "?" asks. A failed signature
-    /// leaves the generated file unsigned and says so.
-    bool SignKepFile();
-
-    /// Signing and verification against the shipped "CAcerts.pem" of the
-    /// program folder.
-    static SigningService signingService();
+    /// How a build ended: built, stopped by the errors verification found,
+    /// or stopped by another step (which said why, or was cancelled).
+    enum class Outcome { Built, StoppedByErrors, Stopped };
+    /// Build with the answers given in advance.
+    Outcome Build(const BuildAnswers &answers);
 
 private:
     EditorState &m_editor;

@@ -39,6 +39,24 @@ DocumentCommands::DocumentCommands(EditorState &editor, QObject *parent)
 {
 }
 
+CommandActions DocumentCommands::actions()
+{
+    return {
+        {QStringLiteral("actionNewCompany"), [this] { NewCompany(); }},
+        {QStringLiteral("actionOpenCompany"), [this] { OpenCompany(); }},
+        {QStringLiteral("actionSaveCompany"), [this] { SaveCompanyCommand(); },
+         [this] { return m_editor.CompanyModified(); }},
+        {QStringLiteral("actionSaveCompanyAs"), [this] { SaveCompanyAs(); }},
+        {QStringLiteral("actionNewProgram"), [this] { NewProgram(); }},
+        {QStringLiteral("actionOpenProgram"), [this] { OpenProgram(); }},
+        {QStringLiteral("actionSaveProgram"), [this] { SaveProgramCommand(); },
+         [this] { return m_editor.ProgramModified(); }},
+        {QStringLiteral("actionSaveProgramAs"), [this] { SaveProgramAs(); }},
+        {QStringLiteral("actionSaveAll"), [this] { SaveAll(); },
+         [this] { return m_editor.CompanyModified() || m_editor.ProgramModified(); }},
+    };
+}
+
 // ---- Names --------------------------------------------------------------------
 
 QString DocumentCommands::FileNameStem(const QString &name)
@@ -97,7 +115,7 @@ bool DocumentCommands::confirmReplaceChosen(const QString &fileName)
            == UserDialogs::Answer::Yes;
 }
 
-void DocumentCommands::refuseBlankName(const QString &word, EditorState::Page page, const QString &field)
+void DocumentCommands::refuseBlankName(const QString &word, EditorPage page, const QString &field)
 {
     userDialogs().error(word + Msg::NameBlankWhenSaving);
     m_editor.showField(page, field);
@@ -111,7 +129,7 @@ SaveResult DocumentCommands::SaveCompany(const QString &fileName, bool ask)
             return answer;
     }
     if (m_editor.companyName().isEmpty()) {
-        refuseBlankName(Msg::WordCompany, EditorState::Page::CompanyInfo, QStringLiteral("Company_Name"));
+        refuseBlankName(Msg::WordCompany, EditorPage::CompanyInfo, QStringLiteral("Company_Name"));
         return SaveResult::Cancelled;
     }
     QString target = fileName;
@@ -141,7 +159,7 @@ SaveResult DocumentCommands::SaveProgram(const QString &fileName, bool ask)
             return answer;
     }
     if (m_editor.programName().isEmpty()) {
-        refuseBlankName(Msg::WordProgram, EditorState::Page::ProgramInfo, QStringLiteral("Program_Name"));
+        refuseBlankName(Msg::WordProgram, EditorPage::ProgramInfo, QStringLiteral("Program_Name"));
         return SaveResult::Cancelled;
     }
     QString target = fileName;
@@ -184,7 +202,7 @@ bool DocumentCommands::LoadCompanyFile(const QString &fileName)
     return true;
 }
 
-bool DocumentCommands::LoadProgramFile(const QString &fileName)
+bool DocumentCommands::LoadProgramFile(const QString &fileName, std::optional<UserDialogs::Answer> repairAnswer)
 {
     if (fileName.isEmpty() || !FileName::exists(fileName))
         return false;
@@ -192,7 +210,7 @@ bool DocumentCommands::LoadProgramFile(const QString &fileName)
     {
         const BusyScope busy(m_editor);
         try {
-            program = TXMLFile::CreateFromFile<TXMLProgram>(fileName);
+            program = TXMLFile::CreateFromFile<TXMLProgram>(fileName, repairAnswer);
         } catch (const ProgramLoadDeclined &) {
             return false; // the user declined the repair: nothing more to say
         } catch (const VantrelError &error) {
@@ -240,12 +258,12 @@ bool DocumentCommands::OpenCompany(const QString &fileName)
     StoreRecentList(TVantrelIniFile::CompanyMRUSection, m_companyRecent);
     m_editor.ClearProgramFields(); // a company starts a new, empty program
     RefreshRecallList();
-    m_editor.showPage(EditorState::Page::CompanyInfo);
+    m_editor.showPage(EditorPage::CompanyInfo);
     m_editor.ShowStatusFormat(Msg::StatusFileOpened, settings().ReadStringSetting(Setting::LastCompany));
     return true;
 }
 
-bool DocumentCommands::OpenProgram(const QString &fileName)
+bool DocumentCommands::OpenProgram(const QString &fileName, std::optional<UserDialogs::Answer> repairAnswer)
 {
     if (!saveChangesFirst(false))
         return false;
@@ -259,13 +277,13 @@ bool DocumentCommands::OpenProgram(const QString &fileName)
             return false;
         name = *chosen;
     }
-    if (FileName::exists(name) && !LoadProgramFile(name))
+    if (FileName::exists(name) && !LoadProgramFile(name, repairAnswer))
         return false; // repair declined: window, current file and list stay
     settings().WriteStringSetting(Setting::LastProgram, name);
     m_programRecent.add(name);
     StoreRecentList(TVantrelIniFile::ProgramMRUSection, m_programRecent);
     RefreshRecallList();
-    m_editor.showPage(EditorState::Page::ProgramInfo);
+    m_editor.showPage(EditorPage::ProgramInfo);
     m_editor.ShowStatusFormat(Msg::StatusFileOpened, settings().ReadStringSetting(Setting::LastProgram));
     return true;
 }
@@ -279,7 +297,7 @@ void DocumentCommands::NewCompany()
     m_editor.ClearCompanyFields();
     m_editor.ClearProgramFields();
     RefreshRecallList();
-    m_editor.showPage(EditorState::Page::CompanyInfo);
+    m_editor.showPage(EditorPage::CompanyInfo);
     m_editor.ShowStatus(Msg::StatusNewCompany);
 }
 
@@ -288,7 +306,7 @@ void DocumentCommands::NewProgram()
     if (!saveChangesFirst(false))
         return;
     m_editor.ClearProgramFields();
-    m_editor.showPage(EditorState::Page::ProgramInfo);
+    m_editor.showPage(EditorPage::ProgramInfo);
     m_editor.ShowStatus(Msg::StatusNewProgram);
 }
 

@@ -1,13 +1,15 @@
 #pragma once
 
+#include "commands/commandaction.h"
 #include "editor/editorstate.h"
+#include "core/userdialogs.h"
 #include "editor/recentfiles.h"
 
 #include <QObject>
 #include <QStringList>
 
 #include <functional>
-
+#include <optional>
 
 /// The outcome of a save: written, declined (No to the question whether to
 /// save) or cancelled (Cancel, or refused because the name is blank).
@@ -26,6 +28,11 @@ class DocumentCommands : public QObject
 public:
     explicit DocumentCommands(EditorState &editor, QObject *parent = nullptr);
 
+    /// The window's actions these commands handle: New, Open, Save and Save
+    /// As of the company and the program, and Save All (enabled while there
+    /// is something to save).
+    CommandActions actions();
+
     // ---- Operations ------------------------------------------------------------
     SaveResult SaveCompany(const QString &fileName, bool ask);
     SaveResult SaveProgram(const QString &fileName, bool ask);
@@ -34,10 +41,14 @@ public:
     bool LoadCompanyFile(const QString &fileName);
     /// As LoadCompanyFile; false also when the user declined the repair
     /// loading needed. Adjusts outdated operating-system names with a warning.
-    bool LoadProgramFile(const QString &fileName);
+    /// repairAnswer: the answer to the repair question, given in advance by
+    /// a caller without a window; nothing: asked when the file needs it.
+    bool LoadProgramFile(const QString &fileName,
+                         std::optional<UserDialogs::Answer> repairAnswer = std::nullopt);
     /// Empty name: asks with the open dialog.
     bool OpenCompany(const QString &fileName = QString());
-    bool OpenProgram(const QString &fileName = QString());
+    bool OpenProgram(const QString &fileName = QString(),
+                     std::optional<UserDialogs::Answer> repairAnswer = std::nullopt);
     void RefreshRecallList();
 
     // ---- Commands ----------------------------------------------------------------
@@ -87,7 +98,7 @@ private:
     /// A click on a recent entry: an entry that did not open leaves the list.
     void openRecent(RecentFileList &list, const QString &section, const QString &path,
                     const std::function<bool()> &open);
-    void refuseBlankName(const QString &word, EditorState::Page page, const QString &field);
+    void refuseBlankName(const QString &word, EditorPage page, const QString &field);
 
     EditorState &m_editor;
     RecentFileList m_companyRecent;

@@ -1,6 +1,7 @@
 #include "commands/kepcommands.h"
 
 #include "commands/documentcommands.h"
+#include "commands/kepcomposer.h"
 #include "editor/editorstate.h"
 #include "commands/verifycommands.h"
 #include "core/dmmain.h"
@@ -11,9 +12,6 @@
 #include "documents/xmlprogram.h"
 #include "kep/htmlpage.h"
 #include "kep/xmlkepfile.h"
-#include "validation/consistency.h"
-#include "validation/kepfieldvalidator.h"
-#include "validation/validateerrlist.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -22,197 +20,31 @@
 
 namespace {
 
-const QString Utf8 = QStringLiteral("UTF-8");
 const QString XmlExtension = QStringLiteral("xml");
 const QString HtmlExtension = QStringLiteral("htm");
 const QString ProgramInfoSection = QStringLiteral("Program_Info");
-
-// A chain of symbolic links longer than this is left as written.
-constexpr int MaxLinkDepth = 40;
 
 bool hasFileNamePart(const QString &fileName)
 {
     return !fileName.isEmpty() && !QFileInfo(fileName).fileName().isEmpty();
 }
 
-QString joinPath(const QString &folder, const QString &name)
-{
-    return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
-}
-
-QString parentPath(const QString &path)
-{
-    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
-    return slash <= 0 ? QStringLiteral("/") : path.left(slash);
-}
-
-QString absolutePath(const QString &path)
-{
-    const QString native = QDir::fromNativeSeparators(path);
-    // Not cleaned: "..", taken lexically, could step back over a link.
-    return QDir::isAbsolutePath(native) ? native : joinPath(QDir::currentPath(), native);
-}
-
-/// The path as the file system resolves it: one part at a time, a link
-/// replaced by its target, ".." taken from the resolved folder, parts that
-/// do not exist yet appended as they stand.
-QString resolvedPath(const QString &path, int depth = 0)
-{
-    const QString absolute = absolutePath(path);
-    if (depth > MaxLinkDepth)
-        return QDir::cleanPath(absolute);
-    QString resolved = QStringLiteral("/");
-    bool existing = true;
-    for (const QString &part : absolute.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
-        if (part == QLatin1String("."))
-            continue;
-        if (part == QLatin1String("..")) {
-            resolved = parentPath(resolved);
-            continue;
-        }
-        QString next = joinPath(resolved, part);
-        if (existing) {
-            const QFileInfo info(next);
-            if (info.isSymLink()) {
-                next = resolvedPath(info.symLinkTarget(), depth + 1);
-                existing = QFileInfo::exists(next);
-            } else if (!info.exists()) {
-                existing = false;
-            }
-        }
-        resolved = next;
-    }
-    return resolved;
-}
-
-bool sameFolder(QString a, QString b)
-{
-    while (a.size() > 1 && a.endsWith(QLatin1Char('/')))
-        a.chop(1);
-    while (b.size() > 1 && b.endsWith(QLatin1Char('/')))
-        b.chop(1);
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
-
 } // namespace
-
-// ---- ComposeFromWindow ---------------------------------------------------------
-
-void ComposeFromWindow(EditorState &editor, TXMLKEPFile &kep, TValidateErrList *errors, ConsistencyValues *values)
-{
-    const auto company = TXMLFile::Create<TXMLCompany>();
-    const auto program = TXMLFile::Create<TXMLProgram>();
-    std::unique_ptr<TKEPFieldValidator> validator;
-    if (errors)
-        validator = TKEPFieldValidator::LoadForVerification(dmMain->ExeFolder());
-
-    editor.WindowToCompany(*company);
-    if (validator)
-        company->Validate(*validator, *errors);
-
-    editor.WindowToProgram(*program, true);
-    if (validator)
-        program->Validate(*validator, *errors);
-
-    if (values) {
-        *values = ConsistencyValues::fromFields([&program](const QString &fieldName) {
-            return program->GetFieldValue(program->FieldIndex(fieldName));
-        });
-    }
-
-    validator.reset();
-    kep.Compose(*company, *program);
-}
-
-ComposedKep ComposeForGeneration(EditorState &editor)
-{
-    const TVantrelIniFile &ini = settings();
-    ComposedKep composed{TXMLFile::Create<TXMLKEPFile>(), QString(), ini.ReadBoolSetting(Setting::WriteBOM)};
-    ComposeFromWindow(editor, *composed.kep, nullptr);
-    composed.encoding = KepFiles::encodingFor(ini.ReadIntegerSetting(Setting::EncodeMode),
-                                              ini.ReadStringSetting(Setting::EncodeString),
-                                              composed.kep->HasNonASCIIText());
-    return composed;
-}
-
-// ---- KepFiles ------------------------------------------------------------------
-
-bool KepFiles::isInstallationFolder(const QString &fileName, const QString &exeFolder)
-{
-    if (fileName.isEmpty() || exeFolder.isEmpty())
-        return false;
-    const QString installation = resolvedPath(exeFolder);
-    const QString absolute = absolutePath(fileName);
-    // Where the file lands when ".." is taken physically and when it is
-    // taken lexically first (as Qt's own path handling does), with and
-    // without following a link at the file itself.
-    for (const QString &path : {absolute, QDir::cleanPath(absolute)}) {
-        if (sameFolder(parentPath(resolvedPath(path)), installation)
-            || sameFolder(resolvedPath(parentPath(path)), installation))
-            return true;
-    }
-    return false;
-}
-
-QString KepFiles::encodingFor(int encodeMode, const QString &encodeString, bool hasNonASCIIText)
-{
-    switch (encodeMode) {
-    case 1:
-        return hasNonASCIIText ? Utf8 : QString();
-    case 2:
-        return encodeString;
-    default:
-        return QString();
-    }
-}
-
-void KepFiles::settleEncodeMode(TVantrelIniFile &settings)
-{
-    if (settings.ReadIntegerSetting(Setting::EncodeMode) == -1)
-        settings.WriteIntegerSetting(Setting::EncodeMode,
-                                     settings.ReadStringSetting(Setting::EncodeString).isEmpty() ? 1 : 2);
-}
-
-QString KepFiles::lastUrlSegment(const QString &url)
-{
-    const qsizetype last = std::max({url.lastIndexOf(QLatin1Char('/')), url.lastIndexOf(QLatin1Char('\\')),
-                                     url.lastIndexOf(QLatin1Char(':'))});
-    return url.mid(last + 1);
-}
-
-QString KepFiles::proposedKepFileName(const QString &programLastKepFile, const QString &lastDIZSave,
-                                      const QString &xmlFileUrl)
-{
-    QString proposal = programLastKepFile.isEmpty() ? lastDIZSave : programLastKepFile;
-    if (!hasFileNamePart(proposal))
-        proposal = lastUrlSegment(xmlFileUrl);
-    if (!hasFileNamePart(proposal))
-        proposal = Msg::KEPDefaultFileName;
-    return proposal;
-}
-
-QString KepFiles::proposedHtmlFileName(const QString &programLastHtmFile, const QString &lastHTMSave)
-{
-    QString proposal = programLastHtmFile.isEmpty() ? lastHTMSave : programLastHtmFile;
-    if (!hasFileNamePart(proposal))
-        proposal = Msg::KEPDefaultHtmlName;
-    return proposal;
-}
-
-QString KepFiles::pageFileName(const QString &kepFileName)
-{
-    const QFileInfo info(kepFileName);
-    const QString name = info.fileName();
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    const QString stem = dot < 0 ? kepFileName : kepFileName.left(kepFileName.size() - (name.size() - dot));
-    return stem + QLatin1Char('.') + HtmlExtension;
-}
 
 // ---- KepCommands ---------------------------------------------------------------
 
 KepCommands::KepCommands(EditorState &editor)
     : m_editor(editor)
 {
+}
+
+CommandActions KepCommands::actions(EditorState &editor)
+{
+    return {
+        {QStringLiteral("actionImportKEP"), [&editor] { KepCommands(editor).ImportKEP(); }},
+        {QStringLiteral("actionGenKEP"), [&editor] { KepCommands(editor).GenerateKEP(false); }},
+        {QStringLiteral("actionGenHTM"), [&editor] { KepCommands(editor).GenerateHTML(); }},
+    };
 }
 
 QString KepCommands::programSection() const
@@ -253,9 +85,7 @@ bool KepCommands::ChooseKEPFileName(QString &fileName)
     request.title = Msg::KEPSaveTitle;
     request.filter = Msg::KEPFileFilter;
     request.defaultExtension = XmlExtension;
-    request.proposedName = KepFiles::proposedKepFileName(ini.ReadString(section, KepFiles::LastKEPFileKey),
-                                                         ini.ReadStringSetting(Setting::LastDIZSave),
-                                                         m_editor.fieldText(QStringLiteral("Application_XML_File_URL")));
+    request.proposedName = proposedKepFileName();
     request.folder = dmMain->DataFolder();
     request.confirmOverwrite = true;
     const std::optional<QString> chosen = userDialogs().saveFileName(request);
@@ -269,6 +99,14 @@ bool KepCommands::ChooseKEPFileName(QString &fileName)
     return true;
 }
 
+QString KepCommands::proposedKepFileName() const
+{
+    const TVantrelIniFile &ini = settings();
+    return KepFiles::proposedKepFileName(ini.ReadString(programSection(), KepFiles::LastKEPFileKey),
+                                         ini.ReadStringSetting(Setting::LastDIZSave),
+                                         m_editor.fieldText(QStringLiteral("Application_XML_File_URL")));
+}
+
 bool KepCommands::GenerateKEP(bool fromBuild)
 {
     if (!m_editor.CheckNamesForGeneration())
@@ -278,7 +116,7 @@ bool KepCommands::GenerateKEP(bool fromBuild)
     if (fromBuild) {
         target = m_editor.buildOptions().kepFile;
         if (target.isEmpty()) {
-            m_editor.showPage(EditorState::Page::BuildOptions);
+            m_editor.showPage(EditorPage::BuildOptions);
             userDialogs().error(Msg::SignBuildTargetMissing);
             return false;
         }
@@ -289,30 +127,36 @@ bool KepCommands::GenerateKEP(bool fromBuild)
             return false;
     }
 
-    return writeUnlessForbidden(target, fromBuild);
+    return writeUnlessForbidden(target, fromBuild, KepEncoding::fromSettings(settings()));
 }
 
 bool KepCommands::generateKepTo(const QString &target, bool fromBuild)
 {
-    return m_editor.CheckNamesForGeneration() && writeUnlessForbidden(target, fromBuild);
+    return m_editor.CheckNamesForGeneration()
+           && writeUnlessForbidden(target, fromBuild, KepEncoding::fromSettings(settings()));
 }
 
-bool KepCommands::writeUnlessForbidden(const QString &target, bool fromBuild)
+bool KepCommands::generateKepTo(const QString &target, const KepEncoding &encoding)
+{
+    return m_editor.CheckNamesForGeneration() && writeUnlessForbidden(target, false, encoding);
+}
+
+bool KepCommands::writeUnlessForbidden(const QString &target, bool fromBuild, const KepEncoding &encoding)
 {
     if (refuseInstallationFolder(target))
         return false;
     m_editor.StoreIncludeFlags();
-    writeKepFile(target, fromBuild);
+    writeKepFile(target, fromBuild, encoding);
     return true;
 }
 
-void KepCommands::writeKepFile(const QString &target, bool fromBuild)
+void KepCommands::writeKepFile(const QString &target, bool fromBuild, const KepEncoding &encoding)
 {
     const TVantrelIniFile &ini = settings();
     QString message = Msg::KEPGenerated.arg(target);
     {
         const BusyScope busy(m_editor);
-        const ComposedKep composed = ComposeForGeneration(m_editor);
+        const ComposedKep composed = ComposeForGeneration(m_editor, encoding);
         TXMLKEPFile *kep = composed.kep.get();
         kep->SaveToFile(target, composed.encoding, composed.writeBOM);
 

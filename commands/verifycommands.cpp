@@ -1,7 +1,7 @@
 #include "commands/verifycommands.h"
 
 #include "editor/editorstate.h"
-#include "commands/kepcommands.h"
+#include "commands/kepcomposer.h"
 #include "core/dmmain.h"
 #include "core/messages.h"
 #include "core/userdialogs.h"
@@ -88,6 +88,11 @@ VerifyCommands::VerifyCommands(EditorState &editor)
 {
 }
 
+CommandActions VerifyCommands::actions(EditorState &editor)
+{
+    return {{QStringLiteral("actionVerifyEntries"), [&editor] { VerifyCommands(editor).VerifyEntries(false); }}};
+}
+
 std::optional<VerificationResult> VerifyCommands::verifyEntriesReport()
 {
     if (!m_editor.CheckNamesForGeneration())
@@ -120,20 +125,31 @@ std::optional<VerificationResult> VerifyCommands::verifyEntriesReport()
 
 bool VerifyCommands::VerifyEntries(bool fromBuild)
 {
+    if (fromBuild)
+        return verifyForBuild() == BuildStep::GoOn;
     const std::optional<VerificationResult> result = verifyEntriesReport();
     if (!result)
         return false;
-    const int total = result->errorTotal();
-
-    if (!fromBuild) {
-        m_editor.showReport(result->reportHtml());
-        m_editor.SetEntriesVerified(true);
-        return total == 0;
-    }
-    if (total == 0)
-        return true;
-    if (userDialogs().askOkIgnore(Msg::ReportBuildErrors.arg(total)) == UserDialogs::Answer::Ignore)
-        return true;
     m_editor.showReport(result->reportHtml());
-    return false;
+    m_editor.SetEntriesVerified(true);
+    return result->errorTotal() == 0;
+}
+
+VerifyCommands::BuildStep VerifyCommands::verifyForBuild(std::optional<UserDialogs::Answer> errorsAnswer)
+{
+    const std::optional<VerificationResult> result = verifyEntriesReport();
+    if (!result)
+        return BuildStep::Stopped;
+    const int total = result->errorTotal();
+    if (total == 0)
+        return BuildStep::GoOn;
+    const QString question = Msg::ReportBuildErrors.arg(total);
+    if (errorsAnswer)
+        userDialogs().answeredInAdvance(question, *errorsAnswer);
+    else
+        errorsAnswer = userDialogs().askOkIgnore(question);
+    if (*errorsAnswer == UserDialogs::Answer::Ignore)
+        return BuildStep::GoOn;
+    m_editor.showReport(result->reportHtml());
+    return BuildStep::StoppedByErrors;
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "commands/commandaction.h"
+#include "core/userdialogs.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -62,11 +65,21 @@ public:
 
     explicit VerifyCommands(EditorState &editor);
 
+    /// The window's action this command handles: actionVerifyEntries on editor.
+    static CommandActions actions(EditorState &editor);
+
     /// Interactive: shows the report in a new report window and marks the
     /// entries verified; true when no error was found. fromBuild: shows
     /// nothing when there is no error (true); otherwise asks whether to see
     /// the report (OK: shows it, false) or to go on (Ignore: true).
     bool VerifyEntries(bool fromBuild);
+
+    /// How Build's verification step ended.
+    enum class BuildStep { GoOn, Stopped, StoppedByErrors };
+    /// Build's verification step, VerifyEntries(true): errorsAnswer, when
+    /// given, answers the question about the errors found in advance (Ok
+    /// stops and shows the report, Ignore goes on), so nothing is asked.
+    BuildStep verifyForBuild(std::optional<UserDialogs::Answer> errorsAnswer = std::nullopt);
 
     /// Checks the names (nothing when they are blank; the message was
     /// shown), composes the KEP document from the window with the pattern

@@ -32,6 +32,10 @@ UserDialogs *g_dialogs = &g_noDialogs;
 
 } // namespace
 
+void UserDialogs::answeredInAdvance(const QString &, Answer)
+{
+}
+
 UserDialogs &userDialogs()
 {
     return *g_dialogs;

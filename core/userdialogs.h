@@ -49,6 +49,11 @@ public:
 
     /// A masked password prompt; nothing when the user cancelled.
     virtual std::optional<QString> askPassword(const QString &title, const QString &prompt) = 0;
+
+    /// A question a command did not ask because its caller gave the answer
+    /// in advance, as an argument (vantrel-cli's options). Nothing is shown
+    /// by default; the command line says which answer was taken.
+    virtual void answeredInAdvance(const QString &text, Answer answer);
 };
 
 /// The dialogs of the running program. The front end installs its own at

@@ -122,4 +122,14 @@ void SetDatePickerValue(FieldControl &control, const DateFields &fields, const Q
     }
 }
 
+void ClearFields(FieldControl &root, const QDate &today)
+{
+    root.visitChildren([&today](FieldControl &control) {
+        if (control.kind() == FieldControl::Kind::Other)
+            ClearFields(control, today);
+        else
+            control.clear(today);
+    });
+}
+
 } // namespace ControlBinding

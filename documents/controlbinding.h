@@ -48,4 +48,7 @@ DateFields DatePickerValue(const FieldControl &control);
 void SetDatePickerValue(FieldControl &control, const DateFields &fields,
                         const QDate &today = QDate::currentDate());
 
+/// Empties every field below root (FieldControl::clear), in visit order.
+void ClearFields(FieldControl &root, const QDate &today = QDate::currentDate());
+
 } // namespace ControlBinding

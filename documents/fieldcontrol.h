@@ -52,6 +52,11 @@ public:
     virtual void setDate(const QDate &) {}
     virtual bool hasCheckBox() const { return false; }
 
+    /// Empties the control: no text, nothing selected or checked, a date
+    /// picker on today with its check box cleared. Containers are left as
+    /// they are (ControlBinding::ClearFields visits their fields).
+    virtual void clear(const QDate &today);
+
     /// Calls the visitor for every direct child control, in the order the
     /// user sees them: a tab control's pages in tab order, elsewhere the
     /// order in which the form creates the controls. The order must not

@@ -1,5 +1,7 @@
 #include "documents/formcontrol.h"
 
+#include "documents/controlbinding.h"
+
 #include <algorithm>
 
 namespace {
@@ -128,29 +130,8 @@ const FormControl *FormControl::find(const QString &name) const
 
 void FormControl::clearFields(const QDate &today)
 {
-    switch (m_kind) {
-    case Kind::LineEdit:
-    case Kind::Memo:
-        m_text.clear();
-        break;
-    case Kind::ComboBox:
-    case Kind::RadioGroup:
-        m_selected = -1;
-        break;
-    case Kind::CheckBox:
-        m_checked = false;
-        break;
-    case Kind::CheckList:
-        m_itemChecked.assign(m_items.size(), false);
-        break;
-    case Kind::DatePicker:
-        setDate(today);
-        if (m_hasCheckBox)
-            m_checked = false;
-        break;
-    case Kind::Other:
-        for (const std::unique_ptr<FormControl> &child : m_children)
-            child->clearFields(today);
-        break;
-    }
+    if (m_kind == Kind::Other)
+        ControlBinding::ClearFields(*this, today);
+    else
+        clear(today);
 }

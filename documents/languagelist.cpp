@@ -70,17 +70,20 @@ QList<MenuEntry> menuEntries(const QStringList &list)
     return entries;
 }
 
-QStringList startTabNames(const QStringList &list, const std::function<bool(const QString &key)> &isOn)
+QStringList startKeys(const QStringList &list, const std::function<bool(const QString &key)> &isOn)
 {
+    QStringList keys;
     QStringList tabs{english()};
     const QList<MenuEntry> entries = menuEntries(list);
     for (qsizetype i = 1; i < entries.size(); ++i) {
         const MenuEntry &entry = entries.at(i);
         const QString tab = tabName(entry.key);
-        if (entry.enabled && isOn(entry.key) && !tabs.contains(tab, Qt::CaseInsensitive))
+        if (entry.enabled && isOn(entry.key) && !tabs.contains(tab, Qt::CaseInsensitive)) {
             tabs.append(tab);
+            keys.append(entry.key);
+        }
     }
-    return tabs;
+    return keys;
 }
 
 std::optional<QStringList> read(const QString &fileName)

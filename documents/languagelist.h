@@ -53,10 +53,11 @@ struct MenuEntry
 /// that no earlier entry has (letter case ignored), in list order.
 QList<MenuEntry> menuEntries(const QStringList &list);
 
-/// The tab names the start shows, in order: every enabled menu entry after
-/// the first for which isOn(key) holds, unless an earlier tab (English
-/// included) has its tab name already, letter case ignored.
-QStringList startTabNames(const QStringList &list, const std::function<bool(const QString &key)> &isOn);
+/// The keys of the languages the start switches on, in menu order: every
+/// enabled menu entry after the first for which isOn(key) holds, unless an
+/// earlier tab (English included) has its tab name already, letter case
+/// ignored.
+QStringList startKeys(const QStringList &list, const std::function<bool(const QString &key)> &isOn);
 
 /// The counter "%d/%d Character(s), %d Word(s)" for a field's text as the
 /// window holds it (line breaks as LF, each counted as CR LF) and its limit.

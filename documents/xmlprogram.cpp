@@ -227,7 +227,7 @@ void TXMLProgram::SetFieldValue(int index, const QString &value)
 
 void TXMLProgram::LoadFromFile(const QString &fileName)
 {
-    if (!FixOutdatedADDS(fileName))
+    if (!FixOutdatedADDS(fileName, m_repairAnswer))
         throw ProgramLoadDeclined();
     TXMLStorageFile::LoadFromFile(fileName);
     NormalizeDescriptionNames();
@@ -252,7 +252,7 @@ QString TXMLProgram::DescriptionPath(const QString &controlName)
     return prefix + English + QLatin1Char('/') + controlName;
 }
 
-bool TXMLProgram::FixOutdatedADDS(const QString &fileName)
+bool TXMLProgram::FixOutdatedADDS(const QString &fileName, std::optional<UserDialogs::Answer> answer)
 {
     // A file that cannot be read is left to the load, which says why.
     QByteArray bytes;
@@ -263,7 +263,11 @@ bool TXMLProgram::FixOutdatedADDS(const QString &fileName)
         return true;
 
     // The outdated tag holds a "$", which no XML parser accepts in a name.
-    if (userDialogs().askOkCancel(Msg::ProgramOutdatedADDS) != UserDialogs::Answer::Ok)
+    if (answer)
+        userDialogs().answeredInAdvance(Msg::ProgramOutdatedADDS, *answer);
+    else
+        answer = userDialogs().askOkCancel(Msg::ProgramOutdatedADDS);
+    if (*answer != UserDialogs::Answer::Ok)
         return false;
 
     bytes.replace(OutdatedADDS, RepairedADDS);

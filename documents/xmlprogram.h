@@ -1,12 +1,14 @@
 #pragma once
 
 #include "documents/fieldtable.h"
+#include "core/userdialogs.h"
 #include "core/vantrelerror.h"
 #include "documents/xmlfile.h"
 
 #include <QStringList>
 
 #include <array>
+#include <optional>
 #include <span>
 
 class FieldValidator;
@@ -43,6 +45,12 @@ public:
     static constexpr int FileSizeTag = 26;
     static constexpr int CategoryClassTag = 47;
 
+    TXMLProgram() = default;
+    /// repairAnswer: the answer to the repair question of FixOutdatedADDS,
+    /// given in advance by a caller without a window (Ok repairs, Cancel
+    /// declines), so that loading asks nothing.
+    explicit TXMLProgram(std::optional<UserDialogs::Answer> repairAnswer) : m_repairAnswer(repairAnswer) {}
+
     /// The field table in index order (1 to 47).
     static std::span<const FieldDef> Fields();
     /// The six description elements of a language, in file order.
@@ -70,9 +78,11 @@ public:
     static QString DescriptionPath(const QString &controlName);
 
     /// Renames the outdated ADDS_BASIC_$FEE element in the file after
-    /// asking; false when the user declined. A file that cannot be read is
-    /// left to the parse that follows.
-    static bool FixOutdatedADDS(const QString &fileName);
+    /// asking; false when the user declined. An answer given in advance is
+    /// taken instead of asking (and said through userDialogs()). A file that
+    /// cannot be read is left to the parse that follows.
+    static bool FixOutdatedADDS(const QString &fileName,
+                                std::optional<UserDialogs::Answer> answer = std::nullopt);
 
     /// Renames description elements written in the old form
     /// (German/German_Keywords becomes German/Keywords), in place.
@@ -94,4 +104,5 @@ public:
 
 private:
     std::array<XmlNode, FieldCount + 1> m_nodes; // [0] unused
+    std::optional<UserDialogs::Answer> m_repairAnswer;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/pagetable.h"
 #include "signing/buildoptions.h"
 
 #include <QString>
@@ -11,15 +12,12 @@ class TXMLProgram;
 /// What the editor's commands need of the editor: the working copy of one
 /// company and one program (read into and poured from fresh documents), the
 /// modified and verified flags, the build options, the status line and the
-/// few things only a window can show. The main window implements it for the
-/// editor, HeadlessEditor on the form model for vantrel-cli; the commands
-/// know nothing else of either.
+/// few things only a window can show. EditorSession implements what the
+/// window and vantrel-cli share; the main window and HeadlessEditor (on the
+/// form model) add what each shows. The commands know nothing else of either.
 class EditorState
 {
 public:
-    /// The pages a command brings to the front.
-    enum class Page { CompanyInfo, ProgramInfo, BuildOptions };
-
     virtual ~EditorState() = default;
 
     // ---- Flags -------------------------------------------------------------
@@ -75,9 +73,9 @@ public:
         ShowStatus(text);
     }
     /// Brings a page to the front.
-    virtual void showPage(Page page) = 0;
+    virtual void showPage(EditorPage page) = 0;
     /// Brings a page to the front with the keyboard focus in a field of it.
-    virtual void showField(Page page, const QString &controlName) = 0;
+    virtual void showField(EditorPage page, const QString &controlName) = 0;
     /// Shows the validation report (its HTML) in a report window of its own.
     virtual void showReport(const QString &html) = 0;
     /// The busy indicator of long operations; calls nest (see BusyScope).

@@ -9,8 +9,8 @@ class TKEPExtension;
 class TXMLProgram;
 
 /// One extension page as the editor's steps see it: its form (the values)
-/// and its include box. The window's tab sheets and the headless editor's
-/// pages implement it.
+/// and its include box. The window's tab sheets and the form model's pages
+/// implement it.
 class ExtensionPageState
 {
 public:
@@ -22,9 +22,9 @@ public:
     virtual void reset() = 0;
 };
 
-/// What the editor does with all its extension pages: their include flags
-/// per program, their sections in program documents, resetting them. The
-/// same steps for the window and the headless editor.
+/// What the editor session does with all its extension pages: their
+/// include flags per program, their sections in program documents,
+/// resetting them, on the window's pages and the form model's alike.
 namespace ExtensionSteps {
 
 using Pages = QList<ExtensionPageState *>;

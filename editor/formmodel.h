@@ -1,7 +1,8 @@
 #pragma once
 
-#include "editor/extensionsteps.h"
 #include "documents/formcontrol.h"
+#include "editor/extensionsteps.h"
+#include "editor/pagetable.h"
 
 #include <QStringList>
 
@@ -10,18 +11,14 @@
 
 class TKEPExtension;
 
-/// The editor's pages as data, without a widget: every field control of the
-/// main window with its name, Tag, kind, items and input limit, in the
-/// order of the window's pages, built from the field tables, the
-/// vocabularies and the language list, and the forms of the extension
-/// pages. The documents bind against it as they bind against the window
-/// (both are FieldControl trees), so the commands run the same on either.
+/// The editor's pages as data, without a widget: the controls of the page
+/// table with their values, the language tabs and the forms of the
+/// extension pages. The documents bind against it as they bind against the
+/// window (both are FieldControl trees), so the commands run the same on
+/// either.
 class FormModel
 {
 public:
-    /// The pages a program is read from and written to.
-    enum class Page { CompanyInfo, ProgramInfo, Descriptions, WebInfo, Permissions, BuildOptions, Compatibility };
-
     /// languageItems: the items of Program_Language (the language list, or
     /// the built-in languages without one).
     explicit FormModel(const QStringList &languageItems);
@@ -30,11 +27,8 @@ public:
     FormModel(const FormModel &) = delete;
     FormModel &operator=(const FormModel &) = delete;
 
-    /// The container of a page ("tsCompanyInfo", ...); the Compatibility
-    /// page is hidden in the window and bound like the others.
-    FormControl &page(Page page) const;
-    /// Every page in the window's tab order, Compatibility last.
-    static QList<Page> pages();
+    /// The container of a page ("tsCompanyInfo", ...).
+    FormControl &page(EditorPage page) const;
 
     /// A single-line or multi-line text field: its control name, its text
     /// (LF line breaks) and the description language it is written in
@@ -45,11 +39,9 @@ public:
         QString text;
         QString language;
     };
-    /// The text fields of the pages that hold company or program fields
-    /// (not Build Options or Compatibility) in page order, each page's in
-    /// tab order, the language tabs in tab order, then the text inputs of
-    /// the extension pages in form order (masked ones left out): the fields
-    /// the spell check visits.
+    /// The text fields of the documents' pages in the order of the page
+    /// table, then the text inputs of the extension pages in form order
+    /// (masked ones left out): the fields the spell check visits.
     QList<TextField> textFields() const;
 
     /// The control of that name on any page, or nullptr.
@@ -63,9 +55,6 @@ public:
     void removeLanguageTab(const QString &tabName);
     /// The language tabs in tab order, English first.
     QStringList languageTabNames() const;
-
-    /// The six description fields of a language tab, in form order.
-    static void addDescriptionFields(FormControl &tab, const QString &tabName);
 
     /// Adds an extension page (its form starts with the page's values, its
     /// include box checked) after the pages there are.

@@ -78,11 +78,11 @@ SigningResult SigningService::signFile(const QString &kepPath, const QString &pf
                    Msg::SignSucceeded + Msg::SignMessageSeparator + Msg::SignVerifySucceeded);
 }
 
-SigningResult SigningService::verifyFile(const QString &kepPath) const
+SigningResult SigningService::verifyFile(const QString &kepPath, const QString &crlPath) const
 {
     if (const QString reason = specialFileReason(kepPath); !reason.isEmpty())
         return failure(SigningResult::Box::Warning, Msg::SignVerifyFailed.arg(reason));
-    if (InkSeal::VerifyFile(kepPath, m_trustedCerts, QString()) != 0)
+    if (InkSeal::VerifyFile(kepPath, m_trustedCerts, crlPath) != 0)
         return failure(SigningResult::Box::Warning, Msg::SignVerifyFailed.arg(InkSeal::LastSignError()));
     return success(SigningResult::Box::Information, Msg::SignVerifySucceeded);
 }

@@ -31,8 +31,8 @@ struct BuildSigningPlan
 
 /// The signing and verification flows without a window: it signs through
 /// libinkseal.so, verifies against one trusted-certificate file and turns the
-/// results into the editor's messages. The Sign, Verify and Build commands
-/// of the window and vantrel-cli all go through it.
+/// results into the editor's messages. The signing commands (Sign, Verify
+/// and Build's signing step) go through it.
 class SigningService
 {
 public:
@@ -49,8 +49,9 @@ public:
     SigningResult signFile(const QString &kepPath, const QString &pfxPath, const QString &password,
                            bool build, const QString &outPath = QString()) const;
 
-    /// Checks the signature of kepPath; no revocation list is passed.
-    SigningResult verifyFile(const QString &kepPath) const;
+    /// Checks the signature of kepPath, also against the revocation list
+    /// crlPath when one is given (the editor's Verify passes none).
+    SigningResult verifyFile(const QString &kepPath, const QString &crlPath = QString()) const;
 
     /// The Build's signing step: no PFX file means no signing (ok, no box);
     /// a blank target is refused; a password field that trims to "?" asks

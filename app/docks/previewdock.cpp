@@ -1,6 +1,6 @@
 #include "app/docks/previewdock.h"
 
-#include "commands/kepcommands.h"
+#include "commands/kepcomposer.h"
 #include "app/docks/xmlhighlighter.h"
 #include "app/viewers/htmlviewdocument.h"
 #include "core/codepage.h"

@@ -2,9 +2,10 @@
 
 #include "app/mainwindow/mainwindowpages.h"
 #include "app/mainwindow/tfrmmain.h"
-#include "documents/languagelist.h"
 #include "core/dmmain.h"
+#include "documents/languagelist.h"
 #include "documents/xmlprogram.h"
+#include "editor/editorsession.h"
 
 #include <QAction>
 #include <QCursor>
@@ -46,16 +47,15 @@ DescriptionLanguages::~DescriptionLanguages() = default;
 
 void DescriptionLanguages::LoadDescriptionLanguages()
 {
-    const std::optional<QStringList> list =
-        LanguageList::read(dmMain->ExeFolder() + QStringLiteral("language.dsc"));
-    if (!list)
+    const EditorSession::StartLanguages start = EditorSession::startLanguages();
+    if (!start.list)
         return; // the built-in items stay, the menu stays empty
 
-    MainWindowPages::setCheckListItems(m_pages.Program_Language(), *list);
+    MainWindowPages::setCheckListItems(m_pages.Program_Language(), *start.list);
     m_pages.fitCheckLists();
     m_menu->clear();
 
-    const QList<LanguageList::MenuEntry> entries = LanguageList::menuEntries(*list);
+    const QList<LanguageList::MenuEntry> entries = LanguageList::menuEntries(*start.list);
     for (const LanguageList::MenuEntry &entry : entries) {
         QAction *action = m_menu->addAction(entry.caption);
         action->setObjectName(entry.key);
@@ -68,15 +68,8 @@ void DescriptionLanguages::LoadDescriptionLanguages()
         action->setEnabled(entry.enabled);
     }
 
-    const QList<QAction *> actions = m_menu->actions();
-    for (int i = 1; i < actions.size(); ++i) {
-        QAction *action = actions.at(i);
-        const QString key = action->data().toString();
-        const bool on = dmMain->Settings().ReadBool(TVantrelIniFile::LanguagesSection, key, false);
-        action->setChecked(on && action->isEnabled());
-        if (action->isChecked() && !EnableLanguage(key, false))
-            action->setChecked(false);
-    }
+    for (const QString &key : start.keys)
+        EnableLanguage(key, false);
 }
 
 bool DescriptionLanguages::tabNameTaken(const QString &tabName) const

@@ -24,8 +24,8 @@ public:
     DescriptionLanguages(TfrmMain &window, MainWindowPages &pages);
     ~DescriptionLanguages() override;
 
-    /// Reads the language list, fills Program_Language and the menu, and
-    /// switches on the languages the settings remember.
+    /// Fills Program_Language and the menu from the language list and
+    /// switches on the languages the editor session starts with.
     void LoadDescriptionLanguages();
 
     /// Creates a language tab with its six fields just before "C&onfigure...",

@@ -144,4 +144,19 @@ void selectAll(QWidget *field)
         memo->selectAll();
 }
 
+CommandActions actions(const QWidget *window)
+{
+    const auto field = [window] { return focusedTextField(window); };
+    return {
+        {QStringLiteral("actionEditUndo"), [field] { undo(field()); }, [field] { return canUndo(field()); }},
+        {QStringLiteral("actionEditCut"), [field] { cut(field()); }, [field] { return canCut(field()); }},
+        {QStringLiteral("actionEditCopy"), [field] { copy(field()); }, [field] { return canCopy(field()); }},
+        {QStringLiteral("actionEditPaste"), [field] { paste(field()); }, [field] { return canPaste(field()); }},
+        {QStringLiteral("actionEditDelete"), [field] { deleteSelection(field()); },
+         [field] { return canDelete(field()); }},
+        {QStringLiteral("actionEditSelectAll"), [field] { selectAll(field()); },
+         [field] { return canSelectAll(field()); }},
+    };
+}
+
 } // namespace EditCommands

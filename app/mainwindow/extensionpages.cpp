@@ -6,9 +6,7 @@
 #include "app/dialogs/printsetup.h"
 #include "app/mainwindow/tfrmmain.h"
 #include "core/dmmain.h"
-#include "documents/xmlprogram.h"
 #include "kep/extensioncatalog.h"
-#include "kep/extensionform.h"
 #include "kep/kepextension.h"
 
 #include <QLineEdit>
@@ -59,45 +57,15 @@ ExtensionSteps::Pages ExtensionPages::states() const
     return states;
 }
 
-bool ExtensionPages::ReadIncludeFlag(const TKEPExtensionTabSheet &page, const QString &programName) const
-{
-    return ExtensionSteps::ReadIncludeFlag(page, programName);
-}
-
-void ExtensionPages::WriteIncludeFlag(const TKEPExtensionTabSheet &page, const QString &programName, bool include)
-{
-    if (!programName.isEmpty())
-        ExtensionCatalog::WriteIncludeFlag(dmMain->Settings(), programName, page.Extension().Name(), include);
-}
-
-void ExtensionPages::StoreIncludeFlags(const QString &programName)
-{
-    ExtensionSteps::StoreIncludeFlags(states(), programName);
-}
-
-void ExtensionPages::RestoreIncludeFlags(const QString &programName)
-{
-    ExtensionSteps::RestoreIncludeFlags(states(), programName);
-}
-
-void ExtensionPages::AddExtensionSections(TXMLProgram &program, bool generating, const QString &programName)
-{
-    ExtensionSteps::AddExtensionSections(states(), program, generating, programName);
-}
-
-void ExtensionPages::LoadExtensionSections(const TXMLProgram &program)
-{
-    ExtensionSteps::LoadExtensionSections(states(), program);
-}
-
-void ExtensionPages::ResetExtensionPages()
-{
-    ExtensionSteps::ResetExtensionPages(states());
-}
-
 QStringList ExtensionPages::sectionNames() const
 {
     return ExtensionSteps::sectionNames(states());
+}
+
+CommandActions ExtensionPages::actions()
+{
+    return {{QStringLiteral("actionPrintExtension"), [this] { PrintExtension(); },
+             [this] { return activePage() != nullptr; }}};
 }
 
 void ExtensionPages::PrintExtension()

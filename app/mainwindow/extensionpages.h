@@ -1,5 +1,6 @@
 #pragma once
 
+#include "commands/commandaction.h"
 #include "editor/extensionsteps.h"
 
 #include <QList>
@@ -9,13 +10,11 @@
 
 class TfrmMain;
 class TKEPExtensionTabSheet;
-class TXMLProgram;
 
-/// The main window's extension pages (ExtensionPages), in the order they
-/// were created, and what the window does with all of them: creating them at
-/// start-up, their include flags per program, their sections in program
-/// documents, resetting them (the steps of ExtensionSteps, which the
-/// headless editor shares) and printing the active one.
+/// The main window's extension pages (TKEPExtensionTabSheet), in the order
+/// they were created: creating them at start-up, handing them to the editor
+/// session (which runs the steps of ExtensionSteps on them, as on the form
+/// model's pages) and printing the active one.
 class ExtensionPages
 {
 public:
@@ -32,32 +31,19 @@ public:
     /// The selected main page when it is an extension page, else null.
     TKEPExtensionTabSheet *activePage() const;
 
-    /// The include flag of a page for a program; for a program without a
-    /// name, which has no settings section, the page's include box.
-    bool ReadIncludeFlag(const TKEPExtensionTabSheet &page, const QString &programName) const;
-    void WriteIncludeFlag(const TKEPExtensionTabSheet &page, const QString &programName, bool include);
-    /// Writes every page's include box under the program name.
-    void StoreIncludeFlags(const QString &programName);
-    /// Sets every include box from the settings (checked when nothing is stored).
-    void RestoreIncludeFlags(const QString &programName);
-
-    /// Appends the sections: of every page when saving, of the included
-    /// pages only when generating.
-    void AddExtensionSections(TXMLProgram &program, bool generating, const QString &programName);
-    /// Shows the program's sections in the pages.
-    void LoadExtensionSections(const TXMLProgram &program);
-    /// Every form back to its page's values, every include box checked.
-    void ResetExtensionPages();
     /// The section names (page titles) the pages show.
     QStringList sectionNames() const;
 
-    /// actionPrintExtension: the print dialog, then the active page.
-    void PrintExtension();
-
-private:
-    /// The pages that still exist, as the shared steps take them.
+    /// The pages that still exist, as the editor session's steps take them.
     ExtensionSteps::Pages states() const;
 
+    /// actionPrintExtension: the print dialog, then the active page.
+    void PrintExtension();
+    /// The window's action this class handles: actionPrintExtension,
+    /// enabled while an extension page is the active page.
+    CommandActions actions();
+
+private:
     TfrmMain &m_window;
     QList<QPointer<TKEPExtensionTabSheet>> m_pages;
 };

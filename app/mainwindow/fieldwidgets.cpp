@@ -8,7 +8,6 @@
 #include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDate>
 #include <QLineEdit>
 #include <QListWidget>
 
@@ -34,44 +33,6 @@ void forEachField(QWidget *root, const std::function<void(QWidget *, Kind)> &vis
 constexpr int QtUnlimited = 32767;
 
 } // namespace
-
-void clearFields(QWidget *root)
-{
-    forEachField(root, [](QWidget *widget, Kind kind) {
-        switch (kind) {
-        case Kind::LineEdit:
-            static_cast<QLineEdit *>(widget)->clear();
-            break;
-        case Kind::Memo:
-            static_cast<QPlainTextEdit *>(widget)->clear();
-            break;
-        case Kind::ComboBox:
-            static_cast<QComboBox *>(widget)->setCurrentIndex(-1);
-            break;
-        case Kind::CheckBox:
-            static_cast<QCheckBox *>(widget)->setChecked(false);
-            break;
-        case Kind::CheckList: {
-            auto *list = static_cast<QListWidget *>(widget);
-            for (int i = 0; i < list->count(); ++i)
-                list->item(i)->setCheckState(Qt::Unchecked);
-            break;
-        }
-        case Kind::RadioGroup:
-            WidgetBinding::fieldControl(widget)->setSelectedIndex(-1);
-            break;
-        case Kind::DatePicker: {
-            auto *picker = static_cast<DatePicker *>(widget);
-            picker->setDate(QDate::currentDate());
-            if (picker->showCheckBox())
-                picker->setChecked(false);
-            break;
-        }
-        case Kind::Other:
-            break;
-        }
-    });
-}
 
 void connectChanges(QWidget *root, const std::function<void(QWidget *)> &changed)
 {

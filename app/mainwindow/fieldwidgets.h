@@ -7,19 +7,14 @@
 class QWidget;
 
 /// Operations over the field widgets of a page tree, by widget kind, that
-/// the window needs beside the document binding: clearing, change
-/// notification, input limits and the text-field test of the edit commands.
+/// the window needs beside the document binding: change notification, input
+/// limits and the text-field test of the edit commands.
 namespace FieldWidgets {
 
 /// The dynamic property holding a single-line field's input limit. The
 /// widget's own maxLength may be raised above it while a loaded text is
 /// longer (Qt would cut the text otherwise).
 inline constexpr const char *LimitProperty = "fieldMaxLength";
-
-/// Empties every field below root: texts empty, no selection in drop-downs
-/// and radio groups, nothing checked, date pickers on today with their
-/// check box cleared.
-void clearFields(QWidget *root);
 
 /// Calls changed(field) whenever a field below root changes its value, by
 /// typing, clicking or through the program.

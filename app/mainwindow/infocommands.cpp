@@ -17,9 +17,16 @@ InfoCommands::InfoCommands(TfrmMain &window)
 
 void InfoCommands::install()
 {
-    MainActions &actions = m_window.actions();
-    actions.setHandler(QStringLiteral("actionOptions"), [this] { Options(); });
-    actions.setHandler(QStringLiteral("actionCheckForUpdate"), [] { CheckForUpdate(); });
+    m_window.actions().setHandlers(actions());
+}
+
+CommandActions InfoCommands::actions()
+{
+    CommandActions handled = {
+        {QStringLiteral("actionOptions"), [this] { Options(); }},
+        {QStringLiteral("actionCheckForUpdate"), [] { CheckForUpdate(); }},
+        {QStringLiteral("actionAbout"), [this] { TAboutForm::execute(&m_window); }},
+    };
 
     // The publisher's pages; Submit leads to the list of KEP-enabled sites.
     const struct {
@@ -33,9 +40,8 @@ void InfoCommands::install()
         {"btnSubmit", PublisherAddress::KEPSites},
     };
     for (const auto &page : pages)
-        actions.setHandler(QString::fromLatin1(page.command), [kind = page.address] { OpenPublisherPage(kind); });
-
-    actions.setHandler(QStringLiteral("actionAbout"), [this] { TAboutForm::execute(&m_window); });
+        handled.push_back({QString::fromLatin1(page.command), [kind = page.address] { OpenPublisherPage(kind); }});
+    return handled;
 }
 
 void InfoCommands::Options()

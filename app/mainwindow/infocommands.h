@@ -1,5 +1,6 @@
 #pragma once
 
+#include "commands/commandaction.h"
 #include "core/publisheraddresses.h"
 
 #include <QObject>
@@ -19,6 +20,10 @@ public:
 
     /// Sets the handlers of the commands. Call once.
     void install();
+    /// The window's actions this class handles: actionOptions,
+    /// actionCheckForUpdate, actionAbout, the publisher's pages (actionKEPInfo,
+    /// actionFindExtensions, actionNewsgroup, actionKEPSites) and btnSubmit.
+    CommandActions actions();
 
     /// Options...: the dialog, and the display font again after OK.
     void Options();

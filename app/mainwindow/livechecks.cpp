@@ -4,21 +4,20 @@
 #include "app/mainwindow/mainwindowpages.h"
 #include "app/widgets/datepicker.h"
 #include "app/widgets/widgetfieldcontrol.h"
+#include "commands/fieldcheck.h"
 #include "core/dmmain.h"
 #include "documents/fieldvalidator.h"
 #include "core/messages.h"
 #include "core/vantrelerror.h"
 #include "documents/xmlcompany.h"
 #include "documents/xmlprogram.h"
-#include "validation/consistency.h"
 #include "validation/kepfieldvalidator.h"
+#include "validation/validateerrlist.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QTabWidget>
-
-#include <vector>
 
 namespace {
 
@@ -37,22 +36,6 @@ int shownFieldIndex(int index)
         return index;
     }
 }
-
-/// Collects the failures of a document walk.
-class CollectedErrors : public ValidationErrors
-{
-public:
-    struct Failure
-    {
-        QString name;
-        QString documentation;
-    };
-    void Add(const QString &name, const QString &documentation) override
-    {
-        failures.push_back({name, documentation});
-    }
-    std::vector<Failure> failures;
-};
 
 void addReason(QHash<QWidget *, QString> &reasons, QWidget *field, QString reason)
 {
@@ -203,10 +186,11 @@ LiveChecks::Reasons LiveChecks::checkCompany()
         return reasons;
     const auto company = TXMLFile::Create<TXMLCompany>();
     m_window.readCompanyFields(*company);
-    CollectedErrors errors;
-    company->Validate(*m_cache, errors);
-    for (const CollectedErrors::Failure &failure : errors.failures)
-        addReason(reasons, fieldWidget(company->FieldIndex(failure.name), true), failure.documentation);
+    TValidateErrList errors;
+    FieldCheck::checkCompany(*company, *m_cache, errors);
+    for (int i = 0; i < errors.Count(); ++i)
+        addReason(reasons, fieldWidget(company->FieldIndex(errors.Items(i).FieldName), true),
+                  errors.Items(i).Documentation);
     return reasons;
 }
 
@@ -216,18 +200,17 @@ LiveChecks::Reasons LiveChecks::checkProgram()
     const auto program = TXMLFile::Create<TXMLProgram>();
     m_window.readProgramFields(*program);
     if (validator()) {
-        CollectedErrors errors;
-        program->Validate(*m_cache, errors);
-        for (const CollectedErrors::Failure &failure : errors.failures) {
-            QWidget *field = failure.name.contains(QLatin1Char('/'))
-                                 ? descriptionWidget(failure.name)
-                                 : fieldWidget(program->FieldIndex(failure.name), false);
-            addReason(reasons, field, failure.documentation);
+        TValidateErrList errors;
+        FieldCheck::checkProgram(*program, *m_cache, errors);
+        for (int i = 0; i < errors.Count(); ++i) {
+            const TValidateError &failure = errors.Items(i);
+            QWidget *field = failure.FieldName.contains(QLatin1Char('/'))
+                                 ? descriptionWidget(failure.FieldName)
+                                 : fieldWidget(program->FieldIndex(failure.FieldName), false);
+            addReason(reasons, field, failure.Documentation);
         }
     }
-    const ConsistencyValues values = ConsistencyValues::fromFields(
-        [&program](const QString &fieldName) { return program->GetFieldValue(program->FieldIndex(fieldName)); });
-    for (const ConsistencyIssue &issue : ConsistencyIssues(values))
+    for (const ConsistencyIssue &issue : FieldCheck::brokenRules(*program))
         addReason(reasons, fieldWidget(program->FieldIndex(issue.fieldName), false), issue.message);
     return reasons;
 }

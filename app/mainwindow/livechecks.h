@@ -32,13 +32,14 @@ public:
     virtual void ShowStatus(const QString &text) = 0;
 };
 
-/// The checks of the fields while the user types: the field patterns of the
-/// specification in the program folder and the consistency rules, run when
-/// asked (on the window's idle timer) for the part that changed. A failing
+/// The checks of the fields while the user types: verification's field
+/// check (the field patterns of the specification in the program folder and
+/// the consistency rules), run when asked (on the window's idle timer) for
+/// the part that changed. A failing
 /// field gets a FieldMark with the pattern's explanation (or the rule's
 /// message) as its hint, shown in the status bar too while it has the
 /// focus; each page's tab, and each language's tab, counts its marked
-/// fields ("&Program Info (2)"). Verification is not touched: these checks
+/// fields ("&Program Info (2)"). Verify Entries is not touched: these checks
 /// keep their own results and never show a message box.
 class LiveChecks : public QObject
 {

@@ -210,7 +210,6 @@ QStringList MainActions::commandNames() const
 void MainActions::setHandler(const QString &name, std::function<void()> handler, std::function<bool()> enabled)
 {
     Command *command = m_byName.value(name);
-    Q_ASSERT(command);
     if (!command)
         return;
     const bool wasBuilt = command->built;
@@ -229,6 +228,16 @@ void MainActions::setHandler(const QString &name, std::function<void()> handler,
             m_layoutPending = true;
         else
             buildMenusAndToolbars();
+    }
+}
+
+void MainActions::setHandlers(const CommandActions &handled)
+{
+    const LayoutBatch batch(*this);
+    for (const CommandAction &action : handled) {
+        setHandler(action.name, action.run, action.enabled);
+        if (action.checked)
+            setChecked(action.name, action.checked);
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "commands/commandaction.h"
+
 #include <QHash>
 #include <QIcon>
 #include <QObject>
@@ -43,8 +45,11 @@ public:
     QIcon icon(const QString &name);
 
     /// Builds the command: triggering runs handler inside the command guard;
-    /// enabled (when given) is evaluated at idle time.
+    /// enabled (when given) is evaluated at idle time. A name the table does
+    /// not hold builds nothing.
     void setHandler(const QString &name, std::function<void()> handler, std::function<bool()> enabled = {});
+    /// Builds the commands a command class declares it handles.
+    void setHandlers(const CommandActions &handled);
     /// For a checkable command: its check mark at idle time follows checked.
     void setChecked(const QString &name, std::function<bool()> checked);
     bool isBuilt(const QString &name) const;

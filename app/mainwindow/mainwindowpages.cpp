@@ -28,12 +28,26 @@ struct PageDef
     const char *hint;
 };
 
-constexpr PageDef CompanyPageDef{"&Company Info", "Contains all the information pertinent to the company representing the program"};
-constexpr PageDef ProgramPageDef{"&Program Info", "Contains detail information about the program and its requirements"};
-constexpr PageDef DescriptionsPageDef{"&Descriptions", "Contains the keywords and various description fields"};
-constexpr PageDef WebInfoPageDef{"&Web Info", "Contains web information, URLs for requested fields"};
-constexpr PageDef PermissionsPageDef{"&Permissions", "Contains permission statements for vendors, distributors and end users"};
-constexpr PageDef BuildOptionsPageDef{"&Build Options", ""};
+PageDef defOf(EditorPage page)
+{
+    switch (page) {
+    case EditorPage::CompanyInfo:
+        return {"&Company Info", "Contains all the information pertinent to the company representing the program"};
+    case EditorPage::ProgramInfo:
+        return {"&Program Info", "Contains detail information about the program and its requirements"};
+    case EditorPage::Descriptions:
+        return {"&Descriptions", "Contains the keywords and various description fields"};
+    case EditorPage::WebInfo:
+        return {"&Web Info", "Contains web information, URLs for requested fields"};
+    case EditorPage::Permissions:
+        return {"&Permissions", "Contains permission statements for vendors, distributors and end users"};
+    case EditorPage::BuildOptions:
+        return {"&Build Options", ""};
+    case EditorPage::Compatibility:
+        break;
+    }
+    return {"", ""};
+}
 
 void addPage(QTabWidget *tabs, QWidget *page, const PageDef &def)
 {
@@ -93,12 +107,9 @@ MainWindowPages::MainWindowPages(QWidget *window)
     m_buildOptions = new QWidget;
     m_uiBuildOptions->setupUi(m_buildOptions);
 
-    addPage(m_pageControl, m_company, CompanyPageDef);
-    addPage(m_pageControl, m_program, ProgramPageDef);
-    addPage(m_pageControl, m_descriptions, DescriptionsPageDef);
-    addPage(m_pageControl, m_webInfo, WebInfoPageDef);
-    addPage(m_pageControl, m_permissions, PermissionsPageDef);
-    addPage(m_pageControl, m_buildOptions, BuildOptionsPageDef);
+    for (const EditorPage shown : PageTable::pages())
+        if (shown != EditorPage::Compatibility)
+            addPage(m_pageControl, page(shown), defOf(shown));
 
     // Never shown, but a child of the window so that it lives as long.
     m_compatibility = new QWidget(window);
@@ -120,7 +131,33 @@ MainWindowPages::~MainWindowPages() = default;
 
 QList<QWidget *> MainWindowPages::fixedPages() const
 {
-    return {m_company, m_program, m_descriptions, m_webInfo, m_permissions, m_buildOptions};
+    QList<QWidget *> pages;
+    for (const EditorPage shown : PageTable::pages())
+        if (shown != EditorPage::Compatibility)
+            pages.append(page(shown));
+    return pages;
+}
+
+QWidget *MainWindowPages::page(EditorPage page) const
+{
+    switch (page) {
+    case EditorPage::CompanyInfo: return m_company;
+    case EditorPage::ProgramInfo: return m_program;
+    case EditorPage::Descriptions: return m_descriptions;
+    case EditorPage::WebInfo: return m_webInfo;
+    case EditorPage::Permissions: return m_permissions;
+    case EditorPage::BuildOptions: return m_buildOptions;
+    case EditorPage::Compatibility: return m_compatibility;
+    }
+    return nullptr;
+}
+
+std::optional<EditorPage> MainWindowPages::pageOf(const QWidget *widget) const
+{
+    for (const EditorPage candidate : PageTable::pages())
+        if (page(candidate) == widget)
+            return candidate;
+    return std::nullopt;
 }
 
 QTabWidget *MainWindowPages::DescriptionPageControl() const { return m_uiDescriptions->DescriptionPageControl; }

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "editor/pagetable.h"
+
 #include <QList>
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 class DatePicker;
 class QComboBox;
@@ -54,6 +57,10 @@ public:
     QWidget *tsCompatibility() const { return m_compatibility; }
     /// The pages in the main tab control's order (Compatibility not included).
     QList<QWidget *> fixedPages() const;
+    /// The container of a page of the page table.
+    QWidget *page(EditorPage page) const;
+    /// The page of the page table a container is, if it is one.
+    std::optional<EditorPage> pageOf(const QWidget *widget) const;
 
     // The inner tab control of the Descriptions page.
     QTabWidget *DescriptionPageControl() const;

@@ -15,17 +15,15 @@
 #include "app/widgets/widgetfieldcontrol.h"
 #include "commands/commandguard.h"
 #include "commands/documentcommands.h"
-#include "commands/kepcommands.h"
-#include "documents/languagelist.h"
-#include "editor/setasideelements.h"
+#include "commands/kepcomposer.h"
+#include "commands/kepfiles.h"
+#include "commands/updatecheck.h"
 #include "core/dmmain.h"
 #include "core/messages.h"
-#include "core/passwordstore.h"
 #include "core/userdialogs.h"
-#include "documents/xmlcompany.h"
+#include "documents/languagelist.h"
 #include "documents/xmlprogram.h"
-#include "commands/updatecheck.h"
-#include "signing/buildoptions.h"
+#include "editor/setasideelements.h"
 #include "signing/signingservice.h"
 
 #include <QAction>
@@ -50,37 +48,6 @@ namespace {
 constexpr int HintDurationMs = 5000;
 constexpr int ModifiedPanelWidth = 100;
 
-/// Loading is true for the guard's life, also when a step fails.
-class LoadingGuard
-{
-public:
-    explicit LoadingGuard(bool &loading) : m_loading(loading), m_previous(loading) { m_loading = true; }
-    ~LoadingGuard() { m_loading = m_previous; }
-    LoadingGuard(const LoadingGuard &) = delete;
-    LoadingGuard &operator=(const LoadingGuard &) = delete;
-
-private:
-    bool &m_loading;
-    bool m_previous;
-};
-
-void readControls(TXMLFile &document, QWidget *page)
-{
-    document.ReadFromControls(*WidgetBinding::fieldControl(page));
-}
-
-void writeControls(TXMLFile &document, QWidget *page)
-{
-    FieldWidgets::liftLimits(page);
-    try {
-        document.WriteToControls(*WidgetBinding::fieldControl(page));
-    } catch (...) {
-        FieldWidgets::restoreLimits(page);
-        throw;
-    }
-    FieldWidgets::restoreLimits(page);
-}
-
 QWidget *withResources(QWidget *parent)
 {
     initVantrelResources(); // before the pages ask for their pictures
@@ -92,10 +59,11 @@ QWidget *withResources(QWidget *parent)
 TfrmMain::TfrmMain(QWidget *parent)
     : QMainWindow(withResources(parent))
     , m_pages(std::make_unique<MainWindowPages>(this))
-    , m_setAside(std::make_unique<SetAsideElements>())
     , m_extensions(std::make_unique<ExtensionPages>(*this))
 {
     setObjectName(QStringLiteral("frmMain"));
+    for (const EditorPage page : PageTable::pages())
+        m_pageControls.push_back(WidgetBinding::fieldControl(m_pages->page(page)));
     setCentralWidget(m_pages->PageControl());
     m_actions = new MainActions(*this);
     m_languages = std::make_unique<DescriptionLanguages>(*this, *m_pages);
@@ -143,58 +111,48 @@ TfrmMain::~TfrmMain()
 
 void TfrmMain::FormCreate()
 {
-    // 1. Caption.
     setWindowTitle(Msg::AppTitle);
-    // 2. Pop-up hints go after five seconds.
+    // Pop-up hints go after five seconds.
     setHintDuration(this);
-    // 3. The hourglass until the end, also when a step fails.
+    // The hourglass until the end, also when a step fails.
     const BusyCursor busy;
-    // 4. Resizable, with the minimum size of the Descriptions and Company
-    //    pages; the window takes it until its placement is restored.
+    // Resizable, with the minimum size of the Descriptions and Company
+    // pages; the window takes it until its placement is restored.
     applyMinimumSize();
     resize(minimumSize());
-    // 5. Display font.
     ApplyDisplayFont();
-    // 6. The link label of the Company page.
+    // The link label of the Company page.
     updateLinkStyle();
-    // 7. The multi-line fields have no inner left and right margin (MemoEdit).
-    // 8. The category list as wide as its widest item.
+    // The category list as wide as its widest item.
     m_pages->widenCategoryList();
-    // 9. Dates.
     m_pages->Program_Release_Date()->setDate(QDate::currentDate());
     DatePicker *expire = m_pages->Expire_Date();
     expire->setDate(QDate::currentDate());
     expire->setChecked(false);
-    // 10. The password shows "*" for every character.
+    // The password shows "*" for every character.
     m_pages->editBuildPwd()->setEchoMode(QLineEdit::Password);
     m_pages->editBuildPwd()->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
     connect(m_pages->editBuildPwd(), &QLineEdit::textChanged, this, &TfrmMain::showPasswordPlace);
     showPasswordPlace();
-    // 11. First main page, first description tab.
+    // First main page, first description tab.
     m_pages->PageControl()->setCurrentIndex(0);
     m_pages->DescriptionPageControl()->setCurrentIndex(0);
-    // 12. Recent lists in file order.
+    // Recent lists in file order.
     m_documents->ReadRecentLists();
-    // 13. An undecided encoding mode becomes a definite one.
+    // An undecided encoding mode becomes a definite one.
     KepFiles::settleEncodeMode(settings());
-    // 14. Pop-up hints as the settings say.
     setPopupHints(settings().ReadBoolSetting(Setting::ShowHints));
     m_liveChecks->setEnabled(settings().ReadLiveValidation());
-    // 15. Description languages.
     m_languages->LoadDescriptionLanguages();
-    // 16. Extension pages.
-    LoadExtensions();
-    // 17, 18. The last company and program files.
+    m_extensions->LoadExtensions();
     m_documents->LoadLastFiles();
-    // 19. Recall list.
     m_documents->RefreshRecallList();
-    // 20. Nothing is modified after start.
+    // Nothing is modified after start.
     SetCompanyModified(false);
     SetProgramModified(false);
-    // 21. Weekly update check.
+    // The weekly update check.
     RunAutomaticUpdateCheck();
     UpdateCaption();
-    // 22. The cursor comes back with `busy`.
 }
 
 void TfrmMain::setupStatusBar()
@@ -242,48 +200,30 @@ void TfrmMain::updateLinkStyle()
 
 void TfrmMain::setupCommands()
 {
-    DocumentCommands *docs = m_documents;
     MainActions &a = *m_actions;
-    a.setHandler(QStringLiteral("actionNewCompany"), [docs] { docs->NewCompany(); });
-    a.setHandler(QStringLiteral("actionOpenCompany"), [docs] { docs->OpenCompany(); });
-    a.setHandler(QStringLiteral("actionSaveCompany"), [docs] { docs->SaveCompanyCommand(); },
-                 [this] { return m_companyModified; });
-    a.setHandler(QStringLiteral("actionSaveCompanyAs"), [docs] { docs->SaveCompanyAs(); });
-    a.setHandler(QStringLiteral("actionNewProgram"), [docs] { docs->NewProgram(); });
-    a.setHandler(QStringLiteral("actionOpenProgram"), [docs] { docs->OpenProgram(); });
-    a.setHandler(QStringLiteral("actionSaveProgram"), [docs] { docs->SaveProgramCommand(); },
-                 [this] { return m_programModified; });
-    a.setHandler(QStringLiteral("actionSaveProgramAs"), [docs] { docs->SaveProgramAs(); });
-    a.setHandler(QStringLiteral("actionSaveAll"), [docs] { docs->SaveAll(); },
-                 [this] { return m_companyModified || m_programModified; });
-    a.setHandler(QStringLiteral("actionPrintExtension"), [this] { m_extensions->PrintExtension(); },
-                 [this] { return m_extensions->activePage() != nullptr; });
-    a.setHandler(QStringLiteral("actionExit"), [this] { close(); });
+    a.setHandlers(m_documents->actions());
+    a.setHandlers(m_extensions->actions());
+    a.setHandlers(EditCommands::actions(this));
+    a.setHandlers(windowActions());
 
-    const auto field = [this] { return EditCommands::focusedTextField(this); };
-    a.setHandler(QStringLiteral("actionEditUndo"), [field] { EditCommands::undo(field()); },
-                 [field] { return EditCommands::canUndo(field()); });
-    a.setHandler(QStringLiteral("actionEditCut"), [field] { EditCommands::cut(field()); },
-                 [field] { return EditCommands::canCut(field()); });
-    a.setHandler(QStringLiteral("actionEditCopy"), [field] { EditCommands::copy(field()); },
-                 [field] { return EditCommands::canCopy(field()); });
-    a.setHandler(QStringLiteral("actionEditPaste"), [field] { EditCommands::paste(field()); },
-                 [field] { return EditCommands::canPaste(field()); });
-    a.setHandler(QStringLiteral("actionEditDelete"), [field] { EditCommands::deleteSelection(field()); },
-                 [field] { return EditCommands::canDelete(field()); });
-    a.setHandler(QStringLiteral("actionEditSelectAll"), [field] { EditCommands::selectAll(field()); },
-                 [field] { return EditCommands::canSelectAll(field()); });
-
-    a.setHandler(QStringLiteral("actionShowHints"), [this] {
-        setPopupHints(!m_popupHints);
-        settings().WriteBoolSetting(Setting::ShowHints, m_popupHints);
-    });
-    a.setChecked(QStringLiteral("actionShowHints"), [this] { return m_popupHints; });
-    a.setHandler(QStringLiteral("actionPreview"), [this] { m_preview->setVisible(!m_preview->isVisible()); });
-    a.setChecked(QStringLiteral("actionPreview"), [this] { return m_preview->isVisible(); });
-
+    DocumentCommands *docs = m_documents;
     a.setMenuFiller(MainActions::CompanyOpenMenu, [docs](QMenu *menu) { RecentMenus::fillCompanyOpenMenu(menu, *docs); });
     a.setMenuFiller(MainActions::ProgramOpenMenu, [docs](QMenu *menu) { RecentMenus::fillProgramOpenMenu(menu, *docs); });
+}
+
+CommandActions TfrmMain::windowActions()
+{
+    return {
+        {QStringLiteral("actionExit"), [this] { close(); }},
+        {QStringLiteral("actionShowHints"),
+         [this] {
+             setPopupHints(!m_popupHints);
+             settings().WriteBoolSetting(Setting::ShowHints, m_popupHints);
+         },
+         {}, [this] { return m_popupHints; }},
+        {QStringLiteral("actionPreview"), [this] { m_preview->setVisible(!m_preview->isVisible()); }, {},
+         [this] { return m_preview->isVisible(); }},
+    };
 }
 
 void TfrmMain::applyMinimumSize()
@@ -343,44 +283,47 @@ void TfrmMain::setHintDuration(QWidget *root)
             child->setToolTipDuration(HintDurationMs);
 }
 
-// ---- Seams of the extension pages and the update check ----------------------------
+// ---- The session's view ---------------------------------------------------------------
 
-void TfrmMain::LoadExtensions()
+FieldControl &TfrmMain::pageControl(EditorPage page) const
 {
-    m_extensions->LoadExtensions();
+    return *m_pageControls.at(std::size_t(page));
 }
 
-void TfrmMain::StoreIncludeFlags()
+ExtensionSteps::Pages TfrmMain::extensionStates() const
 {
-    if (!m_composingPreview)
-        m_extensions->StoreIncludeFlags(programName());
+    return m_extensions->states();
 }
 
-void TfrmMain::AddExtensionSections(TXMLProgram &program, bool generating)
+QStringList TfrmMain::languageTabNames() const
 {
-    // The preview stores no flags; without a name the boxes themselves count.
-    m_extensions->AddExtensionSections(program, generating, m_composingPreview ? QString() : programName());
+    return m_languages->shownTabNames();
 }
 
-void TfrmMain::LoadExtensionSections(TXMLProgram &program)
+void TfrmMain::pourInto(EditorPage page, TXMLFile &document)
 {
-    m_extensions->LoadExtensionSections(program);
+    QWidget *container = m_pages->page(page);
+    FieldWidgets::liftLimits(container);
+    try {
+        EditorSession::pourInto(page, document);
+    } catch (...) {
+        FieldWidgets::restoreLimits(container);
+        throw;
+    }
+    FieldWidgets::restoreLimits(container);
 }
 
-void TfrmMain::RestoreIncludeFlags()
+void TfrmMain::fieldsChanged(Part part)
 {
-    m_extensions->RestoreIncludeFlags(programName());
+    if (!m_preview)
+        return; // still being made
+    m_liveChecks->noteChange(part == Part::Company ? LiveChecks::Part::Company : LiveChecks::Part::Program);
+    m_preview->noteChange();
+    // Every change starts the pause again: nothing runs while the user types.
+    m_typingPause->start();
 }
 
-void TfrmMain::ResetExtensionPages()
-{
-    m_extensions->ResetExtensionPages();
-}
-
-QStringList TfrmMain::installedSectionNames() const
-{
-    return m_extensions->sectionNames();
-}
+// ---- The update check ------------------------------------------------------------------
 
 void TfrmMain::RunAutomaticUpdateCheck()
 {
@@ -388,24 +331,7 @@ void TfrmMain::RunAutomaticUpdateCheck()
     CommandGuard::run([] { UpdateCheck::RunAutomaticUpdateCheck(QDate::currentDate()); });
 }
 
-// ---- State ---------------------------------------------------------------------------
-
-void TfrmMain::SetCompanyModified(bool modified)
-{
-    m_companyModified = modified;
-    m_entriesVerified = false;
-    if (modified)
-        fieldsChanged(LiveChecks::Part::Company);
-}
-
-void TfrmMain::SetProgramModified(bool modified)
-{
-    m_programModified = modified;
-    m_entriesVerified = false;
-    // Also the extension pages and the languages report their changes here.
-    if (modified)
-        fieldsChanged(LiveChecks::Part::Program);
-}
+// ---- Status bar and caption --------------------------------------------------------------
 
 void TfrmMain::ShowStatus(const QString &text)
 {
@@ -441,27 +367,14 @@ void TfrmMain::showPage(QWidget *page)
     m_pages->PageControl()->setCurrentWidget(page);
 }
 
-QWidget *TfrmMain::pageWidget(Page page) const
+void TfrmMain::showPage(EditorPage page)
 {
-    switch (page) {
-    case Page::CompanyInfo:
-        return m_pages->tsCompanyInfo();
-    case Page::ProgramInfo:
-        return m_pages->tsProgramInfo();
-    case Page::BuildOptions:
-        return m_pages->tsBuildOptions();
-    }
-    return nullptr;
+    showPage(m_pages->page(page));
 }
 
-void TfrmMain::showPage(Page page)
+void TfrmMain::showField(EditorPage page, const QString &controlName)
 {
-    showPage(pageWidget(page));
-}
-
-void TfrmMain::showField(Page page, const QString &controlName)
-{
-    QWidget *container = pageWidget(page);
+    QWidget *container = m_pages->page(page);
     showPage(container);
     if (auto *field = container->findChild<QWidget *>(controlName))
         field->setFocus(Qt::OtherFocusReason);
@@ -488,146 +401,24 @@ QString TfrmMain::fieldText(const QString &controlName) const
         : QString();
 }
 
-// ---- Binding -------------------------------------------------------------------------
-
-void TfrmMain::WindowToCompany(TXMLCompany &company)
-{
-    readControls(company, m_pages->tsCompanyInfo());
-}
-
-void TfrmMain::WindowToProgram(TXMLProgram &program, bool generating)
-{
-    readProgramFields(program);
-    StoreIncludeFlags();
-    AddExtensionSections(program, generating);
-}
-
-void TfrmMain::readProgramFields(TXMLProgram &program)
-{
-    readControls(program, m_pages->tsProgramInfo());
-    readControls(program, m_pages->tsDescriptions());
-    readControls(program, m_pages->tsWebInfo());
-    readControls(program, m_pages->tsPermissions());
-}
-
-void TfrmMain::WriteSetAsideElements(TXMLProgram &program) const
-{
-    m_setAside->writeInto(program);
-}
-
-void TfrmMain::CompanyToWindow(TXMLCompany &company)
-{
-    {
-        const LoadingGuard loading(m_loading);
-        writeControls(company, m_pages->tsCompanyInfo());
-    }
-    SetCompanyModified(false);
-    UpdateCaption();
-    fieldsChanged(LiveChecks::Part::Company);
-}
-
-void TfrmMain::ProgramToWindow(TXMLProgram &program)
-{
-    {
-        const LoadingGuard loading(m_loading);
-        // What the window cannot show is kept aside first, so that a save
-        // writes it back whatever happens below.
-        m_setAside->takeFrom(program, m_languages->shownTabNames(), installedSectionNames());
-        writeControls(program, m_pages->tsProgramInfo());
-        writeControls(program, m_pages->tsCompatibility());
-        writeControls(program, m_pages->tsDescriptions());
-        writeControls(program, m_pages->tsWebInfo());
-        writeControls(program, m_pages->tsPermissions());
-        LoadExtensionSections(program);
-        RestoreIncludeFlags();
-        RestoreBuildOptions(programName());
-        SetProgramModified(false);
-        UpdateCaption();
-    }
-    fieldsChanged(LiveChecks::Part::Program);
-}
-
-void TfrmMain::ClearCompanyFields()
-{
-    {
-        const LoadingGuard loading(m_loading);
-        FieldWidgets::clearFields(m_pages->tsCompanyInfo());
-    }
-    settings().WriteStringSetting(Setting::LastCompany, QString());
-    SetCompanyModified(false);
-    UpdateCaption();
-    fieldsChanged(LiveChecks::Part::Company);
-}
-
-void TfrmMain::ClearProgramFields()
-{
-    {
-        const LoadingGuard loading(m_loading);
-        for (QWidget *page : {m_pages->tsProgramInfo(), m_pages->tsCompatibility(), m_pages->tsWebInfo(),
-                              m_pages->tsDescriptions(), m_pages->tsPermissions()})
-            FieldWidgets::clearFields(page);
-        ResetExtensionPages();
-        m_pages->editBuildKEP()->clear();
-        m_pages->editBuildPFX()->clear();
-        m_pages->editBuildPwd()->clear();
-        m_passwordInSettings = false;
-        showPasswordPlace();
-        m_setAside->clear();
-    }
-    settings().WriteStringSetting(Setting::LastProgram, QString());
-    SetProgramModified(false);
-    UpdateCaption();
-    fieldsChanged(LiveChecks::Part::Program);
-}
-
-void TfrmMain::StoreBuildOptions(const QString &programName)
-{
-    notePasswordKeeping(BuildOptionsStore::Write(settings(), passwordStore(), programName, buildOptions()));
-}
-
-BuildOptions TfrmMain::buildOptions() const
-{
-    return {m_pages->editBuildKEP()->text(), m_pages->editBuildPFX()->text(), m_pages->editBuildPwd()->text()};
-}
-
-void TfrmMain::RestoreBuildOptions(const QString &programName)
-{
-    PasswordKeeping keeping;
-    const BuildOptions options = programName.isEmpty()
-        ? BuildOptions{}
-        : BuildOptionsStore::Read(settings(), passwordStore(), programName, &keeping);
-    m_pages->editBuildKEP()->setText(options.kepFile);
-    m_pages->editBuildPFX()->setText(options.pfxFile);
-    m_pages->editBuildPwd()->setText(options.password);
-    notePasswordKeeping(keeping);
-}
-
-void TfrmMain::notePasswordKeeping(const PasswordKeeping &keeping)
-{
-    m_passwordInSettings = keeping.place == PasswordPlace::SettingsFile;
-    const bool firstTime = !keeping.unreachable.isEmpty() && !m_keyringUnreachable;
-    m_keyringUnreachable = m_keyringUnreachable || firstTime;
-    showPasswordPlace();
-    if (firstTime)
-        userDialogs().warning(Msg::KeyringUnreachable.arg(keeping.unreachable));
-}
+// ---- The password place and added language tabs ---------------------------------------
 
 void TfrmMain::showPasswordPlace()
 {
     // "?" keeps no password: it is asked for at build time.
     QLabel *place = m_pages->lblBuildPwdPlace();
     place->setVisible(!SigningService::asksForPassword(m_pages->editBuildPwd()->text()));
-    const bool inSettings = m_passwordInSettings || m_keyringUnreachable;
-    place->setText(Msg::PasswordKeptFormat.arg(inSettings ? Msg::PasswordKeptInSettings : Msg::PasswordKeptInKeyring));
+    place->setText(Msg::PasswordKeptFormat.arg(passwordInSettings() ? Msg::PasswordKeptInSettings
+                                                                     : Msg::PasswordKeptInKeyring));
 }
 
 void TfrmMain::restoreSetAsideLanguage(const QString &tabName, QWidget *tab)
 {
-    const XmlNode kept = m_setAside->language(tabName);
+    const XmlNode kept = setAside().language(tabName);
     if (!kept)
         return;
     {
-        const LoadingGuard loading(m_loading);
+        const QScopedValueRollback loading(m_loading, true);
         for (const QString &name : TXMLProgram::DescriptionNames()) {
             auto *field = tab->findChild<QWidget *>(tabName + u'x' + name);
             const XmlNode element = kept.firstChildElement(name);
@@ -642,14 +433,14 @@ void TfrmMain::restoreSetAsideLanguage(const QString &tabName, QWidget *tab)
             }
         }
     }
-    m_setAside->forgetLanguage(tabName);
+    setAside().forgetLanguage(tabName);
 }
 
 void TfrmMain::prepareAddedFields(QWidget *container)
 {
     FieldWidgets::connectChanges(container, [this](QWidget *field) { ProgramInfoChanged(field); });
     setHintDuration(container);
-    fieldsChanged(LiveChecks::Part::Program);
+    fieldsChanged(Part::Program);
 }
 
 void TfrmMain::ApplyDisplayFont()
@@ -692,16 +483,6 @@ void TfrmMain::ProgramInfoChanged(QWidget *field)
         return;
     SetProgramModified(true);
     ShowFieldCounter(field);
-}
-
-void TfrmMain::fieldsChanged(LiveChecks::Part part)
-{
-    if (!m_preview)
-        return; // still being made
-    m_liveChecks->noteChange(part);
-    m_preview->noteChange();
-    // Every change starts the pause again: nothing runs while the user types.
-    m_typingPause->start();
 }
 
 void TfrmMain::runTypingPauseWork()
@@ -748,7 +529,7 @@ void TfrmMain::setPopupHints(bool on)
 
 void TfrmMain::updateModifiedIndicator()
 {
-    m_statusModified->setText(m_companyModified || m_programModified ? Msg::StatusModified : QString());
+    m_statusModified->setText(CompanyModified() || ProgramModified() ? Msg::StatusModified : QString());
 }
 
 void TfrmMain::updateActions()
@@ -789,7 +570,7 @@ bool TfrmMain::eventFilter(QObject *watched, QEvent *event)
 
 bool TfrmMain::FormCloseQuery()
 {
-    if (!m_companyModified && !m_programModified)
+    if (!CompanyModified() && !ProgramModified())
         return true;
     switch (userDialogs().askYesNoCancel(Msg::SaveChangesBeforeExiting)) {
     case UserDialogs::Answer::No:

@@ -1,37 +1,37 @@
 #pragma once
 
 #include "app/mainwindow/livechecks.h"
-#include "editor/editorstate.h"
+#include "commands/commandaction.h"
+#include "editor/editorsession.h"
 
 #include <QMainWindow>
 #include <QPointer>
 
 #include <memory>
+#include <vector>
 
 class DescriptionLanguages;
 class DocumentCommands;
 class ExtensionPages;
 class MainActions;
 class MainWindowPages;
-struct PasswordKeeping;
 class QLabel;
 class QLineEdit;
 class QTabWidget;
 class QTimer;
 class PreviewDock;
 struct ComposedKep;
-class SetAsideElements;
 class TXMLCompany;
 class TXMLProgram;
 
-/// The editor's main window: the working copy of one company and one
-/// program in its pages, the binding between those pages and fresh
-/// documents, change tracking, caption, status bar, hints, the close query
-/// and the window placement. The commands live in DocumentCommands,
-/// DescriptionLanguages and MainActions, all owned here. The window also
-/// runs without being shown: the command-line front end drives the same
-/// operations offscreen. It is the editor state the commands work on.
-class TfrmMain : public QMainWindow, public EditorState, public LiveCheckWindow
+/// The editor's main window: the view of the editor session, whose working
+/// copy of one company and one program it shows in its pages (the session
+/// binds them to fresh documents through the window's widget adapters),
+/// with change tracking, caption, status bar, hints, the close query and
+/// the window placement. The commands live in DocumentCommands,
+/// DescriptionLanguages and MainActions, all owned here. vantrel-cli runs
+/// the same session and commands on a form model instead (HeadlessEditor).
+class TfrmMain : public QMainWindow, public EditorSession, public LiveCheckWindow
 {
     Q_OBJECT
 
@@ -41,17 +41,6 @@ public:
     explicit TfrmMain(QWidget *parent = nullptr);
     ~TfrmMain() override;
 
-    // ---- State -------------------------------------------------------------
-    bool CompanyModified() const override { return m_companyModified; }
-    bool ProgramModified() const override { return m_programModified; }
-    bool EntriesVerified() const override { return m_entriesVerified; }
-    /// Verify Entries sets it after a run on the current values.
-    void SetEntriesVerified(bool verified) override { m_entriesVerified = verified; }
-    /// True while a document is poured into the controls.
-    bool Loading() const { return m_loading; }
-    void SetCompanyModified(bool modified) override;
-    void SetProgramModified(bool modified) override;
-
     // ---- Status bar and caption ----------------------------------------------
     void ShowStatus(const QString &text) override;
     /// Status panel 1 and panel 0 as shown.
@@ -59,28 +48,9 @@ public:
     QString modifiedIndicator() const;
     void UpdateCaption();
 
-    // ---- Binding -------------------------------------------------------------
-    void WindowToCompany(TXMLCompany &company) override;
-    void WindowToProgram(TXMLProgram &program, bool generating) override;
-    void CompanyToWindow(TXMLCompany &company) override;
-    void ProgramToWindow(TXMLProgram &program) override;
-    void ClearCompanyFields() override;
-    void ClearProgramFields() override;
-    /// Writes the set-aside descriptions and sections of the opened program
-    /// into a program document about to be saved.
-    void WriteSetAsideElements(TXMLProgram &program) const override;
-    void StoreIncludeFlags() override;
-    /// WindowToCompany, for the checks while typing.
+    // ---- Binding, for the checks while typing -------------------------------
     void readCompanyFields(TXMLCompany &company) override { WindowToCompany(company); }
-    /// The program pages' fields, without extension sections; stores nothing.
-    void readProgramFields(TXMLProgram &program) override;
-
-    /// The build options of the program named programName, kept in the
-    /// settings section of that name, the password in the keyring (or,
-    /// while no keyring answers, enciphered in the settings: said once).
-    void StoreBuildOptions(const QString &programName) override;
-    void RestoreBuildOptions(const QString &programName);
-    BuildOptions buildOptions() const override;
+    void readProgramFields(TXMLProgram &program) override { readProgramPages(program); }
 
     /// The display-font rule; the Options dialog calls it after OK.
     void ApplyDisplayFont();
@@ -101,8 +71,8 @@ public:
     QLineEdit *programNameField() const;
     /// Selects a main page.
     void showPage(QWidget *page);
-    void showPage(Page page) override;
-    void showField(Page page, const QString &controlName) override;
+    void showPage(EditorPage page) override;
+    void showField(EditorPage page, const QString &controlName) override;
     /// In a new report window.
     void showReport(const QString &html) override;
     /// The busy cursor.
@@ -114,7 +84,6 @@ public:
     /// A language that just got its tab shows the descriptions an opened
     /// file held for it.
     void restoreSetAsideLanguage(const QString &tabName, QWidget *tab);
-    SetAsideElements &setAside() const { return *m_setAside; }
 
     DocumentCommands &documents() const override { return *m_documents; }
     /// The extension pages, in creation order.
@@ -150,10 +119,24 @@ protected:
     /// The toolbars are fixed: no menu to hide them.
     QMenu *createPopupMenu() override { return nullptr; }
 
+    // ---- The session's view ----------------------------------------------------
+    FieldControl &pageControl(EditorPage page) const override;
+    ExtensionSteps::Pages extensionStates() const override;
+    QStringList languageTabNames() const override;
+    /// Lifts the input limits of the page's fields while the document is poured.
+    void pourInto(EditorPage page, TXMLFile &document) override;
+    /// Restarts the typing pause; the part's checks run when it ends.
+    void fieldsChanged(Part part) override;
+    void documentShown(Part) override { UpdateCaption(); }
+    void passwordPlaceChanged() override { showPasswordPlace(); }
+
 private:
     void FormCreate();
     void setupStatusBar();
     void setupCommands();
+    /// The window's actions the window itself handles: actionExit,
+    /// actionShowHints and actionPreview (both with their check marks).
+    CommandActions windowActions();
     void setupCompanyNotice();
     void applyMinimumSize();
     void fitToolBarRow();
@@ -161,33 +144,21 @@ private:
     void updateLinkStyle();
     void PageControlChange();
     void updateModifiedIndicator();
-    QWidget *pageWidget(Page page) const;
-    /// Restarts the typing pause; the part's checks run when it ends.
-    void fieldsChanged(LiveChecks::Part part);
     void runTypingPauseWork();
     /// The KEP document as Generate writes it, composed without storing
     /// anything: the extension sections follow the include boxes as shown.
     ComposedKep composePreview();
-
-    // Steps of the extension pages; the update check fills in its own.
-    void LoadExtensions();
-    void AddExtensionSections(TXMLProgram &program, bool generating);
-    void LoadExtensionSections(TXMLProgram &program);
-    void RestoreIncludeFlags();
-    void ResetExtensionPages();
-    QStringList installedSectionNames() const;
     void RunAutomaticUpdateCheck();
 
     void restorePlacement();
     void savePlacement();
 
-    /// Remembers where the build password is kept, shows it beside the
-    /// field and says once per run that no keyring could be reached.
-    void notePasswordKeeping(const PasswordKeeping &keeping);
+    /// Shows beside the password field where the password is kept.
     void showPasswordPlace();
 
     std::unique_ptr<MainWindowPages> m_pages;
-    std::unique_ptr<SetAsideElements> m_setAside;
+    // The widget adapters of the pages, in the order of the page table.
+    std::vector<std::unique_ptr<FieldControl>> m_pageControls;
     std::unique_ptr<ExtensionPages> m_extensions;
     MainActions *m_actions = nullptr;
     // Owned here rather than by Qt, so it (and the event filters it put on
@@ -197,18 +168,11 @@ private:
     DocumentCommands *m_documents = nullptr;
     LiveChecks *m_liveChecks = nullptr;
     PreviewDock *m_preview = nullptr;
-    bool m_composingPreview = false;
     QTimer *m_typingPause = nullptr;
     QLabel *m_statusModified = nullptr;
     QLabel *m_statusText = nullptr;
 
-    bool m_companyModified = false;
-    bool m_programModified = false;
-    bool m_entriesVerified = false;
-    bool m_loading = false;
     bool m_popupHints = true;
     bool m_placementRestored = false;
-    bool m_passwordInSettings = false; // the shown password is in the settings file
-    bool m_keyringUnreachable = false; // said once; passwords go to the settings file
     QSize m_ruleMinimum;
 };

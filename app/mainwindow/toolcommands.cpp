@@ -101,7 +101,12 @@ void ToolCommands::install()
             connect(loadButton, &QAbstractButton::clicked, this,
                     CommandGuard::wrap([this, field] { LoadTextFromFile(field); }));
     }
-    m_window.actions().setHandler(QStringLiteral("actionHelpContents"), [this] { ShowHelpContents(); });
+    m_window.actions().setHandlers(actions());
+}
+
+CommandActions ToolCommands::actions()
+{
+    return {{QStringLiteral("actionHelpContents"), [this] { ShowHelpContents(); }}};
 }
 
 HelpWindow *ToolCommands::helpWindow() const

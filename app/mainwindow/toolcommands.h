@@ -1,5 +1,7 @@
 #pragma once
 
+#include "commands/commandaction.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -29,6 +31,8 @@ public:
     /// load-text buttons, and sets the handler of actionHelpContents. Call
     /// once.
     void install();
+    /// The window's action this class handles: actionHelpContents.
+    CommandActions actions();
 
     /// Asks for a file and puts its size in bytes (all 64 bits) into
     /// File_Size_Bytes; records the choice as LastEXEFile.

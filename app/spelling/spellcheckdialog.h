@@ -1,5 +1,7 @@
 #pragma once
 
+#include "commands/spellcheck.h"
+
 #include <QDialog>
 #include <QRect>
 #include <QString>
@@ -25,13 +27,9 @@ class TSpellCheckDialog : public QDialog
     Q_OBJECT
 
 public:
-    enum class Action { Ignore, IgnoreAll, Change, ChangeAll, Add, Cancel };
-
-    struct Decision
-    {
-        Action action = Action::Cancel;
-        QString replacement; // for Change and Change All
-    };
+    /// The user's decisions are the spell check run's.
+    using Action = SpellCheckRun::Action;
+    using Decision = SpellCheckRun::Decision;
 
     /// What to ask about.
     struct Prompt

@@ -1,6 +1,5 @@
 #include "app/spelling/spellcommands.h"
 
-#include "commands/commandguard.h"
 #include "app/mainwindow/fieldwidgets.h"
 #include "app/spelling/livespelling.h"
 #include "app/mainwindow/mainactions.h"
@@ -8,14 +7,13 @@
 #include "app/spelling/spellfields.h"
 #include "app/spelling/spellsetupdialog.h"
 #include "app/mainwindow/tfrmmain.h"
-#include "core/dmmain.h"
+#include "commands/spellcheck.h"
 #include "core/messages.h"
 #include "core/userdialogs.h"
 #include "core/vantrelerror.h"
 #include "spelling/spellchecker.h"
 
 #include <QApplication>
-#include <QHash>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -25,29 +23,6 @@
 #include <algorithm>
 
 namespace {
-
-constexpr int ContextReach = 160; // characters of the sentence shown on each side of the word
-
-bool endsSentence(QChar c)
-{
-    return c == u'.' || c == u'!' || c == u'?' || c == u'\n' || c == u'\r';
-}
-
-/// The sentence around a range of text, and where the range begins in it.
-std::pair<QString, int> sentenceAround(const QString &text, const TextRange &word)
-{
-    int start = word.start;
-    while (start > 0 && word.start - start < ContextReach && !endsSentence(text.at(start - 1)))
-        --start;
-    int end = word.end();
-    while (end < text.size() && end - word.end() < ContextReach && !endsSentence(text.at(end)))
-        ++end;
-    if (end < text.size() && text.at(end) != u'\n' && text.at(end) != u'\r')
-        ++end; // the sentence's own full stop
-    while (start < word.start && text.at(start).isSpace())
-        ++start;
-    return {text.mid(start, end - start), word.start - start};
-}
 
 /// The selection and cursor of a text field, to be put back.
 struct FieldCursor
@@ -145,15 +120,36 @@ QRect screenRect(QWidget *field, const TextRange &range)
     return QRect(field->mapToGlobal(QPoint(0, 0)), field->size());
 }
 
+/// A text field of the window as the spell check run sees it.
+class WidgetSpellField : public SpellCheckField
+{
+public:
+    explicit WidgetSpellField(const SpellTarget &target) : m_field(target.field), m_language(target.language) {}
+
+    QWidget *widget() const { return m_field; }
+    bool exists() const override { return m_field; }
+    QString text() const override { return FieldWidgets::textOf(m_field); }
+    QString language() const override { return m_language; }
+    void replace(const TextRange &range, const QString &replacement) override
+    {
+        replaceRange(m_field, range, replacement);
+    }
+
+private:
+    QPointer<QWidget> m_field;
+    QString m_language;
+};
+
 } // namespace
 
 /// One check sequence: what it changes for its duration (the selection
 /// shown in every text field, the description tab, the focus) and gives
 /// back at its end, also when a step fails.
-class SpellCommands::Run
+class SpellCommands::Run : public SpellCheckRun::User
 {
 public:
-    Run(SpellCommands &commands) : m_commands(commands), m_window(commands.m_window)
+    Run(SpellCommands &commands)
+        : m_commands(commands), m_window(commands.m_window), m_run(commands.checker(), *this)
     {
         m_commands.m_checking = true;
         if (QWidget *focus = QApplication::focusWidget(); focus && m_window.isAncestorOf(focus))
@@ -170,7 +166,7 @@ public:
         }
     }
 
-    ~Run()
+    ~Run() override
     {
         for (const auto &[widget, palette] : std::as_const(m_palettes))
             if (widget)
@@ -207,7 +203,8 @@ public:
     bool checkAll(const QList<SpellTarget> &targets)
     {
         for (const SpellTarget &target : targets) {
-            if (!checkField(target))
+            WidgetSpellField field(target);
+            if (!m_run.checkField(field))
                 return false;
             // The word checked last does not stay selected once the check moves on.
             if (target.field && m_selected.contains(target.field) && target.field != m_focus.field)
@@ -216,81 +213,25 @@ public:
         return true;
     }
 
-private:
-    bool checkField(const SpellTarget &target)
+    /// Shows the word in its field and asks the check dialog.
+    SpellCheckRun::Decision ask(SpellCheckField &field, const SpellCheckRun::Question &question) override
     {
-        const QPointer<QWidget> field = target.field;
-        SpellChecker &checker = m_commands.checker();
-        const QString dictionary = checker.dictionaryFor(target.language);
-        int pos = 0;
-        while (field) {
-            const QString text = FieldWidgets::textOf(field);
-            const std::optional<SpellIssue> issue = checker.nextIssue(text, pos, dictionary);
-            if (!issue)
-                return true;
-            const bool repeated = issue->kind == SpellIssue::Kind::Repeated;
-            if (!repeated && m_changeAll.contains(issue->word)) {
-                const QString replacement = m_changeAll.value(issue->word);
-                replaceRange(field, issue->range, replacement);
-                pos = issue->range.start + int(replacement.size());
-                continue;
-            }
-            const TSpellCheckDialog::Decision decision = ask(field, text, *issue, dictionary);
-            if (!field)
-                return true;
-            switch (decision.action) {
-            case TSpellCheckDialog::Action::Cancel:
-                return false;
-            case TSpellCheckDialog::Action::Ignore:
-                pos = issue->range.end();
-                break;
-            case TSpellCheckDialog::Action::IgnoreAll:
-                checker.ignoreAll(issue->word);
-                pos = issue->range.end();
-                break;
-            case TSpellCheckDialog::Action::Add:
-                // A dictionary that cannot be written says so; the word is
-                // asked about again.
-                CommandGuard::run([&] { checker.addToDictionary(issue->word); });
-                break;
-            case TSpellCheckDialog::Action::ChangeAll:
-                if (!repeated && decision.replacement != issue->word) {
-                    m_changeAll.insert(issue->word, decision.replacement);
-                    CommandGuard::run([&] { checker.learnCorrection(issue->word, decision.replacement); });
-                }
-                [[fallthrough]];
-            case TSpellCheckDialog::Action::Change: {
-                const QString replacement = repeated ? QString() : decision.replacement;
-                replaceRange(field, issue->range, replacement);
-                pos = issue->range.start + int(replacement.size());
-                break;
-            }
-            }
-        }
-        return true;
-    }
+        QWidget *widget = static_cast<WidgetSpellField &>(field).widget();
+        bringIntoView(widget);
+        selectRange(widget, question.issue.range);
+        m_selected.append(widget);
 
-    TSpellCheckDialog::Decision ask(QWidget *field, const QString &text, const SpellIssue &issue,
-                                    const QString &dictionary)
-    {
-        bringIntoView(field);
-        selectRange(field, issue.range);
-        m_selected.append(field);
-
-        const bool repeated = issue.kind == SpellIssue::Kind::Repeated;
-        const TextRange word = repeated ? TextRange{issue.range.end() - int(issue.word.size()), int(issue.word.size())}
-                                        : issue.range;
         TSpellCheckDialog::Prompt prompt;
-        prompt.word = issue.word;
-        prompt.repeated = repeated;
-        std::tie(prompt.sentence, prompt.wordInSentence) = sentenceAround(text, word);
-        if (!repeated)
-            prompt.suggestions = m_commands.checker().suggestions(issue.word, dictionary);
-        prompt.wordRect = screenRect(field, issue.range);
-
+        prompt.word = question.issue.word;
+        prompt.repeated = question.issue.kind == SpellIssue::Kind::Repeated;
+        prompt.sentence = question.sentence;
+        prompt.wordInSentence = question.wordInSentence;
+        prompt.suggestions = question.suggestions;
+        prompt.wordRect = screenRect(widget, question.issue.range);
         return m_commands.checkDialog().ask(prompt, m_commands.checker().userFiles().readDialogPosition());
     }
 
+private:
     /// Selects the tabs that hold the field (a description language tab),
     /// to be selected back at the end.
     void bringIntoView(QWidget *field)
@@ -317,7 +258,7 @@ private:
     QList<std::pair<QPointer<QWidget>, QPalette>> m_palettes; // each field's own palette, or none
     QList<std::pair<QPointer<QTabWidget>, int>> m_tabs;       // the tabs selected before
     QList<QPointer<QWidget>> m_selected;
-    QHash<QString, QString> m_changeAll; // for this run
+    SpellCheckRun m_run;
 };
 
 SpellCommands::SpellCommands(TfrmMain &window)
@@ -336,19 +277,22 @@ SpellCommands *SpellCommands::of(const TfrmMain &window)
 
 void SpellCommands::install()
 {
-    MainActions &actions = m_window.actions();
-    actions.setHandler(QStringLiteral("actionSpellCheck"), [this] { SpellCheckActivePage(); },
-                       [this] { return !m_checking; });
-    actions.setHandler(QStringLiteral("actionSpellCheckSetup"), [this] { SpellCheckSetup(); });
+    m_window.actions().setHandlers(actions());
     m_live = new LiveSpelling(m_window, checker()); // owned by the window
+}
+
+CommandActions SpellCommands::actions()
+{
+    return {
+        {QStringLiteral("actionSpellCheck"), [this] { SpellCheckActivePage(); }, [this] { return !m_checking; }},
+        {QStringLiteral("actionSpellCheckSetup"), [this] { SpellCheckSetup(); }},
+    };
 }
 
 SpellChecker &SpellCommands::checker()
 {
-    if (!m_checker) {
-        const SpellUserFiles files(dmMain->SettingsFolder());
-        m_checker = std::make_unique<SpellChecker>(files.readOptions(), DictionaryCatalog(), files);
-    }
+    if (!m_checker)
+        m_checker = SpellCheck::userChecker();
     return *m_checker;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/spelling/spellcheckdialog.h"
+#include "commands/commandaction.h"
 
 #include <QObject>
 #include <QPointer>
@@ -28,6 +29,9 @@ public:
     /// Sets the handlers of actionSpellCheck and actionSpellCheckSetup and
     /// starts the checking as you type. Call once.
     void install();
+    /// The window's actions this class handles: actionSpellCheck (disabled
+    /// while a check runs) and actionSpellCheckSetup.
+    CommandActions actions();
 
     /// The one SpellCommands of a window, or null.
     static SpellCommands *of(const TfrmMain &window);

@@ -18,17 +18,16 @@ struct SpellTarget
 /// Which text fields of the window the spell check visits, and in what order.
 namespace SpellFields {
 
-/// The single-line and multi-line text fields of a page in visiting order:
-/// the children of a container in their tab order, each child followed by
-/// its own children, every tab of a tab control in tab order (so all
-/// language tabs of the Descriptions page); on an extension page its form's
-/// text fields in form order. Fields whose characters are masked (the build
-/// password) are left out.
+/// The single-line and multi-line text fields of a page in the order of
+/// the page table (PageTable::textFields), the Descriptions page with every
+/// language tab shown; on an extension page its form's text fields in form
+/// order. Fields whose characters are masked (the build password) are left
+/// out; a widget that is no page gives none.
 QList<SpellTarget> ofPage(TfrmMain &window, QWidget *page);
 
-/// The text fields of every page that holds company or program fields, the
-/// extension pages included, in page order (what vantrel-cli verify
-/// --spelling checks).
+/// The text fields of the documents' pages, then those of the extension
+/// pages: the order in which vantrel-cli verify --spelling visits the form
+/// model's fields.
 QList<SpellTarget> ofDocuments(TfrmMain &window);
 
 } // namespace SpellFields

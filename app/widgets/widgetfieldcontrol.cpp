@@ -80,6 +80,8 @@ public:
     Kind kind() const override { return Kind::LineEdit; }
     QString text() const override { return edit()->text(); }
     void setText(const QString &text) override { edit()->setText(text); }
+    // Qt's own clearing, which the user can undo.
+    void clear(const QDate &) override { edit()->clear(); }
 
 private:
     QLineEdit *edit() const { return static_cast<QLineEdit *>(m_widget); }
@@ -115,6 +117,15 @@ public:
             plainEdit->setPlainText(plain);
         else if (auto *richEdit = qobject_cast<QTextEdit *>(m_widget))
             richEdit->setPlainText(plain);
+    }
+
+    // Qt's own clearing, which also drops the extra selections (the spelling marks).
+    void clear(const QDate &) override
+    {
+        if (auto *plainEdit = qobject_cast<QPlainTextEdit *>(m_widget))
+            plainEdit->clear();
+        else if (auto *richEdit = qobject_cast<QTextEdit *>(m_widget))
+            richEdit->clear();
     }
 
 private:

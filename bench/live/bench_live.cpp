@@ -12,7 +12,7 @@
 #include "app/startup.h"
 #include "app/mainwindow/tfrmmain.h"
 #include "commands/documentcommands.h"
-#include "commands/kepcommands.h"
+#include "commands/kepcomposer.h"
 #include "core/dmmain.h"
 #include "kep/htmlpage.h"
 

@@ -171,6 +171,36 @@ TEST_F(CliCommands, DescriptionLanguagesAreWrittenInTheOrderOfTheirTabs)
     }
 }
 
+TEST_F(CliCommands, TheRepairAProgramFileNeedsIsDeclinedUnlessAllowed)
+{
+    const QByteArray outdated = "\t<ADDS_BASIC_$FEE>1</ADDS_BASIC_$FEE>\r\n</VANTREL_PML>";
+    const QString question = Msg::ProgramOutdatedADDS + QStringLiteral("\n");
+    const QString old = cli.workFile(QStringLiteral("old.pml"));
+    struct Case
+    {
+        const char *name;
+        QStringList options;
+        int status;
+        QString err;
+        bool repaired;
+    };
+    const Case cases[] = {
+        {"declined", {}, 1,
+         question + QStringLiteral("(answered Cancel)\nvantrel-cli: %1 was not opened: it needs the repair asked about "
+                                   "above; run again with --repair to allow it\n").arg(old),
+         false},
+        {"allowed", {"--repair"}, 0, question + QStringLiteral("(answered OK)\n"), true},
+    };
+    for (const Case &c : cases) {
+        variant(program, QStringLiteral("old.pml"), "</VANTREL_PML>", outdated);
+        const CliResult result =
+            cli.run(QStringList{"verify", "--company", company, "--program", old} + c.options);
+        EXPECT_EQ(result.status, c.status) << c.name << ": " << result.err.constData();
+        EXPECT_EQ(result.errText(), c.err) << c.name;
+        EXPECT_EQ(readFile(old).contains("ADDS_BASIC_USDFEE>"), c.repaired) << c.name;
+    }
+}
+
 TEST_F(CliCommands, ReadsTheUsersSettingsFileAndLeavesItAlone)
 {
     const QByteArray settingsText = "[Defaults]\nEncodeMode=2\nEncodeString=Windows-1252\nConfirmVerify=0\n";

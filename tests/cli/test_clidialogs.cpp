@@ -1,30 +1,58 @@
-// The questions a command line answers are recognised by their message
-// format: each placeholder stands for any text, the rest must match exactly.
+// The questions of a command on the command line: answered in advance by
+// the command's arguments, or else with their safe answer; either way the
+// question is printed with the answer taken, on standard error.
 #include "cli/clidialogs.h"
+
+#include <cstdio>
+#include <functional>
 
 #include <gtest/gtest.h>
 
-TEST(CliDialogsFormat, PlaceholdersStandForAnyTextTheRestMatchesExactly)
+namespace {
+
+using Answer = UserDialogs::Answer;
+
+/// What the dialogs wrote to standard error.
+QByteArray errorText(const std::function<void(CliDialogs &)> &use)
+{
+    std::FILE *out = std::tmpfile();
+    std::FILE *err = std::tmpfile();
+    CliDialogs dialogs(out, err);
+    use(dialogs);
+    QByteArray text;
+    std::rewind(err);
+    char buffer[256];
+    for (size_t read; (read = std::fread(buffer, 1, sizeof buffer, err)) > 0;)
+        text.append(buffer, qsizetype(read));
+    std::fclose(out);
+    std::fclose(err);
+    return text;
+}
+
+} // namespace
+
+TEST(CliDialogsQuestions, EachIsPrintedWithTheAnswerTaken)
 {
     const struct
     {
-        const char *format;
-        const char *text;
-        bool matches;
+        const char *name;
+        std::function<Answer(CliDialogs &)> ask;
+        Answer answer;
+        const char *printed;
     } cases[] = {
-        {"Save changes to %1?", "Save changes to Orbit Notes?", true},
-        {"Save changes to %1?", "Save changes to ?", true},
-        {"Save changes to %1?", "Save changes to Orbit Notes", false},
-        {"Save changes to %1?", "Please save changes to x?", false},
-        {"No placeholder.", "No placeholder.", true},
-        {"No placeholder.", "No placeholder. ", false},
-        {"%1 errors in %2.", "3 errors in a.xml in b.", true},
-        {"a%1b%2c", "abc", true},
-        {"ab%1ba", "aba", false}, // the two ends may not share characters
-        {"100% sure: %1", "100% sure: yes", true},
-        {"100% sure: %1", "100 sure: yes", false},
+        {"given in advance", [](CliDialogs &d) { d.answeredInAdvance("Go on?", Answer::Ignore); return Answer::Ignore; },
+         Answer::Ignore, "Go on?\n(answered Ignore)\n"},
+        {"yes, no or cancel", [](CliDialogs &d) { return d.askYesNoCancel("Save?"); }, Answer::Cancel,
+         "Save?\n(answered Cancel)\n"},
+        {"yes or no", [](CliDialogs &d) { return d.askYesNo("Replace?\r\nReally?"); }, Answer::No,
+         "Replace?\nReally?\n(answered No)\n"},
+        {"OK or ignore", [](CliDialogs &d) { return d.askOkIgnore("Errors."); }, Answer::Ok, "Errors.\n(answered OK)\n"},
+        {"OK or cancel", [](CliDialogs &d) { return d.askOkCancel("Repair?"); }, Answer::Cancel,
+         "Repair?\n(answered Cancel)\n"},
     };
-    for (const auto &c : cases)
-        EXPECT_EQ(CliDialogs::matchesFormat(QString::fromUtf8(c.format), QString::fromUtf8(c.text)), c.matches)
-            << c.format << " / " << c.text;
+    for (const auto &c : cases) {
+        Answer answer{};
+        EXPECT_EQ(errorText([&](CliDialogs &dialogs) { answer = c.ask(dialogs); }), QByteArray(c.printed)) << c.name;
+        EXPECT_EQ(answer, c.answer) << c.name;
+    }
 }

@@ -99,12 +99,12 @@ public:
             return FieldWidgets::limitOf(window->findChild<QWidget *>(c.name()));
         };
         const LimitOf modelLimit = [](FieldControl &c) { return static_cast<FormControl &>(c).limit(); };
-        for (const FormModel::Page page : FormModel::pages()) {
+        for (const EditorPage page : PageTable::pages()) {
             FormControl &modelPage = model->page(page);
             auto *windowPage = window->findChild<QWidget *>(modelPage.name());
             ASSERT_NE(windowPage, nullptr) << qPrintable(modelPage.name());
             const std::vector<ControlRecord> fromWindow = records(*WidgetBinding::fieldControl(windowPage), windowLimit);
-            EXPECT_FALSE(fromWindow.empty() && page != FormModel::Page::Descriptions);
+            EXPECT_FALSE(fromWindow.empty() && page != EditorPage::Descriptions);
             EXPECT_EQ(records(modelPage, modelLimit), fromWindow) << qPrintable(modelPage.name());
         }
     }

@@ -431,6 +431,19 @@ TEST_F(MainWindowTest, OnlyCommandsThatWorkAreShown)
         EXPECT_TRUE(actions.isBuilt(name)) << qPrintable(name);
 }
 
+TEST_F(MainWindowTest, EveryCommandOfTheTableHasAHandlerOnceTheEditorHasStarted)
+{
+    // The command classes declare the actions they handle; an action of the
+    // table that none of them declares (or one declared under another name)
+    // fails here by its name.
+    startWindow();
+    Startup::installSubsystemCommands(*window);
+    const QStringList names = window->actions().commandNames();
+    ASSERT_FALSE(names.isEmpty());
+    for (const QString &name : names)
+        EXPECT_TRUE(window->actions().isBuilt(name)) << qPrintable(name) << " has no handler";
+}
+
 TEST_F(MainWindowTest, MinimumSizeShowsTheDescriptionTabsAndTheLogo)
 {
     startWindow();

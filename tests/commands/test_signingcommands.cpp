@@ -1,17 +1,13 @@
-#include "app/mainwindow/signingcommands.h"
+// Sign, Verify and Build's signing step over the real signing library,
+// with a PKI made at test time as the program folder's trusted certificates.
+#include "commandstest.h"
 
-#include "app/mainwindow/mainwindowpages.h"
-#include "app/mainwindow/tfrmmain.h"
+#include "commands/signingcommands.h"
 #include "core/dmmain.h"
 #include "signing/signingservice.h"
-#include "scripteddialogs.h"
 #include "signingpki.h"
 
 #include <QFile>
-#include <QLineEdit>
-#include <QTabWidget>
-#include <QTemporaryDir>
-#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -21,71 +17,51 @@ namespace {
 
 const QString Password = SigningPki::Password;
 
-// The window offscreen on a settings file of its own, with the test CA as
-// the program folder's CAcerts.pem.
-class SigningCommandsTest : public ::testing::Test
+// The commands on the editor, with the test CA as the program folder's
+// CAcerts.pem.
+class SigningCommandsTest : public CommandsTest
 {
 protected:
     static void SetUpTestSuite()
     {
         pki = std::make_unique<SigningPki>();
-        if (!pki->make() || !QFile::copy(pki->caFile(), pki->path(QStringLiteral("CAcerts.pem"))))
+        if (!pki->make())
             pki.reset();
     }
     static void TearDownTestSuite() { pki.reset(); }
 
     void SetUp() override
     {
+        CommandsTest::SetUp();
         ASSERT_TRUE(pki) << "the test PKI could not be made";
-        const QString ini = work.filePath(QStringLiteral("vantrel.ini"));
-        writeFile(ini, "[Defaults]\nAutoUpdate=0\nSplashDelay=0\n");
-        context = std::make_unique<TdmMain>(ini, pki->path(QString()));
-        window = std::make_unique<TfrmMain>();
-        commands = new SigningCommands(*window);
-        commands->install();
-        kep = work.filePath(QStringLiteral("small.xml"));
+        ASSERT_TRUE(QFile::copy(pki->caFile(), exeFolder() + QStringLiteral("CAcerts.pem")));
+        commands = std::make_unique<SigningCommands>(editor());
+        kep = work(QStringLiteral("small.xml"));
         original = smallKep();
         writeFile(kep, original);
     }
 
     void TearDown() override
     {
-        window.reset();
-        context.reset();
+        commands.reset();
+        CommandsTest::TearDown();
     }
 
-    TVantrelIniFile &settings() const { return context->Settings(); }
-    MainWindowPages &pages() const { return window->pages(); }
     bool verifies(const QString &file) const { return SigningCommands::service().verifyFile(file).ok; }
 
     static std::unique_ptr<SigningPki> pki;
-    QTemporaryDir work;
-    std::unique_ptr<TdmMain> context;
-    std::unique_ptr<TfrmMain> window;
-    SigningCommands *commands = nullptr; // child of the window
+    std::unique_ptr<SigningCommands> commands;
     QString kep;
     QByteArray original;
 };
 
 std::unique_ptr<SigningPki> SigningCommandsTest::pki;
 
-// Notes, per open dialog, whether it insisted on an existing file.
-class MustExistDialogs : public ScriptedDialogs
-{
-public:
-    std::optional<QString> openFileName(const FileRequest &request) override
-    {
-        mustExist.append(request.mustExist);
-        return ScriptedDialogs::openFileName(request);
-    }
-    QList<bool> mustExist;
-};
-
 } // namespace
 
 TEST_F(SigningCommandsTest, SignCommandAsksForFileCertificateAndPassword)
 {
-    window->programNameField()->setText(QStringLiteral("Widget Pro"));
+    setField(QStringLiteral("Program_Name"), QStringLiteral("Widget Pro"));
     ScriptedDialogs dialogs;
     dialogs.expectOpenFile(ScriptedDialogs::exactly(QStringLiteral("Select KEP file to sign:")), kep)
         .expectOpenFile(ScriptedDialogs::exactly(QStringLiteral("Select certificate to sign with:")),
@@ -98,7 +74,7 @@ TEST_F(SigningCommandsTest, SignCommandAsksForFileCertificateAndPassword)
 
     const UserDialogs::FileRequest &first = dialogs.shown().at(0).request;
     EXPECT_EQ(first.proposedName, QStringLiteral("kep_file.xml"));
-    EXPECT_EQ(first.folder, context->DataFolder());
+    EXPECT_EQ(first.folder, dmMain->DataFolder());
     EXPECT_EQ(first.filter, QStringLiteral("XML Files (*.xml);;All Files (*)"));
     EXPECT_EQ(dialogs.shown().at(1).request.filter, QStringLiteral("PFX Files (*.pfx);;All Files (*)"));
     EXPECT_TRUE(verifies(kep));
@@ -138,7 +114,7 @@ TEST_F(SigningCommandsTest, KepFileProposalFollowsTheProgramThenAnyProgram)
     for (const Case &c : cases) {
         settings().WriteString(QStringLiteral("Widget Pro"), QStringLiteral("_LastKEPFile"), c.lastForProgram);
         settings().WriteStringSetting(Setting::LastDIZSave, c.lastAny);
-        window->programNameField()->setText(c.program);
+        setField(QStringLiteral("Program_Name"), c.program);
         ScriptedDialogs dialogs;
         dialogs.expectOpenFile(QStringLiteral("Select KEP file to verify:"), std::nullopt);
         commands->VerifyCommand();
@@ -151,7 +127,7 @@ TEST_F(SigningCommandsTest, KepFileProposalFollowsTheProgramThenAnyProgram)
 TEST_F(SigningCommandsTest, VerifyCommandShowsTheOutcome)
 {
     ASSERT_TRUE(SigningCommands::service().signFile(kep, pki->companyPfx(), Password, true).ok);
-    const QString unsignedFile = work.filePath(QStringLiteral("unsigned.xml"));
+    const QString unsignedFile = work(QStringLiteral("unsigned.xml"));
     writeFile(unsignedFile, original);
 
     ScriptedDialogs dialogs;
@@ -166,9 +142,9 @@ TEST_F(SigningCommandsTest, VerifyCommandShowsTheOutcome)
 
 TEST_F(SigningCommandsTest, BuildSignsWithTheBuildOptions)
 {
-    pages().editBuildKEP()->setText(kep);
-    pages().editBuildPFX()->setText(pki->strangerPfx());
-    pages().editBuildPwd()->setText(Password);
+    setField(QStringLiteral("editBuildKEP"), kep);
+    setField(QStringLiteral("editBuildPFX"), pki->strangerPfx());
+    setField(QStringLiteral("editBuildPwd"), Password);
     {
         // A certificate of somebody else: the generated file stays unsigned.
         ScriptedDialogs dialogs;
@@ -181,8 +157,8 @@ TEST_F(SigningCommandsTest, BuildSignsWithTheBuildOptions)
         EXPECT_EQ(readFile(kep), original);
     }
 
-    pages().editBuildPFX()->setText(pki->companyPfx());
-    pages().editBuildPwd()->setText(QStringLiteral(" ? "));
+    setField(QStringLiteral("editBuildPFX"), pki->companyPfx());
+    setField(QStringLiteral("editBuildPwd"), QStringLiteral(" ? "));
     {
         ScriptedDialogs dialogs;
         dialogs.expectPassword(ScriptedDialogs::exactly(QStringLiteral("Enter PFX password:")), Password);
@@ -190,34 +166,11 @@ TEST_F(SigningCommandsTest, BuildSignsWithTheBuildOptions)
         EXPECT_TRUE(verifies(kep));
     }
 
-    pages().editBuildKEP()->clear();
+    setField(QStringLiteral("editBuildKEP"), QString());
     {
         ScriptedDialogs dialogs;
         dialogs.expectError(ScriptedDialogs::exactly(QStringLiteral("Please specify target KEP file name.")));
         EXPECT_FALSE(commands->SignKepFile(true));
-        EXPECT_EQ(pages().PageControl()->currentWidget(), pages().tsBuildOptions());
+        EXPECT_EQ(editor().shownPage(), EditorPage::BuildOptions);
     }
-}
-
-TEST_F(SigningCommandsTest, BrowseButtonsFillTheBuildOptions)
-{
-    auto *browseKep = pages().tsBuildOptions()->findChild<QToolButton *>(QStringLiteral("btnBuildKEP"));
-    auto *browsePfx = pages().tsBuildOptions()->findChild<QToolButton *>(QStringLiteral("btnBuildPFX"));
-    ASSERT_TRUE(browseKep && browsePfx);
-    EXPECT_TRUE(browseKep->isEnabled());
-    window->SetProgramModified(false);
-
-    const QString target = work.filePath(QStringLiteral("not yet there.xml"));
-    MustExistDialogs dialogs;
-    // The KEP file dialog takes a name that is not there yet; the certificate must exist.
-    dialogs.expectOpenFile(ScriptedDialogs::exactly(QString()), target)
-        .expectOpenFile(ScriptedDialogs::exactly(QStringLiteral("Select certificate to sign with:")),
-                        pki->companyPfx());
-    browseKep->click();
-    browsePfx->click();
-    EXPECT_EQ(dialogs.mustExist, (QList<bool>{false, true}));
-    EXPECT_EQ(pages().editBuildKEP()->text(), target);
-    EXPECT_EQ(pages().editBuildPFX()->text(), pki->companyPfx());
-    EXPECT_EQ(settings().ReadStringSetting(Setting::LastDIZSave), target);
-    EXPECT_TRUE(window->ProgramModified());
 }

@@ -1,9 +1,7 @@
 // Build: verify, generate and sign by the Build Options, over the real
 // signing library with a PKI made at test time.
-#include "kepwindowtest.h"
+#include "commandstest.h"
 
-#include "app/mainwindow/mainwindowpages.h"
-#include "app/mainwindow/tfrmmain.h"
 #include "commands/buildcommand.h"
 #include "commands/documentcommands.h"
 #include "core/messages.h"
@@ -11,9 +9,7 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QLineEdit>
 #include <QProcess>
-#include <QTabWidget>
 
 namespace {
 
@@ -27,7 +23,7 @@ ScriptedDialogs::Match exactly(const QString &text)
 const QString Password = QStringLiteral("tide p\u00E4ss");
 
 /// A CA and two code-signing leaves with their PFX files: "company.pfx"
-/// names the window's company, "stranger.pfx" another organisation.
+/// names the fixture's company, "stranger.pfx" another organisation.
 class Pki
 {
 public:
@@ -71,7 +67,7 @@ private:
     QTemporaryDir m_dir;
 };
 
-class BuildTest : public KepWindowTest
+class BuildTest : public CommandsTest
 {
 protected:
     static void SetUpTestSuite()
@@ -84,7 +80,7 @@ protected:
 
     void SetUp() override
     {
-        KepWindowTest::SetUp();
+        CommandsTest::SetUp();
         ASSERT_TRUE(pki) << "the test PKI could not be made";
         ASSERT_TRUE(QFile::copy(pki->path("ca.pem"), exeFolder() + "CAcerts.pem"));
         writeSpec({{"Program_Version", "^\\d+(\\.\\d+)*$", "Digits and dots only."}});
@@ -95,11 +91,11 @@ protected:
 
     void setOptions(const QString &kep, const QString &pfx, const QString &password)
     {
-        window().pages().editBuildKEP()->setText(kep);
-        window().pages().editBuildPFX()->setText(pfx);
-        window().pages().editBuildPwd()->setText(password);
+        setField("editBuildKEP", kep);
+        setField("editBuildPFX", pfx);
+        setField("editBuildPwd", password);
     }
-    bool build() { return BuildCommand::of(window()).Build(); }
+    bool build() { return BuildCommand::of(editor()).Build(); }
     bool isSigned() const { return readBytes(target).contains("SignatureValue"); }
 
     static std::unique_ptr<Pki> pki;
@@ -116,8 +112,8 @@ TEST_F(BuildTest, VerifiesGeneratesAndSigns)
     EXPECT_TRUE(build());
     dialogs().verify();
     EXPECT_TRUE(isSigned());
-    EXPECT_TRUE(reportWindows().isEmpty());
-    EXPECT_FALSE(window().EntriesVerified());
+    EXPECT_TRUE(reports().isEmpty());
+    EXPECT_FALSE(editor().EntriesVerified());
 }
 
 TEST_F(BuildTest, ErrorsAskWhetherToGoOn)
@@ -126,7 +122,7 @@ TEST_F(BuildTest, ErrorsAskWhetherToGoOn)
     dialogs().expectOkIgnore(exactly(Msg::ReportBuildErrors.arg(1)), Answer::Ok);
     EXPECT_FALSE(build());
     dialogs().verify();
-    EXPECT_EQ(reportWindows().size(), 1);
+    EXPECT_EQ(reports().size(), 1);
     EXPECT_FALSE(QFileInfo::exists(target));
 
     dialogs()
@@ -134,7 +130,7 @@ TEST_F(BuildTest, ErrorsAskWhetherToGoOn)
         .expectInformation(exactly(Msg::SignBuildFinished));
     EXPECT_TRUE(build());
     EXPECT_TRUE(isSigned());
-    EXPECT_EQ(reportWindows().size(), 1);
+    EXPECT_EQ(reports().size(), 1);
 }
 
 TEST_F(BuildTest, WithoutPfxFileTheBuildDoesNotSign)
@@ -149,10 +145,10 @@ TEST_F(BuildTest, WithoutPfxFileTheBuildDoesNotSign)
 TEST_F(BuildTest, AnEmptyTargetBringsTheBuildOptionsToFront)
 {
     setOptions(QString(), pki->path("company.pfx"), Password);
-    window().showPage(window().pages().tsCompanyInfo());
+    editor().showPage(EditorPage::CompanyInfo);
     dialogs().expectError(exactly(Msg::SignBuildTargetMissing));
     EXPECT_FALSE(build());
-    EXPECT_EQ(window().PageControl()->currentWidget(), window().pages().tsBuildOptions());
+    EXPECT_EQ(editor().shownPage(), EditorPage::BuildOptions);
 }
 
 TEST_F(BuildTest, PasswordFieldOfAQuestionMarkAsks)
@@ -203,7 +199,7 @@ TEST_F(BuildTest, ACertificateOfAnotherCompanyLeavesTheFileUnsigned)
 
 TEST_F(BuildTest, ARenamedProgramBuildsWithTheOptionsSavedUnderItsNewName)
 {
-    DocumentCommands &documents = window().documents();
+    DocumentCommands &documents = editor().documents();
     const QString pml = work("tide.pml");
     ASSERT_EQ(documents.SaveProgram(pml, false), SaveResult::Saved);
 
@@ -212,11 +208,11 @@ TEST_F(BuildTest, ARenamedProgramBuildsWithTheOptionsSavedUnderItsNewName)
     setOptions(renamedTarget, QString(), QString());
     ASSERT_EQ(documents.SaveProgram(pml, false), SaveResult::Saved);
 
-    window().ClearProgramFields();
-    EXPECT_EQ(window().pages().editBuildKEP()->text(), "");
+    editor().ClearProgramFields();
+    EXPECT_EQ(fieldText("editBuildKEP"), "");
     ASSERT_TRUE(documents.LoadProgramFile(pml));
-    EXPECT_EQ(window().pages().editBuildKEP()->text(), renamedTarget);
-    EXPECT_EQ(window().pages().editBuildPFX()->text(), "");
+    EXPECT_EQ(fieldText("editBuildKEP"), renamedTarget);
+    EXPECT_EQ(fieldText("editBuildPFX"), "");
     // The old name's section stays as it was.
     EXPECT_EQ(settings().ReadString("Tide Clock", "_BuildKEPFile"), target);
 

@@ -1,12 +1,8 @@
-// Generate KEP File and Generate HTML File on the real window.
-#include "kepwindowtest.h"
+// Generate KEP File and Generate HTML File on the editor session.
+#include "commandstest.h"
 
-#include "app/mainwindow/kepcommandhandlers.h"
-#include "app/mainwindow/descriptionlanguages.h"
-#include "app/mainwindow/mainactions.h"
-#include "app/mainwindow/mainwindowpages.h"
-#include "app/mainwindow/tfrmmain.h"
 #include "commands/buildcommand.h"
+#include "commands/commandguard.h"
 #include "commands/documentcommands.h"
 #include "commands/kepcommands.h"
 #include "commands/verifycommands.h"
@@ -14,12 +10,8 @@
 #include "core/messages.h"
 #include "core/vantrelerror.h"
 
-#include <QAction>
 #include <QDir>
 #include <QFileInfo>
-#include <QLineEdit>
-#include <QTabWidget>
-#include <QXmlStreamReader>
 
 #include <functional>
 
@@ -34,34 +26,10 @@ ScriptedDialogs::Match exactly(const QString &text)
     return ScriptedDialogs::exactly(text);
 }
 
-/// The children of Program_Descriptions in a written file, in file order,
-/// joined by commas.
-std::string descriptionLanguages(const QByteArray &bytes)
-{
-    QXmlStreamReader reader(bytes);
-    QStringList names;
-    int depth = 0;
-    int descriptions = 0; // the depth of Program_Descriptions while inside it
-    while (!reader.atEnd()) {
-        const QXmlStreamReader::TokenType token = reader.readNext();
-        if (token == QXmlStreamReader::StartElement) {
-            ++depth;
-            if (descriptions && depth == descriptions + 1)
-                names << reader.name().toString();
-            else if (!descriptions && reader.name() == QLatin1String("Program_Descriptions"))
-                descriptions = depth;
-        } else if (token == QXmlStreamReader::EndElement) {
-            if (depth-- == descriptions)
-                break;
-        }
-    }
-    return names.join(u',').toStdString();
-}
-
-class GenerateTest : public KepWindowTest
+class GenerateTest : public CommandsTest
 {
 protected:
-    KepCommands commands() { return KepCommands(window()); }
+    KepCommands commands() { return KepCommands(editor()); }
     QString lastProposal() const
     {
         for (auto it = dialogs().shown().crbegin(); it != dialogs().shown().crend(); ++it)
@@ -69,7 +37,7 @@ protected:
                 return it->request.proposedName;
         return QString();
     }
-    void setBuildTarget(const QString &target) { window().pages().editBuildKEP()->setText(target); }
+    void setBuildTarget(const QString &target) { setField("editBuildKEP", target); }
 };
 
 } // namespace
@@ -82,9 +50,9 @@ TEST_F(GenerateTest, BlankNamesStopEveryCommandBeforeAnyDialog)
         {"generate for build", [this] { EXPECT_FALSE(commands().GenerateKEP(true)); }},
         {"generate to a name", [this] { EXPECT_FALSE(commands().generateKepTo(work("to.xml"))); }},
         {"generate page", [this] { commands().GenerateHTML(); }},
-        {"verify", [this] { EXPECT_FALSE(VerifyCommands::of(window()).VerifyEntries(false)); }},
-        {"verify for build", [this] { EXPECT_FALSE(VerifyCommands::of(window()).VerifyEntries(true)); }},
-        {"build", [this] { EXPECT_FALSE(BuildCommand::of(window()).Build()); }},
+        {"verify", [this] { EXPECT_FALSE(VerifyCommands::of(editor()).VerifyEntries(false)); }},
+        {"verify for build", [this] { EXPECT_FALSE(VerifyCommands::of(editor()).VerifyEntries(true)); }},
+        {"build", [this] { EXPECT_FALSE(BuildCommand::of(editor()).Build()); }},
     };
     const std::pair<QString, QString> names[] = {{"", "Tide Clock"}, {"Quillon Tools", ""}, {"", ""}};
     for (const auto &[company, program] : names) {
@@ -97,7 +65,7 @@ TEST_F(GenerateTest, BlankNamesStopEveryCommandBeforeAnyDialog)
         }
     }
     EXPECT_TRUE(QDir(work(QString())).entryList(QDir::Files).isEmpty());
-    EXPECT_TRUE(reportWindows().isEmpty());
+    EXPECT_TRUE(reports().isEmpty());
 }
 
 TEST_F(GenerateTest, TheVerifyQuestionAndItsThreeAnswers)
@@ -108,14 +76,14 @@ TEST_F(GenerateTest, TheVerifyQuestionAndItsThreeAnswers)
     // Cancel: nothing happens.
     dialogs().expectYesNoCancel(exactly(Msg::KEPVerifyFirst), Answer::Cancel);
     EXPECT_FALSE(commands().GenerateKEP(false));
-    EXPECT_TRUE(reportWindows().isEmpty());
+    EXPECT_TRUE(reports().isEmpty());
 
     // Yes: the report instead of the file.
     dialogs().expectYesNoCancel(exactly(Msg::KEPVerifyFirst), Answer::Yes);
     EXPECT_FALSE(commands().GenerateKEP(false));
     dialogs().verify();
-    EXPECT_EQ(reportWindows().size(), 1);
-    EXPECT_TRUE(window().EntriesVerified());
+    EXPECT_EQ(reports().size(), 1);
+    EXPECT_TRUE(editor().EntriesVerified());
     EXPECT_FALSE(QFileInfo::exists(target));
 
     // Verified: no question, and generating leaves the flag alone.
@@ -123,7 +91,7 @@ TEST_F(GenerateTest, TheVerifyQuestionAndItsThreeAnswers)
     EXPECT_TRUE(commands().GenerateKEP(false));
     dialogs().verify();
     EXPECT_TRUE(QFileInfo::exists(target));
-    EXPECT_TRUE(window().EntriesVerified());
+    EXPECT_TRUE(editor().EntriesVerified());
 
     // A change clears the flag; No generates without verifying.
     setField("Program_Version", "2.5");
@@ -134,7 +102,7 @@ TEST_F(GenerateTest, TheVerifyQuestionAndItsThreeAnswers)
         .expectInformation(exactly(Msg::KEPGenerated.arg(target)));
     EXPECT_TRUE(commands().GenerateKEP(false));
     EXPECT_TRUE(readBytes(target).contains("<Program_Version>2.5</Program_Version>"));
-    EXPECT_EQ(reportWindows().size(), 1);
+    EXPECT_EQ(reports().size(), 1);
 
     // The page command asks the same question.
     setField("Program_Version", "2.6");
@@ -153,7 +121,7 @@ TEST_F(GenerateTest, WithoutConfirmVerifyTheFileDialogComesFirst)
 
     dialogs().expectSaveFile(Msg::KEPSaveTitle, target).expectInformation(Msg::KEPGenerated.arg(target));
     EXPECT_TRUE(commands().GenerateKEP(false));
-    EXPECT_FALSE(window().EntriesVerified());
+    EXPECT_FALSE(editor().EntriesVerified());
 }
 
 TEST_F(GenerateTest, SaveDialogProposalsAndRememberedNames)
@@ -214,10 +182,10 @@ TEST_F(GenerateTest, InstallationFolderInAnotherLetterCaseIsRefusedButRemembered
 TEST_F(GenerateTest, BuildModeNeedsTheTargetField)
 {
     fillNames();
-    window().showPage(window().pages().tsCompanyInfo());
+    editor().showPage(EditorPage::CompanyInfo);
     dialogs().expectError(exactly(Msg::SignBuildTargetMissing));
     EXPECT_FALSE(commands().GenerateKEP(true));
-    EXPECT_EQ(window().PageControl()->currentWidget(), window().pages().tsBuildOptions());
+    EXPECT_EQ(editor().shownPage(), EditorPage::BuildOptions);
 
     // With a target nothing is asked or said, whatever EntriesVerified says.
     setBuildTarget(work("nested/folder/build.xml"));
@@ -314,16 +282,14 @@ TEST_F(GenerateTest, AFailedSaveEndsWithoutMessageOrPage)
 
 TEST_F(GenerateTest, ATargetThatIsNoRegularFileIsRefusedInAMessageBox)
 {
-    installKepCommands(window());
     settings().WriteBoolSetting(Setting::ConfirmVerify, false);
     fillNames();
     const QString pipe = work("pipe.xml");
     ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0644), 0);
-    QAction *generate = window().actions().action(QStringLiteral("actionGenKEP"));
-    ASSERT_NE(generate, nullptr);
     dialogs().expectSaveFile(Msg::KEPSaveTitle, pipe)
         .expectError(exactly(Msg::XmlFileSaveFailed.arg(pipe, Msg::FileNotRegular.arg(Msg::FileKindPipe))));
-    generate->trigger();
+    // As the command runs from its menu entry: the error ends it in a box.
+    EXPECT_FALSE(CommandGuard::run([this] { commands().GenerateKEP(false); }));
     dialogs().verify();
     struct stat info{};
     ASSERT_EQ(::lstat(QFile::encodeName(pipe).constData(), &info), 0);
@@ -363,69 +329,4 @@ TEST_F(GenerateTest, GenerateHtmlFile)
     commands().GenerateHTML();
     EXPECT_FALSE(QFileInfo::exists(second));
     EXPECT_EQ(settings().ReadStringSetting(Setting::LastHTMSave), second);
-}
-
-TEST_F(GenerateTest, TheFiveActionsRunTheirCommands)
-{
-    installKepCommands(window());
-    writeSpec({{"Company_Name", "\\S", "Enter a name."}});
-    fillNames();
-    window().SetCompanyModified(false);
-    window().SetProgramModified(false);
-    const auto trigger = [this](const char *name) {
-        QAction *action = window().actions().action(QString::fromLatin1(name));
-        ASSERT_NE(action, nullptr) << name;
-        EXPECT_TRUE(action->isEnabled()) << name;
-        action->trigger();
-        dialogs().verify();
-    };
-
-    dialogs().expectOpenFile(Msg::KEPImportTitle, std::nullopt);
-    trigger("actionImportKEP");
-    dialogs().expectYesNoCancel(exactly(Msg::KEPVerifyFirst), Answer::Cancel);
-    trigger("actionGenKEP");
-    dialogs().expectYesNoCancel(exactly(Msg::KEPVerifyFirst), Answer::Cancel);
-    trigger("actionGenHTM");
-    trigger("actionVerifyEntries");
-    EXPECT_EQ(reportWindows().size(), 1);
-    EXPECT_TRUE(window().EntriesVerified());
-    // Build: verified without errors, then the empty target stops it.
-    dialogs().expectError(exactly(Msg::SignBuildTargetMissing));
-    trigger("actionBuild");
-}
-
-TEST_F(GenerateTest, DescriptionLanguagesAreWrittenInTheOrderOfTheirTabs)
-{
-    settings().WriteBoolSetting(Setting::ConfirmVerify, false);
-    fillNames();
-    DescriptionLanguages &languages = window().languages();
-    // Switched on as the start-up does it: French first, no tab shown.
-    ASSERT_TRUE(languages.EnableLanguage(QStringLiteral("French_Menu"), false));
-    ASSERT_TRUE(languages.EnableLanguage(QStringLiteral("German_Menu"), false));
-    setField("FrenchxKeywords", "mots");
-    setField("GermanxKeywords", "Woerter");
-    QTabWidget *tabs = window().pages().DescriptionPageControl();
-    const std::string inTabOrder = "English,French,German";
-    ASSERT_EQ(languages.shownTabNames().join(u',').toStdString(), inTabOrder);
-
-    const std::pair<const char *, std::function<void()>> before[] = {
-        {"as created", [] {}},
-        {"after showing German, then French",
-         [&] {
-             tabs->setCurrentWidget(languages.languageTab(QStringLiteral("German")));
-             tabs->setCurrentWidget(languages.languageTab(QStringLiteral("French")));
-         }},
-    };
-    for (const auto &[when, step] : before) {
-        SCOPED_TRACE(when);
-        step();
-        const QString kep = work("order.xml");
-        const QString pml = work("order.pml");
-        dialogs().expectInformation();
-        ASSERT_TRUE(commands().generateKepTo(kep));
-        dialogs().verify();
-        ASSERT_EQ(window().documents().SaveProgram(pml, false), SaveResult::Saved);
-        EXPECT_EQ(descriptionLanguages(readBytes(kep)), inTabOrder);
-        EXPECT_EQ(descriptionLanguages(readBytes(pml)), inTabOrder);
-    }
 }

@@ -1,27 +1,19 @@
-// The document commands on the real window: saving to the default names,
-// the questions and their order, blank names, the recent and recall lists,
-// opening with its adjustments, and what a save keeps of an opened file.
-#include "windowfixture.h"
+// The document commands on the editor session: saving to the default
+// names, the questions and their order, blank names, the recent and recall
+// lists, opening with its adjustments, and what a save keeps of an opened file.
+#include "commandstest.h"
 
 #include "fakepasswordstore.h"
 
-#include "app/mainwindow/descriptionlanguages.h"
-#include "app/mainwindow/mainactions.h"
-#include "app/mainwindow/recentmenus.h"
-#include "app/widgets/datepicker.h"
-#include "app/widgets/radiogroup.h"
-#include "editor/setasideelements.h"
+#include "commands/documentcommands.h"
+#include "core/dmmain.h"
 #include "core/messages.h"
 #include "core/vantrelerror.h"
+#include "editor/setasideelements.h"
 
-#include <QAction>
-#include <QCheckBox>
-#include <QComboBox>
-#include <QLineEdit>
-#include <QListWidget>
-#include <QMenu>
-#include <QPlainTextEdit>
-#include <QTabWidget>
+#include <QDate>
+#include <QDir>
+#include <QFile>
 
 #include <functional>
 
@@ -48,66 +40,76 @@ QByteArray programXml(const QString &name, const QString &systems = QString(), c
         .toUtf8();
 }
 
-void check(QListWidget *list, const QStringList &texts)
-{
-    for (int i = 0; i < list->count(); ++i)
-        list->item(i)->setCheckState(texts.contains(list->item(i)->text()) ? Qt::Checked : Qt::Unchecked);
-}
-
-QStringList checkedItems(QListWidget *list)
-{
-    QStringList texts;
-    for (int i = 0; i < list->count(); ++i)
-        if (list->item(i)->checkState() == Qt::Checked)
-            texts.append(list->item(i)->text());
-    return texts;
-}
-
-class DocumentCommandsTest : public WindowTest
+class DocumentCommandsTest : public CommandsTest
 {
 public:
     void fillCompany()
     {
-        field<QLineEdit>("Company_Name")->setText(QStringLiteral("Acme Tools, Inc."));
-        field<QLineEdit>("Address_1")->setText(QStringLiteral("1 Main St & <Annex>"));
-        field<QLineEdit>("City_Town")->setText(QStringLiteral("Springfield"));
-        field<QLineEdit>("State_Province")->setText(QStringLiteral("IL"));
-        field<QLineEdit>("Author_Email")->setText(QStringLiteral("ann@acme.example"));
-        field<QLineEdit>("Fax_Phone")->setText(QStringLiteral("+1 555 0100"));
+        setField("Company_Name", QStringLiteral("Acme Tools, Inc."));
+        setField("Address_1", QStringLiteral("1 Main St & <Annex>"));
+        setField("City_Town", QStringLiteral("Springfield"));
+        setField("State_Province", QStringLiteral("IL"));
+        setField("Author_Email", QStringLiteral("ann@acme.example"));
+        setField("Fax_Phone", QStringLiteral("+1 555 0100"));
     }
 
     void fillProgram()
     {
-        field<QLineEdit>("Program_Name")->setText(QStringLiteral("Super Edit+ 2"));
-        field<QLineEdit>("Program_Version")->setText(QStringLiteral("2.0"));
-        field<DatePicker>("Program_Release_Date")->setDate(QDate(2024, 3, 5));
-        field<QComboBox>("Program_Type")->setCurrentText(QStringLiteral("Freeware"));
-        field<QComboBox>("Program_Main_Category")->setCurrentText(QStringLiteral("Web Development::HTML Tools"));
-        check(field<QListWidget>("Program_OS_Support"), {"Linux", "WinXP"});
-        check(field<QListWidget>("Program_Language"), {"English", "German"});
-        field<QLineEdit>("File_Size_Bytes")->setText(QStringLiteral("1,234,567"));
-        field<QCheckBox>("Has_Expire_Info")->setChecked(true);
-        field<RadioGroup>("Expire_Based_On")->setItemIndex(1);
-        field<QLineEdit>("Char_Desc_45")->setText(QStringLiteral("An editor"));
-        field<QPlainTextEdit>("Char_Desc_250")->setPlainText(QStringLiteral("Line one\nLine two"));
-        field<QPlainTextEdit>("EULA")->setPlainText(QStringLiteral("Use it\tfreely."));
-        field<QLineEdit>("Primary_Download_URL")->setText(QStringLiteral("https://acme.example/se2.zip"));
-        pages().editBuildKEP()->setText(QStringLiteral("/tmp/se2.xml"));
-        pages().editBuildPwd()->setText(QStringLiteral("secret"));
+        setField("Program_Name", QStringLiteral("Super Edit+ 2"));
+        setField("Program_Version", QStringLiteral("2.0"));
+        control("Program_Release_Date").setDate(QDate(2024, 3, 5));
+        selectItem("Program_Type", QStringLiteral("Freeware"));
+        selectItem("Program_Main_Category", QStringLiteral("Web Development::HTML Tools"));
+        check("Program_OS_Support", {"Linux", "WinXP"});
+        check("Program_Language", {"English", "German"});
+        setField("File_Size_Bytes", QStringLiteral("1,234,567"));
+        setChecked("Has_Expire_Info", true);
+        control("Expire_Based_On").setSelectedIndex(1);
+        setField("Char_Desc_45", QStringLiteral("An editor"));
+        setField("Char_Desc_250", QStringLiteral("Line one\nLine two"));
+        setField("EULA", QStringLiteral("Use it\tfreely."));
+        setField("Primary_Download_URL", QStringLiteral("https://acme.example/se2.zip"));
+        setField("editBuildKEP", QStringLiteral("/tmp/se2.xml"));
+        setField("editBuildPwd", QStringLiteral("secret"));
     }
 
+    FieldControl &control(const char *name) const { return *editor().form().control(QString::fromLatin1(name)); }
+    void check(const char *name, const QStringList &texts) const
+    {
+        FieldControl &list = control(name);
+        for (int i = 0; i < list.itemCount(); ++i)
+            list.setItemChecked(i, texts.contains(list.itemText(i)));
+    }
+    QStringList checkedItems(const char *name) const
+    {
+        const FieldControl &list = control(name);
+        QStringList texts;
+        for (int i = 0; i < list.itemCount(); ++i)
+            if (list.isItemChecked(i))
+                texts.append(list.itemText(i));
+        return texts;
+    }
+
+    DocumentCommands &docs() const { return editor().documents(); }
+    QString dataFolder() const { return dmMain->DataFolder(); }
+    QString path(const QString &name) const { return work(name); }
     QString companyFile(const QString &stem) const { return dataFolder() + stem + u'/' + stem + QStringLiteral(".cml"); }
-    QTabWidget *tabs() const { return window->PageControl(); }
+    static QByteArray readFile(const QString &name) { return readBytes(name); }
+    static void writeFile(const QString &name, const QByteArray &bytes) { writeBytes(name, bytes); }
+    /// The documents the window writes for the same fields (its tests open them too).
+    static QByteArray fixture(const QString &name)
+    {
+        return readBytes(QStringLiteral(VANTREL_SOURCE_DIR "/tests/window/data/") + name);
+    }
 };
 
 } // namespace
 
 TEST_F(DocumentCommandsTest, SaveAllWritesBothDocumentsToTheirDefaultNames)
 {
-    startWindow();
     fillCompany();
     fillProgram();
-    ASSERT_TRUE(window->CompanyModified() && window->ProgramModified());
+    ASSERT_TRUE(editor().CompanyModified() && editor().ProgramModified());
 
     EXPECT_EQ(docs().SaveAll(), SaveResult::Saved);
 
@@ -117,59 +119,57 @@ TEST_F(DocumentCommandsTest, SaveAllWritesBothDocumentsToTheirDefaultNames)
     EXPECT_EQ(readFile(program), fixture(QStringLiteral("super_editp_2.pml")));
     EXPECT_EQ(settings().ReadStringSetting(Setting::LastCompany), company);
     EXPECT_EQ(settings().ReadStringSetting(Setting::LastProgram), program);
-    EXPECT_FALSE(window->CompanyModified() || window->ProgramModified());
-    EXPECT_EQ(window->statusText(), Msg::StatusFileSaved.arg(program));
+    EXPECT_FALSE(editor().CompanyModified() || editor().ProgramModified());
+    EXPECT_EQ(editor().statusText(), Msg::StatusFileSaved.arg(program));
     // The build options go to the program's own section, the password into
     // the keyring: the settings file holds it in no form.
     EXPECT_EQ(settings().ReadString(QStringLiteral("Super Edit+ 2"), QStringLiteral("_BuildKEPFile")), QStringLiteral("/tmp/se2.xml"));
     EXPECT_EQ(testPasswordStore().entries.value(QStringLiteral("super edit+ 2")), QStringLiteral("secret"));
-    const QByteArray settingsBytes = readFile(iniFile);
+    const QByteArray settingsBytes = readFile(settingsFile());
     EXPECT_TRUE(settingsBytes.contains("\n_BuildPFXPwd=\n")) << settingsBytes.constData();
     EXPECT_FALSE(settingsBytes.contains("secret") || settingsBytes.contains("c2VjcmV0")) << settingsBytes.constData();
     // The saved company is now the recall list's folder.
     EXPECT_EQ(docs().recallList(), QStringList{QStringLiteral("super_editp_2.pml")});
 
-    // Opened again, the window shows what was saved, unmodified.
+    // Opened again, the editor shows what was saved, unmodified.
     docs().NewCompany();
     ASSERT_TRUE(docs().OpenCompany(company));
     ASSERT_TRUE(docs().OpenProgram(program));
-    EXPECT_EQ(window->companyName(), QStringLiteral("Acme Tools, Inc."));
-    EXPECT_EQ(field<QPlainTextEdit>("Char_Desc_250")->toPlainText(), QStringLiteral("Line one\nLine two"));
-    EXPECT_EQ(pages().editBuildPwd()->text(), QStringLiteral("secret"));
-    EXPECT_FALSE(window->CompanyModified() || window->ProgramModified());
+    EXPECT_EQ(editor().companyName(), QStringLiteral("Acme Tools, Inc."));
+    EXPECT_EQ(fieldText("Char_Desc_250"), QStringLiteral("Line one\r\nLine two"));
+    EXPECT_EQ(fieldText("editBuildPwd"), QStringLiteral("secret"));
+    EXPECT_FALSE(editor().CompanyModified() || editor().ProgramModified());
 }
 
 TEST_F(DocumentCommandsTest, ProgramWithoutCompanyNameGoesIntoTheDataFolder)
 {
-    startWindow();
-    field<QLineEdit>("Program_Name")->setText(QStringLiteral("Solo"));
+    setField("Program_Name", QStringLiteral("Solo"));
     EXPECT_EQ(docs().DefaultProgramFileName(), dataFolder() + QStringLiteral("solo.pml"));
-    field<QLineEdit>("Company_Name")->setText(QStringLiteral("???"));
+    setField("Company_Name", QStringLiteral("???"));
     EXPECT_EQ(docs().DefaultCompanyFileName(), dataFolder() + QStringLiteral(".cml"));
 }
 
 TEST_F(DocumentCommandsTest, BlankNameRefusesTheSaveWithItsPageAndFocus)
 {
-    startWindow();
-    field<QLineEdit>("Address_1")->setText(QStringLiteral("somewhere")); // company modified, no name
-    field<QLineEdit>("Program_Name")->setText(QStringLiteral("Solo"));
-    window->showPage(pages().tsWebInfo());
+    setField("Address_1", QStringLiteral("somewhere")); // company modified, no name
+    setField("Program_Name", QStringLiteral("Solo"));
+    editor().showPage(EditorPage::WebInfo);
 
-    dialogs.expectError(ScriptedDialogs::exactly(QStringLiteral("Company Name may not be blank when saving.")));
+    dialogs().expectError(ScriptedDialogs::exactly(QStringLiteral("Company Name may not be blank when saving.")));
     EXPECT_EQ(docs().SaveAll(), SaveResult::Cancelled);
-    EXPECT_EQ(tabs()->currentWidget(), pages().tsCompanyInfo());
-    EXPECT_EQ(window->focusWidget(), window->companyNameField());
-    EXPECT_TRUE(window->CompanyModified());
+    EXPECT_EQ(editor().shownPage(), EditorPage::CompanyInfo);
+    EXPECT_EQ(editor().focusedField(), QStringLiteral("Company_Name"));
+    EXPECT_TRUE(editor().CompanyModified());
     // Save All went on with the program.
-    EXPECT_FALSE(window->ProgramModified());
+    EXPECT_FALSE(editor().ProgramModified());
     EXPECT_TRUE(QFile::exists(dataFolder() + QStringLiteral("solo.pml")));
 
-    field<QLineEdit>("Program_Name")->clear();
-    window->showPage(pages().tsPermissions());
-    dialogs.expectError(ScriptedDialogs::exactly(QStringLiteral("Program Name may not be blank when saving.")));
+    setField("Program_Name", QString());
+    editor().showPage(EditorPage::Permissions);
+    dialogs().expectError(ScriptedDialogs::exactly(QStringLiteral("Program Name may not be blank when saving.")));
     EXPECT_EQ(docs().SaveProgram(QString(), false), SaveResult::Cancelled);
-    EXPECT_EQ(tabs()->currentWidget(), pages().tsProgramInfo());
-    EXPECT_EQ(window->focusWidget(), window->programNameField());
+    EXPECT_EQ(editor().shownPage(), EditorPage::ProgramInfo);
+    EXPECT_EQ(editor().focusedField(), QStringLiteral("Program_Name"));
 }
 
 TEST_F(DocumentCommandsTest, QuestionsComeInTheOrderOfEachCommand)
@@ -185,13 +185,13 @@ TEST_F(DocumentCommandsTest, QuestionsComeInTheOrderOfEachCommand)
     const QList<Row> rows{
         {"New Company", {program, company}, [](DocumentCommandsTest &t) { t.docs().NewCompany(); }},
         {"Open Company", {program, company}, [](DocumentCommandsTest &t) {
-             t.dialogs.expectOpenFile(ScriptedDialogs::Match(), std::nullopt);
+             t.dialogs().expectOpenFile(ScriptedDialogs::Match(), std::nullopt);
              t.docs().OpenCompany();
          }},
         {"recent company", {program, company}, [](DocumentCommandsTest &t) { t.docs().OpenRecentCompany(t.path("other.cml")); }},
         {"New Program", {program}, [](DocumentCommandsTest &t) { t.docs().NewProgram(); }},
         {"Open Program", {program}, [](DocumentCommandsTest &t) {
-             t.dialogs.expectOpenFile(ScriptedDialogs::Match(), std::nullopt);
+             t.dialogs().expectOpenFile(ScriptedDialogs::Match(), std::nullopt);
              t.docs().OpenProgram();
          }},
         {"recent program", {program}, [](DocumentCommandsTest &t) { t.docs().OpenRecentProgram(t.path("other.pml")); }},
@@ -199,52 +199,50 @@ TEST_F(DocumentCommandsTest, QuestionsComeInTheOrderOfEachCommand)
     };
     writeFile(path("other.cml"), companyXml(QStringLiteral("Other")));
     writeFile(path("other.pml"), programXml(QStringLiteral("Other")));
-    startWindow();
     for (const Row &row : rows) {
         SCOPED_TRACE(row.command);
-        window->SetCompanyModified(false);
-        window->SetProgramModified(false);
+        editor().SetCompanyModified(false);
+        editor().SetProgramModified(false);
         docs().NewCompany();
-        field<QLineEdit>("Company_Name")->setText(QStringLiteral("Acme"));
-        field<QLineEdit>("Program_Name")->setText(QStringLiteral("Edit"));
+        setField("Company_Name", QStringLiteral("Acme"));
+        setField("Program_Name", QStringLiteral("Edit"));
         for (const QString &question : row.questions)
-            dialogs.expectYesNoCancel(ScriptedDialogs::exactly(question), Answer::No);
+            dialogs().expectYesNoCancel(ScriptedDialogs::exactly(question), Answer::No);
         row.run(*this);
-        dialogs.verify();
+        dialogs().verify();
     }
 
     // Cancel at the first question ends the command there.
-    field<QLineEdit>("Company_Name")->setText(QStringLiteral("Acme"));
-    field<QLineEdit>("Program_Name")->setText(QStringLiteral("Edit"));
-    dialogs.expectYesNoCancel(ScriptedDialogs::exactly(program), Answer::Cancel);
+    setField("Company_Name", QStringLiteral("Acme"));
+    setField("Program_Name", QStringLiteral("Edit"));
+    dialogs().expectYesNoCancel(ScriptedDialogs::exactly(program), Answer::Cancel);
     docs().NewCompany();
-    EXPECT_EQ(window->companyName(), QStringLiteral("Acme"));
-    EXPECT_EQ(window->programName(), QStringLiteral("Edit"));
+    EXPECT_EQ(editor().companyName(), QStringLiteral("Acme"));
+    EXPECT_EQ(editor().programName(), QStringLiteral("Edit"));
 }
 
 TEST_F(DocumentCommandsTest, ReplacingAnotherFileAtTheDefaultNameIsAskedFirst)
 {
-    startWindow();
-    field<QLineEdit>("Program_Name")->setText(QStringLiteral("C++ Tool"));
+    setField("Program_Name", QStringLiteral("C++ Tool"));
     ASSERT_EQ(docs().SaveProgram(QString(), false), SaveResult::Saved);
     const QString target = dataFolder() + QStringLiteral("cpp_tool.pml");
     const QByteArray first = readFile(target);
 
     // Another product whose name maps to the same file.
     docs().NewProgram();
-    field<QLineEdit>("Program_Name")->setText(QStringLiteral("Cpp Tool"));
+    setField("Program_Name", QStringLiteral("Cpp Tool"));
     const QString question = Msg::FileReplaceQuestion.arg(target);
-    dialogs.expectYesNo(ScriptedDialogs::exactly(question), Answer::No);
+    dialogs().expectYesNo(ScriptedDialogs::exactly(question), Answer::No);
     EXPECT_EQ(docs().SaveProgram(QString(), false), SaveResult::Cancelled);
     EXPECT_EQ(readFile(target), first);
-    EXPECT_TRUE(window->ProgramModified());
+    EXPECT_TRUE(editor().ProgramModified());
 
-    dialogs.expectYesNo(ScriptedDialogs::exactly(question), Answer::Yes);
+    dialogs().expectYesNo(ScriptedDialogs::exactly(question), Answer::Yes);
     EXPECT_EQ(docs().SaveProgram(QString(), false), SaveResult::Saved);
     EXPECT_TRUE(readFile(target).contains("Cpp Tool"));
 
     // The current file itself is saved without a question.
-    field<QLineEdit>("Program_Version")->setText(QStringLiteral("2"));
+    setField("Program_Version", QStringLiteral("2"));
     EXPECT_EQ(docs().SaveProgram(settings().ReadStringSetting(Setting::LastProgram), false), SaveResult::Saved);
 }
 
@@ -252,29 +250,28 @@ TEST_F(DocumentCommandsTest, SaveAsAsksBeforeReplacingAnExistingFile)
 {
     writeFile(path("taken.pml"), programXml(QStringLiteral("Taken")));
     const QByteArray before = readFile(path("taken.pml"));
-    startWindow();
-    field<QLineEdit>("Program_Name")->setText(QStringLiteral("Mine"));
+    setField("Program_Name", QStringLiteral("Mine"));
     const QString question = Msg::FileReplaceQuestion.arg(path("taken.pml"));
 
-    dialogs.expectSaveFile(ScriptedDialogs::exactly(Msg::SaveProgramTitle), path("taken.pml"))
+    dialogs().expectSaveFile(ScriptedDialogs::exactly(Msg::SaveProgramTitle), path("taken.pml"))
         .expectYesNo(ScriptedDialogs::exactly(question), Answer::No);
     docs().SaveProgramAs();
     EXPECT_EQ(readFile(path("taken.pml")), before);
-    EXPECT_TRUE(window->ProgramModified());
+    EXPECT_TRUE(editor().ProgramModified());
     EXPECT_TRUE(settings().ReadStringSetting(Setting::LastProgram).isEmpty());
 
-    dialogs.expectSaveFile(ScriptedDialogs::exactly(Msg::SaveProgramTitle), path("taken.pml"))
+    dialogs().expectSaveFile(ScriptedDialogs::exactly(Msg::SaveProgramTitle), path("taken.pml"))
         .expectYesNo(ScriptedDialogs::exactly(question), Answer::Yes);
     docs().SaveProgramAs();
     EXPECT_TRUE(readFile(path("taken.pml")).contains("<Program_Name>Mine</Program_Name>"));
     EXPECT_EQ(settings().ReadStringSetting(Setting::LastProgram), path("taken.pml"));
 
     // A new name is written without a question.
-    field<QLineEdit>("Company_Name")->setText(QStringLiteral("Acme"));
-    dialogs.expectSaveFile(ScriptedDialogs::exactly(Msg::SaveCompanyTitle), path("new.cml"));
+    setField("Company_Name", QStringLiteral("Acme"));
+    dialogs().expectSaveFile(ScriptedDialogs::exactly(Msg::SaveCompanyTitle), path("new.cml"));
     docs().SaveCompanyAs();
     EXPECT_TRUE(QFile::exists(path("new.cml")));
-    dialogs.verify();
+    dialogs().verify();
 }
 
 TEST_F(DocumentCommandsTest, RecentCompanyList)
@@ -284,7 +281,6 @@ TEST_F(DocumentCommandsTest, RecentCompanyList)
         files.append(path(QStringLiteral("c%1.cml").arg(i)));
         writeFile(files.last(), companyXml(QStringLiteral("Company %1").arg(i)));
     }
-    startWindow();
     for (const QString &file : files)
         ASSERT_TRUE(docs().OpenCompany(file));
     const QStringList newestFirst{files[5], files[4], files[3], files[2], files[1]};
@@ -298,8 +294,8 @@ TEST_F(DocumentCommandsTest, RecentCompanyList)
     EXPECT_EQ(settings().ReadStringSetting(Setting::LastCompany), otherCase);
 
     // Cancel at the question removes the entry that was clicked.
-    field<QLineEdit>("Address_1")->setText(QStringLiteral("changed"));
-    dialogs.expectYesNoCancel(ScriptedDialogs::Match("company file has changed"), Answer::Cancel);
+    setField("Address_1", QStringLiteral("changed"));
+    dialogs().expectYesNoCancel(ScriptedDialogs::Match("company file has changed"), Answer::Cancel);
     docs().OpenRecentCompany(files[4]);
     EXPECT_FALSE(docs().companyRecent().entries().contains(files[4]));
     EXPECT_FALSE(settings().ReadSection(TVantrelIniFile::CompanyMRUSection).contains(files[4]));
@@ -307,21 +303,20 @@ TEST_F(DocumentCommandsTest, RecentCompanyList)
     // A missing file: the fields stay, the path becomes current and goes on
     // top, the program is cleared.
     ASSERT_TRUE(QFile::remove(files[3]));
-    field<QLineEdit>("Program_Name")->setText(QStringLiteral("Edit"));
-    dialogs.expectYesNoCancel(ScriptedDialogs::Match("program file has changed"), Answer::No)
+    setField("Program_Name", QStringLiteral("Edit"));
+    dialogs().expectYesNoCancel(ScriptedDialogs::Match("program file has changed"), Answer::No)
         .expectYesNoCancel(ScriptedDialogs::Match("company file has changed"), Answer::No);
-    const QString shown = window->companyName();
+    const QString shown = editor().companyName();
     docs().OpenRecentCompany(files[3]);
-    EXPECT_EQ(window->companyName(), shown);
+    EXPECT_EQ(editor().companyName(), shown);
     EXPECT_EQ(settings().ReadStringSetting(Setting::LastCompany), files[3]);
     EXPECT_EQ(docs().companyRecent().entries().first(), files[3]);
-    EXPECT_TRUE(window->programName().isEmpty());
+    EXPECT_TRUE(editor().programName().isEmpty());
 }
 
 TEST_F(DocumentCommandsTest, RecentListsAreReadInFileOrderAtStart)
 {
-    writeFile(iniFile, "[Defaults]\nAutoUpdate=0\n[ProgramMRU]\n/z/last.pml=\n/a/first.pml=\n/m/middle.pml=\n");
-    startWindow();
+    restartContext("[Defaults]\nAutoUpdate=0\n[ProgramMRU]\n/z/last.pml=\n/a/first.pml=\n/m/middle.pml=\n");
     EXPECT_EQ(docs().programRecent().entries(), QStringList({"/z/last.pml", "/a/first.pml", "/m/middle.pml"}));
 }
 
@@ -329,7 +324,6 @@ TEST_F(DocumentCommandsTest, AFileThatIsNotADocumentChangesNothing)
 {
     writeFile(path("good.cml"), companyXml(QStringLiteral("Good")));
     writeFile(path("bad.cml"), "<?xml version=\"1.0\"?><VANTREL_CML><Other/></VANTREL_CML>");
-    startWindow();
     ASSERT_TRUE(docs().OpenCompany(path("good.cml")));
     try {
         docs().OpenCompany(path("bad.cml"));
@@ -338,7 +332,7 @@ TEST_F(DocumentCommandsTest, AFileThatIsNotADocumentChangesNothing)
         EXPECT_TRUE(error.message().startsWith(QStringLiteral("\"%1\" is not a valid Company file.\r\n").arg(path("bad.cml"))))
             << qPrintable(error.message());
     }
-    EXPECT_EQ(window->companyName(), QStringLiteral("Good"));
+    EXPECT_EQ(editor().companyName(), QStringLiteral("Good"));
     EXPECT_EQ(settings().ReadStringSetting(Setting::LastCompany), path("good.cml"));
     EXPECT_EQ(docs().companyRecent().entries(), QStringList{path("good.cml")});
 }
@@ -351,21 +345,13 @@ TEST_F(DocumentCommandsTest, RecallListHoldsTheCompanyFoldersProgramFiles)
     writeFile(folder + QStringLiteral("a.pml"), programXml(QStringLiteral("A")));
     writeFile(folder + QStringLiteral("notes.txt"), "x");
     writeFile(path("elsewhere.pml"), programXml(QStringLiteral("Elsewhere")));
-    startWindow();
     ASSERT_TRUE(docs().OpenProgram(path("elsewhere.pml")));
     ASSERT_TRUE(docs().OpenCompany(folder + QStringLiteral("acme.cml"))); // clears the program
     EXPECT_EQ(docs().recallList(), QStringList({"a.pml", "b.pml"}));
+    EXPECT_EQ(docs().programRecent().entries(), QStringList{path("elsewhere.pml")});
 
-    // The Program Open button's menu: recall list, a line, the recent list.
-    QMenu *menu = window->actions().menu(MainActions::ProgramOpenMenu);
-    RecentMenus::fillProgramOpenMenu(menu, docs());
-    QStringList captions;
-    for (QAction *entry : menu->actions())
-        captions.append(entry->isSeparator() ? QStringLiteral("|") : entry->text());
-    EXPECT_EQ(captions, QStringList({"&1 a.pml", "&2 b.pml", "|", "&1 " + path("elsewhere.pml")}));
-
-    menu->actions().at(1)->trigger();
-    EXPECT_EQ(window->programName(), QStringLiteral("B"));
+    docs().OpenRecall(QStringLiteral("b.pml"));
+    EXPECT_EQ(editor().programName(), QStringLiteral("B"));
     EXPECT_EQ(settings().ReadStringSetting(Setting::LastProgram), folder + QStringLiteral("b.pml"));
 
     docs().NewCompany();
@@ -375,30 +361,25 @@ TEST_F(DocumentCommandsTest, RecallListHoldsTheCompanyFoldersProgramFiles)
 TEST_F(DocumentCommandsTest, AdjustedSystemsAreShownWithAWarningButNotModified)
 {
     writeFile(path("old.pml"), programXml(QStringLiteral("Old"), QStringLiteral("Windows2000,WinXP")));
-    startWindow();
-    dialogs.expectWarning(ScriptedDialogs::exactly(Msg::KEPOSListAdjusted));
+    dialogs().expectWarning(ScriptedDialogs::exactly(Msg::KEPOSListAdjusted));
     ASSERT_TRUE(docs().OpenProgram(path("old.pml")));
-    EXPECT_EQ(checkedItems(field<QListWidget>("Program_OS_Support")), QStringList({"Win2000", "WinXP"}));
-    EXPECT_FALSE(window->ProgramModified());
-    window->updateActions();
-    EXPECT_TRUE(window->modifiedIndicator().isEmpty());
-    EXPECT_FALSE(window->actions().action(QStringLiteral("actionSaveProgram"))->isEnabled());
-    EXPECT_EQ(window->windowTitle(), QStringLiteral("Vantrel - Old "));
-    EXPECT_EQ(window->statusText(), Msg::StatusFileOpened.arg(path("old.pml")));
+    EXPECT_EQ(checkedItems("Program_OS_Support"), QStringList({"Win2000", "WinXP"}));
+    EXPECT_FALSE(editor().ProgramModified());
+    EXPECT_EQ(editor().statusText(), Msg::StatusFileOpened.arg(path("old.pml")));
 }
 
 TEST_F(DocumentCommandsTest, SaveKeepsDescriptionsAndSectionsTheWindowDoesNotShow)
 {
     writeFile(exeFolder() + QStringLiteral("language.dsc"), "German\nFrench\n");
+    restartContext();
     const QString extra = QStringLiteral(
         "\t\t<German>\r\n\t\t\t<Keywords>deutsche Wörter</Keywords>\r\n\t\t\t<Char_Desc_45>Ein Editor</Char_Desc_45>\r\n\t\t</German>\r\n"
         "\t\t<Klingon>\r\n\t\t\t<Keywords>tlhIngan</Keywords>\r\n\t\t</Klingon>\r\n");
     QByteArray file = programXml(QStringLiteral("Kept"), QString(), extra);
     file.replace("</VANTREL_PML>", "\t<MY_EXTENSION>\r\n\t\t<Field_One>1 &amp; 2</Field_One>\r\n\t</MY_EXTENSION>\r\n</VANTREL_PML>");
     writeFile(path("kept.pml"), file);
-    startWindow();
     ASSERT_TRUE(docs().OpenProgram(path("kept.pml")));
-    EXPECT_EQ(window->setAside().languageNames(), QStringList({"German", "Klingon"}));
+    EXPECT_EQ(editor().setAside().languageNames(), QStringList({"German", "Klingon"}));
 
     ASSERT_EQ(docs().SaveProgram(path("saved.pml"), false), SaveResult::Saved);
     const QByteArray saved = readFile(path("saved.pml"));
@@ -412,15 +393,9 @@ TEST_F(DocumentCommandsTest, SaveKeepsDescriptionsAndSectionsTheWindowDoesNotSho
     EXPECT_TRUE(saved.contains("\t\t<Field_One>1 &amp; 2</Field_One>\r\n"));
     EXPECT_TRUE(saved.contains("\t\t\t<Keywords>deutsche W\xc3\xb6rter</Keywords>\r\n"));
 
-    // Switching German on shows its kept texts; the next save writes them once, from the tab.
-    window->languages().EnableLanguage(QStringLiteral("German_Menu"), true);
-    EXPECT_EQ(field<QLineEdit>("GermanxKeywords")->text(), QStringLiteral("deutsche Wörter"));
-    ASSERT_EQ(docs().SaveProgram(path("saved.pml"), false), SaveResult::Saved);
-    EXPECT_EQ(readFile(path("saved.pml")).count("<German>"), 1);
-
     // A new program forgets them.
     docs().NewProgram();
-    EXPECT_TRUE(window->setAside().isEmpty());
+    EXPECT_TRUE(editor().setAside().isEmpty());
 }
 
 TEST_F(DocumentCommandsTest, DecliningTheRepairLeavesEverythingAsItWas)
@@ -429,23 +404,20 @@ TEST_F(DocumentCommandsTest, DecliningTheRepairLeavesEverythingAsItWas)
     outdated.replace("</VANTREL_PML>", "\t<ADDS_BASIC_$FEE>1</ADDS_BASIC_$FEE>\r\n</VANTREL_PML>");
     writeFile(path("outdated.pml"), outdated);
     writeFile(path("current.pml"), programXml(QStringLiteral("Current")));
-    startWindow();
     ASSERT_TRUE(docs().OpenProgram(path("current.pml")));
-    // Cancel ends the open silently: window, current file and list unchanged.
-    dialogs.expectOkCancel(ScriptedDialogs::exactly(Msg::ProgramOutdatedADDS), Answer::Cancel);
+    // Cancel ends the open silently: fields, current file and list unchanged.
+    dialogs().expectOkCancel(ScriptedDialogs::exactly(Msg::ProgramOutdatedADDS), Answer::Cancel);
     EXPECT_FALSE(docs().OpenProgram(path("outdated.pml")));
-    EXPECT_EQ(window->programName(), QStringLiteral("Current"));
+    EXPECT_EQ(editor().programName(), QStringLiteral("Current"));
     EXPECT_EQ(settings().ReadStringSetting(Setting::LastProgram), path("current.pml"));
     EXPECT_EQ(docs().programRecent().entries(), QStringList{path("current.pml")});
     EXPECT_EQ(readFile(path("outdated.pml")), outdated);
 
     // At start-up a declined repair clears the setting: no later Save may
-    // overwrite the file the window never showed.
+    // overwrite the file the editor never showed.
     settings().WriteStringSetting(Setting::LastProgram, path("outdated.pml"));
-    window.reset();
-    context.reset();
-    dialogs.expectOkCancel(ScriptedDialogs::exactly(Msg::ProgramOutdatedADDS), Answer::Cancel);
-    startWindow();
+    dialogs().expectOkCancel(ScriptedDialogs::exactly(Msg::ProgramOutdatedADDS), Answer::Cancel);
+    restartContext();
     EXPECT_TRUE(settings().ReadStringSetting(Setting::LastProgram).isEmpty());
-    EXPECT_TRUE(window->programName().isEmpty());
+    EXPECT_TRUE(editor().programName().isEmpty());
 }

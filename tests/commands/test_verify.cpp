@@ -1,14 +1,11 @@
 // Verify Entries: the report line by line, both modes, and the failures.
-#include "kepwindowtest.h"
+#include "commandstest.h"
 
-#include "app/viewers/reportwindow.h"
-#include "app/mainwindow/tfrmmain.h"
 #include "commands/verifycommands.h"
 #include "core/messages.h"
 #include "core/vantrelerror.h"
 #include "validation/validateerrlist.h"
 
-#include <QTextBrowser>
 
 namespace {
 
@@ -36,12 +33,12 @@ const QString SummaryIntro = QStringLiteral(
     "This section lists out all of the fields that will be saved into the XML file. Empty fields will appear "
     "in red bold text. It is recommended to leave as few fields as possible empty.<p>");
 
-class VerifyTest : public KepWindowTest
+class VerifyTest : public CommandsTest
 {
 protected:
-    VerifyCommands commands() { return VerifyCommands(window()); }
+    VerifyCommands commands() { return VerifyCommands(editor()); }
 
-    /// A specification that the filled window passes, except where a test
+    /// A specification that the filled fields pass, except where a test
     /// makes a field fail.
     void useSmallSpec()
     {
@@ -142,8 +139,8 @@ TEST_F(VerifyTest, ReportFromTheWindow)
     EXPECT_EQ(result->reportHtml(), lines.join("\r\n"));
 
     // Nothing was shown and nothing changed.
-    EXPECT_TRUE(reportWindows().isEmpty());
-    EXPECT_FALSE(window().EntriesVerified());
+    EXPECT_TRUE(reports().isEmpty());
+    EXPECT_FALSE(editor().EntriesVerified());
 }
 
 TEST_F(VerifyTest, InteractiveAlwaysShowsTheReportAndMarksTheEntriesVerified)
@@ -151,20 +148,17 @@ TEST_F(VerifyTest, InteractiveAlwaysShowsTheReportAndMarksTheEntriesVerified)
     useSmallSpec();
     fillNames();
     EXPECT_TRUE(commands().VerifyEntries(false));
-    EXPECT_TRUE(window().EntriesVerified());
-    ASSERT_EQ(reportWindows().size(), 1);
-    ReportWindow *first = reportWindows().first();
-    EXPECT_TRUE(first->viewer()->toPlainText().contains(Msg::ReportNoPatternErrors));
+    EXPECT_TRUE(editor().EntriesVerified());
+    ASSERT_EQ(reports().size(), 1);
+    EXPECT_TRUE(reports().first().contains(Msg::ReportNoPatternErrors));
 
     // A consistency rule alone is an error; a second report opens beside the first.
     selectItem("Program_Type", "Shareware");
-    EXPECT_FALSE(window().EntriesVerified());
+    EXPECT_FALSE(editor().EntriesVerified());
     EXPECT_FALSE(commands().VerifyEntries(false));
-    EXPECT_TRUE(window().EntriesVerified());
-    QList<ReportWindow *> windows = reportWindows();
-    ASSERT_EQ(windows.size(), 2);
-    windows.removeOne(first);
-    const QString second = windows.first()->viewer()->toPlainText();
+    EXPECT_TRUE(editor().EntriesVerified());
+    ASSERT_EQ(reports().size(), 2);
+    const QString second = reports().last();
     EXPECT_TRUE(second.contains(Msg::ReportNoPatternErrors));
     EXPECT_TRUE(second.contains(Msg::ConsistencyCostDollars));
 }
@@ -174,21 +168,21 @@ TEST_F(VerifyTest, BuildModeAsksOnlyWhenThereAreErrors)
     useSmallSpec();
     fillNames();
     EXPECT_TRUE(commands().VerifyEntries(true));
-    EXPECT_TRUE(reportWindows().isEmpty());
+    EXPECT_TRUE(reports().isEmpty());
 
     selectItem("Program_Type", "Shareware"); // one broken rule, no pattern error
     dialogs().expectOkIgnore(exactly(Msg::ReportBuildErrors.arg(1)), Answer::Ignore);
     EXPECT_TRUE(commands().VerifyEntries(true));
     dialogs().verify();
-    EXPECT_TRUE(reportWindows().isEmpty());
+    EXPECT_TRUE(reports().isEmpty());
 
     setField("Program_Version", "v2");
     dialogs().expectOkIgnore(exactly("2 error(s) found in KEP data.\r\n\r\nWould you like to see the validation "
                                      "report?\r\n(To continue to build, click Ignore.)"),
                              Answer::Ok);
     EXPECT_FALSE(commands().VerifyEntries(true));
-    EXPECT_EQ(reportWindows().size(), 1);
-    EXPECT_FALSE(window().EntriesVerified());
+    EXPECT_EQ(reports().size(), 1);
+    EXPECT_FALSE(editor().EntriesVerified());
 }
 
 TEST_F(VerifyTest, WithoutTheSpecificationOrTheTemplate)
@@ -214,6 +208,6 @@ TEST_F(VerifyTest, ASpecificationThatCannotBeReadStopsTheVerification)
     fillNames();
     writeBytes(exeFolder() + "kep_spec.xml", "<KEP_Field_Specification><Fields>");
     EXPECT_THROW(commands().VerifyEntries(false), VantrelError);
-    EXPECT_TRUE(reportWindows().isEmpty());
-    EXPECT_FALSE(window().EntriesVerified());
+    EXPECT_TRUE(reports().isEmpty());
+    EXPECT_FALSE(editor().EntriesVerified());
 }

@@ -1,18 +1,11 @@
-#include "app/mainwindow/signingcommands.h"
+#include "commands/signingcommands.h"
 
-#include "app/busycursor.h"
-#include "app/mainwindow/mainactions.h"
-#include "app/mainwindow/mainwindowpages.h"
-#include "app/mainwindow/tfrmmain.h"
-#include "commands/buildcommand.h"
 #include "core/dmmain.h"
 #include "core/messages.h"
 #include "core/userdialogs.h"
-#include "signing/signingservice.h"
+#include "editor/editorstate.h"
 
 #include <QFileInfo>
-#include <QLineEdit>
-#include <QToolButton>
 
 namespace {
 
@@ -25,29 +18,28 @@ bool hasFileNamePart(const QString &path)
 
 } // namespace
 
-SigningCommands::SigningCommands(TfrmMain &window)
-    : QObject(&window)
-    , m_window(window)
+SigningCommands::SigningCommands(EditorState &editor)
+    : m_editor(&editor)
+    , m_service(service())
 {
 }
 
-void SigningCommands::install()
+SigningCommands::SigningCommands(const QString &trustedCerts)
+    : m_service(trustedCerts)
 {
-    MainActions &actions = m_window.actions();
-    actions.setHandler(QStringLiteral("actionSignKEP"), [this] { SignKepFile(false); });
-    actions.setHandler(QStringLiteral("actionSignVerify"), [this] { VerifyCommand(); });
+}
 
-    const auto wire = [this](QToolButton *button, void (SigningCommands::*browse)()) {
-        button->setEnabled(true);
-        connect(button, &QToolButton::clicked, this, browse);
+CommandActions SigningCommands::actions(EditorState &editor)
+{
+    return {
+        {QStringLiteral("actionSignKEP"), [&editor] { SigningCommands(editor).SignKepFile(false); }},
+        {QStringLiteral("actionSignVerify"), [&editor] { SigningCommands(editor).VerifyCommand(); }},
     };
-    wire(m_window.pages().btnBuildKEP(), &SigningCommands::BrowseBuildKEP);
-    wire(m_window.pages().btnBuildPFX(), &SigningCommands::BrowseBuildPFX);
 }
 
 SigningService SigningCommands::service()
 {
-    return BuildCommand::signingService();
+    return SigningService(SigningService::shippedTrustedCerts(dmMain->ExeFolder()));
 }
 
 std::optional<QString> SigningCommands::PickKEPFile(const QString &title, int helpTopic)
@@ -56,7 +48,7 @@ std::optional<QString> SigningCommands::PickKEPFile(const QString &title, int he
     // interface; the topic is kept for it.
     Q_UNUSED(helpTopic);
     QString proposed;
-    const QString program = m_window.programName();
+    const QString program = m_editor ? m_editor->programName() : QString();
     if (!program.isEmpty())
         proposed = settings().ReadString(program, LastKEPFileKey);
     if (proposed.isEmpty())
@@ -98,7 +90,7 @@ std::optional<QString> SigningCommands::PickPFXFile()
 bool SigningCommands::SignKepFile(bool build)
 {
     if (build)
-        return BuildCommand(m_window).SignKepFile();
+        return signBuildTarget();
     const std::optional<QString> kep = PickKEPFile(Msg::SignPickKEPToSign, SigningHelpTopic);
     if (!kep)
         return false;
@@ -108,38 +100,64 @@ bool SigningCommands::SignKepFile(bool build)
     const std::optional<QString> password = SigningService::queryPassword();
     if (!password)
         return false;
+    return signKepFile({*kep, *pfx, *password, QString()});
+}
+
+bool SigningCommands::signKepFile(const SignRequest &request)
+{
     SigningResult result;
     {
-        const BusyCursor busy;
-        result = service().signFile(*kep, *pfx, *password, false);
+        std::optional<BusyScope> busy;
+        if (m_editor)
+            busy.emplace(*m_editor);
+        result = m_service.signFile(request.kepFile, request.pfxFile, request.password, false, request.outputFile);
     }
-    if (result.showBuildOptions)
-        m_window.showPage(m_window.pages().tsBuildOptions());
-    SigningService::report(result);
-    return result.ok;
+    return report(result);
+}
+
+bool SigningCommands::signBuildTarget(const std::optional<QString> &password)
+{
+    BuildOptions options = m_editor->buildOptions();
+    // A password given in advance is taken as it is: the field is not read,
+    // so not even a "?" in it asks.
+    if (password)
+        options.password.clear();
+    BuildSigningPlan plan = m_service.planBuildSigning(options);
+    if (password && !plan.outcome)
+        plan.password = *password;
+    SigningResult result;
+    if (plan.outcome) {
+        result = *plan.outcome;
+    } else {
+        const BusyScope busy(*m_editor);
+        result = m_service.signFile(plan.kepFile, plan.pfxFile, plan.password, true);
+    }
+    return report(result);
 }
 
 void SigningCommands::VerifyCommand()
 {
     const std::optional<QString> kep = PickKEPFile(Msg::SignPickKEPToVerify, SigningHelpTopic);
-    if (!kep)
-        return;
+    if (kep)
+        verifySignature(*kep);
+}
+
+bool SigningCommands::verifySignature(const QString &kepFile, const QString &crlFile)
+{
     SigningResult result;
     {
-        const BusyCursor busy;
-        result = service().verifyFile(*kep);
+        std::optional<BusyScope> busy;
+        if (m_editor)
+            busy.emplace(*m_editor);
+        result = m_service.verifyFile(kepFile, crlFile);
     }
+    return report(result);
+}
+
+bool SigningCommands::report(const SigningResult &result)
+{
+    if (result.showBuildOptions && m_editor)
+        m_editor->showPage(EditorPage::BuildOptions);
     SigningService::report(result);
-}
-
-void SigningCommands::BrowseBuildKEP()
-{
-    if (const std::optional<QString> chosen = PickKEPFile(QString(), 0))
-        m_window.pages().editBuildKEP()->setText(*chosen);
-}
-
-void SigningCommands::BrowseBuildPFX()
-{
-    if (const std::optional<QString> chosen = PickPFXFile())
-        m_window.pages().editBuildPFX()->setText(*chosen);
+    return result.ok;
 }
