@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -143,6 +144,27 @@ bool isFile(const QString &name)
     return !name.isEmpty() && ::stat(toNative(name).constData(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
+bool isFolder(const QString &name)
+{
+    struct stat info{};
+    return !name.isEmpty() && ::stat(toNative(name).constData(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+QStringList entries(const QString &folder)
+{
+    QStringList names;
+    DIR *listing = ::opendir(toNative(folder).constData());
+    if (!listing)
+        return names;
+    while (const dirent *entry = ::readdir(listing)) {
+        const QByteArray bytes(entry->d_name);
+        if (bytes != "." && bytes != "..")
+            names.append(fromNative(bytes));
+    }
+    ::closedir(listing);
+    return names;
+}
+
 bool makePath(const QString &folder)
 {
     const QString path = absolute(folder);
@@ -153,6 +175,52 @@ bool makePath(const QString &folder)
     if (slash > 0 && !makePath(path.left(slash)))
         return false;
     return ::mkdir(toNative(path).constData(), 0777) == 0 || errno == EEXIST;
+}
+
+QString toToolkit(const QString &name)
+{
+    return holdsRawBytes(name) ? QString::fromUtf8(toNative(name)) : name;
+}
+
+namespace {
+
+/// The one entry of folder that the toolkit shows as part; empty when none
+/// or several do.
+QString entryShownAs(const QString &folder, const QString &part)
+{
+    QString found;
+    int matches = 0;
+    DIR *listing = ::opendir(toNative(folder.isEmpty() ? QStringLiteral("/") : folder).constData());
+    if (!listing)
+        return {};
+    while (const dirent *entry = ::readdir(listing)) {
+        const QByteArray bytes(entry->d_name);
+        if (QString::fromUtf8(bytes) == part) {
+            found = fromNative(bytes);
+            ++matches;
+        }
+    }
+    ::closedir(listing);
+    return matches == 1 ? found : QString();
+}
+
+} // namespace
+
+QString fromToolkit(const QString &name)
+{
+    if (!name.contains(QChar::ReplacementCharacter) || !name.startsWith(QLatin1Char('/')) || exists(name))
+        return name;
+    QString path;
+    for (const QString &part : name.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        QString next = path + QLatin1Char('/') + part;
+        if (part.contains(QChar::ReplacementCharacter) && !exists(next)) {
+            const QString entry = entryShownAs(path, part);
+            if (!entry.isEmpty())
+                next = path + QLatin1Char('/') + entry;
+        }
+        path = next;
+    }
+    return name.endsWith(QLatin1Char('/')) ? path + QLatin1Char('/') : path;
 }
 
 QString displayName(const QString &name)

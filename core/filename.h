@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 /// File names as the system keeps them. On Linux a name is bytes, and not
 /// every string of bytes is UTF-8; the toolkit's own conversion turns the
@@ -32,9 +33,23 @@ QString absolute(const QString &name);
 bool exists(const QString &name);
 /// Whether the name is a regular file, or a link to one.
 bool isFile(const QString &name);
+/// Whether the name is a folder, or a link to one.
+bool isFolder(const QString &name);
+/// The names in a folder (without "." and ".."), with their bytes, in the
+/// order the system lists them; none when it cannot be read.
+QStringList entries(const QString &folder);
 /// Makes the folder and the folders above it that are missing; true when it
 /// is there afterwards.
 bool makePath(const QString &folder);
+
+/// The name as the toolkit's own file functions and dialogs spell it (every
+/// byte that is not UTF-8 as U+FFFD): for them to show, never to open.
+QString toToolkit(const QString &name);
+/// The name a toolkit's file dialog gave back, with the bytes it lost: each
+/// part of the path that holds U+FFFD and is not there as it stands is
+/// taken from its folder's entries, when exactly one entry shows as that
+/// part. Any other name comes back as it is.
+QString fromToolkit(const QString &name);
 
 /// The name for messages: every byte that is not UTF-8 as "\xHH".
 QString displayName(const QString &name);

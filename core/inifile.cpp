@@ -134,11 +134,17 @@ bool storableSection(const QString &section)
     return !section.isEmpty();
 }
 
-// A value is written as it is, in UTF-8: a file name that is not UTF-8
-// would come back as another name.
 bool storableValue(const QString &value)
 {
-    return !hasLineBreak(value) && !hasOuterBlanks(value) && !FileName::holdsRawBytes(value);
+    return !hasLineBreak(value) && !hasOuterBlanks(value);
+}
+
+// A value is written as it is, except a file name whose bytes are not UTF-8
+// (as text it would come back as another name) and one that starts like the
+// encoded form: those are written in the encoded form of names.
+QString storedValue(const QString &value)
+{
+    return FileName::holdsRawBytes(value) || value.startsWith(kEncodedMarker) ? encodeName(value) : value;
 }
 
 } // namespace
@@ -235,7 +241,7 @@ void TIniFile::parse(const QByteArray &bytes) const
         const QString key = equals > 0 && !comment && current->header ? readName(line.left(equals).trimmed()) : QString();
         if (!key.isEmpty()) {
             entry.key = key;
-            entry.value = line.mid(equals + 1).trimmed();
+            entry.value = readName(line.mid(equals + 1).trimmed());
         } else {
             entry.raw = rawLine; // blank lines, comments and garbage stay as they were
         }
@@ -264,7 +270,7 @@ QByteArray TIniFile::serialize() const
             if (line.key.isEmpty())
                 bytes += line.raw;
             else
-                bytes += (storedKey(line.key) + QLatin1Char('=') + line.value).toUtf8();
+                bytes += (storedKey(line.key) + QLatin1Char('=') + storedValue(line.value)).toUtf8();
             bytes += '\n';
         }
     }

@@ -38,8 +38,10 @@ public:
     /// Each write reaches the file before it returns. A file system refusal
     /// raises VantrelError "Unable to write to <file>" and leaves the file as
     /// it was. An empty section or key name, or a value the format cannot
-    /// hold (a line break, blanks around it, a file name whose bytes are not
-    /// UTF-8), is refused likewise.
+    /// hold (a line break, blanks around it), is refused likewise. A value
+    /// that is a file name whose bytes are not UTF-8, or that starts with
+    /// "%~", is written in the encoded form of names below and reads back
+    /// exactly.
     ///
     /// Any other section or key name is stored and reads back exactly. A
     /// name that could not stand in the file as it is ("]", "[", ";" or "#"

@@ -211,6 +211,29 @@ TEST_F(IniFileTest, HostileNamesGetAnEncodedFormOnlyWhereNeeded)
     }
 }
 
+// Hand-derived stored forms of values; any other value is stored as it is.
+TEST_F(IniFileTest, ValuesThatAreNoTextOrLookEncodedKeepTheirBytes)
+{
+    const struct
+    {
+        QString value;
+        QByteArray line;
+    } cases[] = {
+        {FileName::fromNative("/home/soci\xe9t\xe9.cml"), "LastCompany=%~/home/soci%E9t%E9.cml\n"},
+        {FileName::fromNative("/w/\xff\xfe k.xml"), "LastCompany=%~/w/%FF%FE%20k.xml\n"},
+        {QStringLiteral("%~plain"), "LastCompany=%~%25~plain\n"},
+        {QStringLiteral("/w/100%~.xml"), "LastCompany=/w/100%~.xml\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.line.constData());
+        QFile::remove(path());
+        TIniFile(path()).WriteString(QStringLiteral("Defaults"), QStringLiteral("LastCompany"), c.value);
+        EXPECT_EQ(bytes(), "[Defaults]\n" + c.line);
+        EXPECT_EQ(FileName::toNative(TIniFile(path()).ReadString(QStringLiteral("Defaults"), QStringLiteral("LastCompany"))),
+                  FileName::toNative(c.value));
+    }
+}
+
 TEST_F(IniFileTest, HostileNamesNeverShadowAnotherSectionAndOtherReadersParseTheFile)
 {
     put("[Tool]\n_BuildKEPFile=/plain.xml\n");
@@ -347,7 +370,6 @@ TEST_F(IniFileTest, TextsTheFormatCannotHoldAreRefused)
         {QStringLiteral("Defaults"), QStringLiteral("k"), QStringLiteral("line\r\nbreak")},
         {QStringLiteral("Defaults"), QStringLiteral("k"), QStringLiteral("trailing ")},
         {QString(), QStringLiteral("k"), QStringLiteral("v")},
-        {QStringLiteral("Defaults"), QStringLiteral("k"), FileName::fromNative("/\xe9.cml")},
     };
     for (const auto &c : cases) {
         try {

@@ -227,3 +227,33 @@ TEST(FileNames, NamesThatAreNotUtf8KeepTheirBytes)
     }
     EXPECT_EQ(FileName::displayName(FileName::fromNative("\xff\xfe.xml")), QStringLiteral("\\xFF\\xFE.xml"));
 }
+
+TEST(FileNames, ANameAFileDialogLostGetsItsBytesBack)
+{
+    // A folder and a file named in Latin-1 bytes, and two names that the
+    // toolkit shows alike.
+    QTemporaryDir dir;
+    const QByteArray root = QFile::encodeName(dir.path());
+    ASSERT_EQ(::mkdir((root + "/caf\xe9").constData(), 0755), 0);
+    for (const char *name : {"/caf\xe9/r\xe9sum\xe9.cml", "/caf\xe9/a\xe9.cml", "/caf\xe9/a\xe8.cml"})
+        ASSERT_TRUE(AtomicFile::write(FileName::fromNative(root + name), "x"));
+    const auto shown = [&](const char *name) { return QString::fromUtf8(root + name); };
+    const struct
+    {
+        const char *what;
+        QString given;
+        QString expected;
+    } cases[] = {
+        {"a file in a folder, both lost", shown("/caf\xe9/r\xe9sum\xe9.cml"),
+         FileName::fromNative(root + "/caf\xe9/r\xe9sum\xe9.cml")},
+        {"a new file in a lost folder", shown("/caf\xe9/new.cml"), FileName::fromNative(root + "/caf\xe9/new.cml")},
+        {"two entries shown alike", shown("/caf\xe9/a\xe9.cml"),
+         FileName::fromNative(root + "/caf\xe9") + shown("/a\xe9.cml").mid(int(QString::fromUtf8(root).size()))},
+        {"a name that is text", dir.filePath(QStringLiteral("plain.cml")), dir.filePath(QStringLiteral("plain.cml"))},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(FileName::toNative(FileName::fromToolkit(c.given)), FileName::toNative(c.expected));
+    }
+    EXPECT_EQ(FileName::toToolkit(FileName::fromNative(root + "/caf\xe9")), QString::fromUtf8(root + "/caf\xe9"));
+}
