@@ -125,7 +125,7 @@ bool showsRed(const QImage &picture)
 
 /// A page that names, in every way the toolkit's reader knows, a red picture
 /// and a red style sheet in a folder of its own, the same as data addresses,
-/// and a named pipe.
+/// a named pipe and a device without end.
 QString hostilePage(const QString &folder)
 {
     const QString file = QStringLiteral("file://") + folder;
@@ -138,7 +138,8 @@ QString hostilePage(const QString &folder)
                "<style>@import url(\"%1/imported.css\"); p.b { background-image: url(\"%1/red.png\") }"
                " p.c { background-image: url(\"%2\") }</style></head><body>"
                "<p><img src=\"%1/red.png\" width=30 height=30><img src=\"%4/red.png\" width=30 height=30>"
-               "<img src=\"%2\" width=30 height=30><img src=\"%1/pipe\" width=30 height=30></p>"
+               "<img src=\"%2\" width=30 height=30><img src=\"%1/pipe\" width=30 height=30>"
+               "<img src=\"file:///dev/zero\" width=30 height=30></p>"
                "<table background=\"%1/red.png\" width=200><tr><td>cell</td></tr></table>"
                "<table background=\"%2\" width=200><tr><td>cell</td></tr></table>"
                "<p class=b>styled</p><p class=c>styled</p><p style=\"background-image: url('%2')\">inline</p>"
