@@ -41,26 +41,30 @@ constexpr OptionSpec importOptions[] = {
     {"--company-out", true}, {"--program-out", true},
 };
 constexpr OptionSpec signOptions[] = {
-    {"--pfx", true}, {"--password-file", true}, {"--output", true}, {"--ca", true},
+    {"--pfx", true}, {"--key", true}, {"--chain", true}, {"--digest", true},
+    {"--password-file", true}, {"--pin-file", true}, {"--output", true}, {"--ca", true},
 };
 constexpr OptionSpec verifySignatureOptions[] = {
     {"--ca", true}, {"--crl", true},
 };
+constexpr OptionSpec tokensOptions[] = {
+    {"--pin-file", true},
+};
 constexpr OptionSpec buildOptions[] = {
-    {"--company", true}, {"--program", true}, {"--password-file", true},
+    {"--company", true}, {"--program", true}, {"--password-file", true}, {"--pin-file", true},
     {"--ignore-errors", false}, {"--repair", false}, {"--include", true, true}, {"--exclude", true, true},
 };
 
 constexpr const char *importRequired[] = {"--company-out", "--program-out"};
-constexpr const char *signRequired[] = {"--pfx"};
 constexpr const char *buildRequired[] = {"--company", "--program"};
 
-constexpr std::array<CommandSpec, 6> commands = {{
+constexpr std::array<CommandSpec, 7> commands = {{
     {Command::Generate, "generate", false, generateOptions, {}},
     {Command::Verify, "verify", false, verifyOptions, {}},
     {Command::Import, "import", true, importOptions, importRequired},
-    {Command::Sign, "sign", true, signOptions, signRequired},
+    {Command::Sign, "sign", true, signOptions, {}},
     {Command::VerifySignature, "verify-signature", true, verifySignatureOptions, {}},
+    {Command::Tokens, "tokens", false, tokensOptions, {}},
     {Command::Build, "build", false, buildOptions, buildRequired},
 }};
 
@@ -120,6 +124,26 @@ QString encodingValue(const QString &value)
             return name;
     }
     return QString();
+}
+
+/// sign takes one key, and the secret that goes with its kind.
+void checkSigningKey(const CliCommandLine &line)
+{
+    const QString pfx = QStringLiteral("--pfx");
+    const QString key = QStringLiteral("--key");
+    if (!line.has(pfx) && !line.has(key))
+        throw usageError(Msg::CliUsageKeyMissing);
+    if (line.has(pfx) && line.has(key))
+        throw usageError(Msg::CliUsageConflict.arg(pfx, key));
+    const bool onToken = line.value(key).startsWith(QLatin1String("pkcs11:"), Qt::CaseInsensitive);
+    const QString keyText = line.has(pfx) ? pfx : key + QLatin1Char(' ') + line.value(key);
+    if (onToken && line.has(QStringLiteral("--password-file")))
+        throw usageError(Msg::CliUsageSecretForOtherKey.arg(QStringLiteral("--password-file"), keyText));
+    if (!onToken && line.has(QStringLiteral("--pin-file")))
+        throw usageError(Msg::CliUsageSecretForOtherKey.arg(QStringLiteral("--pin-file"), keyText));
+    const QString digest = line.value(QStringLiteral("--digest"));
+    if (line.has(QStringLiteral("--digest")) && digest != QLatin1String("sha1") && digest != QLatin1String("sha256"))
+        throw usageError(Msg::CliUsageBadDigest.arg(digest));
 }
 
 /// Two outputs of one run in one file would leave only the second: the
@@ -245,6 +269,8 @@ CliCommandLine CliCommandLine::parse(const QStringList &arguments)
         if (!line.has(QLatin1String(required)))
             throw usageError(Msg::CliUsageMissingOption.arg(commandText, QLatin1String(required)));
     }
+    if (line.m_command == Command::Sign)
+        checkSigningKey(line);
     if (line.has(QStringLiteral("--company")) != line.has(QStringLiteral("--program")))
         throw usageError(Msg::CliUsageCompanyWithProgram.arg(commandText));
     if (line.has(QStringLiteral("--bom")) && line.has(QStringLiteral("--no-bom")))

@@ -11,7 +11,7 @@
 class CliCommandLine
 {
 public:
-    enum class Command { Help, Version, Generate, Verify, Import, Sign, VerifySignature, Build };
+    enum class Command { Help, Version, Generate, Verify, Import, Sign, VerifySignature, Tokens, Build };
 
     /// arguments: without the program name.
     static CliCommandLine parse(const QStringList &arguments);

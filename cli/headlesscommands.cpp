@@ -16,8 +16,10 @@
 #include "core/atomicfile.h"
 #include "core/dmmain.h"
 #include "core/messages.h"
+#include "core/passwordstore.h"
 #include "core/vantrelerror.h"
 #include "signing/keyringpasswordstore.h"
+#include "signing/signingservice.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -275,9 +277,12 @@ int runBuild(const CliCommandLine &line, CliContext &context)
 {
     CliDialogs &dialogs = context.dialogs();
     const Documents files = documentFiles(line, context.context());
-    if (line.has(QStringLiteral("--password-file")))
-        CliFiles::inputFile(line.value(QStringLiteral("--password-file")), CliFiles::Accept::FileOrPipe);
+    for (const QString &option : {QStringLiteral("--password-file"), QStringLiteral("--pin-file")}) {
+        if (line.has(option))
+            CliFiles::inputFile(line.value(option), CliFiles::Accept::FileOrPipe);
+    }
     PasswordSource source(line.value(QStringLiteral("--password-file")));
+    PasswordSource pinSource(line.value(QStringLiteral("--pin-file")), PasswordSource::Secret::TokenPin);
     prepareSettings(context.settings());
 
     // The Build Options' password comes from the keyring when one answers;
@@ -293,8 +298,13 @@ int runBuild(const CliCommandLine &line, CliContext &context)
     // before the build starts, so that a missing one stops nothing halfway.
     BuildAnswers answers;
     const BuildOptions options = editor.buildOptions();
-    if (!options.pfxFile.isEmpty())
+    if (!options.keyUri.isEmpty()) {
+        // A PIN the keyring remembers for the token needs none from here.
+        if (passwordStore().read(SigningService::pinEntry(options.keyUri)).status != PasswordStore::Status::Done)
+            answers.password = pinSource.password();
+    } else if (!options.pfxFile.isEmpty()) {
         answers.password = source.buildPassword(options.password);
+    }
     answers.errors = line.has(QStringLiteral("--ignore-errors")) ? UserDialogs::Answer::Ignore : UserDialogs::Answer::Ok;
 
     BuildCommand::Outcome outcome = BuildCommand::Outcome::Stopped;

@@ -61,6 +61,8 @@ int run(int *argc, char **argv)
         return runSign(line);
     case Command::VerifySignature:
         return runVerifySignature(line);
+    case Command::Tokens:
+        return runTokens(line);
     default:
         return runEditorCommand(line, argc, argv);
     }

@@ -64,8 +64,9 @@ QString firstLine(QByteArray &bytes)
 
 } // namespace
 
-PasswordSource::PasswordSource(QString passwordFile)
+PasswordSource::PasswordSource(QString passwordFile, Secret secret)
     : m_passwordFile(std::move(passwordFile))
+    , m_secret(secret)
 {
 }
 
@@ -73,14 +74,16 @@ QString PasswordSource::password()
 {
     if (m_known)
         return m_password;
+    const bool pin = m_secret == Secret::TokenPin;
+    const char *variable = pin ? PinEnvironmentVariable : EnvironmentVariable;
     if (!m_passwordFile.isEmpty())
         m_password = readPasswordFile(m_passwordFile);
-    else if (qEnvironmentVariableIsSet(EnvironmentVariable))
-        m_password = qEnvironmentVariable(EnvironmentVariable);
+    else if (qEnvironmentVariableIsSet(variable))
+        m_password = qEnvironmentVariable(variable);
     else if (isatty(STDIN_FILENO))
         m_password = promptOnTerminal();
     else
-        throw usageError(Msg::CliNoPassword.arg(QLatin1String(EnvironmentVariable)));
+        throw usageError((pin ? Msg::CliNoPin : Msg::CliNoPassword).arg(QLatin1String(variable)));
     m_known = true;
     return m_password;
 }
@@ -105,15 +108,17 @@ QString PasswordSource::readPasswordFile(const QString &fileName)
     return firstLine(bytes);
 }
 
-QString PasswordSource::promptOnTerminal()
+QString PasswordSource::promptOnTerminal() const
 {
+    const bool pin = m_secret == Secret::TokenPin;
     QByteArray bytes;
     {
         // Echo goes off before the prompt appears: whoever answers the prompt
         // then types into a quiet terminal, and switching it off cannot flush
         // an answer that is already on its way.
         const EchoOff echoOff(STDIN_FILENO);
-        const QByteArray prompt = (Msg::SignPasswordPrompt + QLatin1Char(' ')).toUtf8();
+        const QString text = pin ? Msg::CliPinPrompt : Msg::SignPasswordPrompt;
+        const QByteArray prompt = (text + QLatin1Char(' ')).toUtf8();
         std::fwrite(prompt.constData(), 1, size_t(prompt.size()), stderr);
         std::fflush(stderr);
         char c = 0;
@@ -123,7 +128,7 @@ QString PasswordSource::promptOnTerminal()
         c = 0;
         if (got < 0 || (got == 0 && bytes.isEmpty())) {
             wipe(bytes);
-            throw usageError(Msg::CliNoPasswordTyped);
+            throw usageError(pin ? Msg::CliNoPinTyped : Msg::CliNoPasswordTyped);
         }
     }
     return firstLine(bytes);

@@ -2,18 +2,22 @@
 
 #include <QString>
 
-/// Where vantrel-cli takes the PFX password from, never the command line:
-/// the first line of a password file, else the environment variable
-/// VANTREL_PFX_PASSWORD (set, even empty), else a prompt on the terminal
-/// with the echo off. The password never appears in any message. For a
-/// build, the password its Build Options keep comes first.
+/// Where vantrel-cli takes the PFX password (or a token's PIN) from, never
+/// the command line: the first line of a password file (--pin-file), else
+/// the environment variable VANTREL_PFX_PASSWORD (VANTREL_PKCS11_PIN; set,
+/// even empty), else a prompt on the terminal with the echo off. The secret
+/// never appears in any message. For a build, the password its Build
+/// Options keep comes first.
 class PasswordSource
 {
 public:
-    static inline const char *const EnvironmentVariable = "VANTREL_PFX_PASSWORD";
+    enum class Secret { PfxPassword, TokenPin };
 
-    /// passwordFile: --password-file, empty when not given.
-    explicit PasswordSource(QString passwordFile);
+    static inline const char *const EnvironmentVariable = "VANTREL_PFX_PASSWORD";
+    static inline const char *const PinEnvironmentVariable = "VANTREL_PKCS11_PIN";
+
+    /// passwordFile: --password-file (--pin-file), empty when not given.
+    explicit PasswordSource(QString passwordFile, Secret secret = Secret::PfxPassword);
 
     /// Raises CliError (exit status 2) when the file cannot be read or there
     /// is no source: no file, no variable and standard input no terminal.
@@ -30,9 +34,10 @@ public:
     static QString readPasswordFile(const QString &fileName);
 
 private:
-    static QString promptOnTerminal();
+    QString promptOnTerminal() const;
 
     QString m_passwordFile;
+    Secret m_secret;
     QString m_password;
     bool m_known = false;
 };

@@ -17,7 +17,8 @@ struct BuildAnswers
     /// report, Ignore goes on); nothing: asked.
     std::optional<UserDialogs::Answer> errors;
     /// The PFX password, taken as it is in place of the Build Options'
-    /// password field; nothing: the field's (a "?" asks).
+    /// password field (or the PIN of their key on a token); nothing: the
+    /// field's (a "?" asks), or the PIN is asked for.
     std::optional<QString> password;
 };
 

@@ -94,13 +94,36 @@ bool SigningCommands::SignKepFile(bool build)
     const std::optional<QString> kep = PickKEPFile(Msg::SignPickKEPToSign, SigningHelpTopic);
     if (!kep)
         return false;
-    const std::optional<QString> pfx = PickPFXFile();
-    if (!pfx)
+    const std::optional<UserDialogs::SigningKeyKind> kind = userDialogs().askSigningKeyKind();
+    if (!kind)
         return false;
-    const std::optional<QString> password = SigningService::queryPassword();
-    if (!password)
-        return false;
-    return signKepFile({*kep, *pfx, *password, QString()});
+    SigningKey key;
+    if (*kind == UserDialogs::SigningKeyKind::TokenKey) {
+        const std::optional<QString> uri = PickTokenKey();
+        if (!uri)
+            return false;
+        key.key = *uri;
+        if (!SigningService::obtainPin(key))
+            return false;
+    } else {
+        const std::optional<QString> pfx = PickPFXFile();
+        if (!pfx)
+            return false;
+        const std::optional<QString> password = SigningService::queryPassword();
+        if (!password)
+            return false;
+        key.key = *pfx;
+        key.secret = *password;
+    }
+    return signKepFile({*kep, key, QString()});
+}
+
+std::optional<QString> SigningCommands::PickTokenKey()
+{
+    const auto field = [this](const char *name) {
+        return m_editor ? m_editor->fieldText(QString::fromLatin1(name)) : QString();
+    };
+    return userDialogs().chooseTokenKey({field("Company_Name"), field("Author_First_Name"), field("Author_Last_Name")});
 }
 
 bool SigningCommands::signKepFile(const SignRequest &request)
@@ -110,7 +133,7 @@ bool SigningCommands::signKepFile(const SignRequest &request)
         std::optional<BusyScope> busy;
         if (m_editor)
             busy.emplace(*m_editor);
-        result = m_service.signFile(request.kepFile, request.pfxFile, request.password, false, request.outputFile);
+        result = m_service.signFile(request.kepFile, request.key, false, request.outputFile);
     }
     return report(result);
 }
@@ -122,15 +145,15 @@ bool SigningCommands::signBuildTarget(const std::optional<QString> &password)
     // so not even a "?" in it asks.
     if (password)
         options.password.clear();
-    BuildSigningPlan plan = m_service.planBuildSigning(options);
+    BuildSigningPlan plan = m_service.planBuildSigning(options, password);
     if (password && !plan.outcome)
-        plan.password = *password;
+        plan.key.secret = *password;
     SigningResult result;
     if (plan.outcome) {
         result = *plan.outcome;
     } else {
         const BusyScope busy(*m_editor);
-        result = m_service.signFile(plan.kepFile, plan.pfxFile, plan.password, true);
+        result = m_service.signFile(plan.kepFile, plan.key, true);
     }
     return report(result);
 }

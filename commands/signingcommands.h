@@ -10,13 +10,13 @@
 class EditorState;
 
 /// What the Sign command signs when a caller without a window gives it the
-/// inputs: the KEP file, the certificate with its password, and where the
-/// signed file goes (empty: in place).
+/// inputs: the KEP file, the key (a PFX file and its password, or a key on a
+/// token and its PIN, with a chain and a digest), and where the signed file
+/// goes (empty: in place).
 struct SignRequest
 {
     QString kepFile;
-    QString pfxFile;
-    QString password;
+    SigningKey key;
     QString outputFile;
 };
 
@@ -53,9 +53,16 @@ public:
     /// there. Nothing when cancelled.
     std::optional<QString> PickPFXFile();
 
+    /// Asks for a key on a token with the key chooser, marking the
+    /// certificates that name the program's company or author. Nothing when
+    /// cancelled.
+    std::optional<QString> PickTokenKey();
+
     /// Signs a KEP file in place and verifies it. The Sign command (build
-    /// false) asks for the file, the certificate and the password; Build
-    /// takes them from the Build Options and shows nothing on success.
+    /// false) asks for the file, then whether to sign with a PFX file (the
+    /// certificate and its password) or a key on a token (the key chooser
+    /// and the token's PIN); Build takes them from the Build Options and
+    /// shows nothing on success.
     /// True when the file was signed and verified, or when Build has no
     /// certificate to sign with.
     bool SignKepFile(bool build);
@@ -68,7 +75,8 @@ public:
     bool signKepFile(const SignRequest &request);
 
     /// The Build's signing step with the Build Options. A password given
-    /// takes the place of the password field as it is: nothing is asked.
+    /// takes the place of the password field (or the token's PIN) as it is:
+    /// nothing is asked.
     bool signBuildTarget(const std::optional<QString> &password = std::nullopt);
 
     /// Verify on a given file, with the Verify command's messages; crlFile

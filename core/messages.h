@@ -115,6 +115,25 @@ inline const QString SignBuildFinished = QStringLiteral("KEP file successfully b
 inline const QString SignBuildLeftUnsigned = QStringLiteral("The generated KEP file %1 is left unsigned.");
 inline const QString SignPasswordCaption = QStringLiteral("Password");
 inline const QString SignPasswordPrompt = QStringLiteral("Enter PFX password:");
+inline const QString SignPinCaption = QStringLiteral("PIN");
+inline const QString SignPinPrompt = QStringLiteral("Enter the PIN of the token %1:");
+inline const QString SignPinRemember = QStringLiteral("&Remember the PIN in the keyring");
+inline const QString SignPinWithPad = QStringLiteral("Leave it empty when the reader has its own PIN pad.");
+inline const QString SignWithQuestion = QStringLiteral("Sign with the certificate of a PFX file, or with a key on a token (USB token, smart card, HSM or cloud key service)?");
+inline const QString SignWithPfxButton = QStringLiteral("&PFX File...");
+inline const QString SignWithTokenButton = QStringLiteral("&Key on a Token...");
+inline const QString SignPickChain = QStringLiteral("Select the certificate chain (PEM):");
+inline const QString SignChainFilter = QStringLiteral("PEM Files (*.pem *.crt);;All Files (*)");
+inline const QString TokenChooserTitle = QStringLiteral("Choose a Key on a Token");
+inline const QString TokenChooserPrompt = QStringLiteral("The code-signing certificates on the tokens that are plugged in:");
+inline const QString TokenChooserOrganization = QStringLiteral("Organisation");
+inline const QString TokenChooserIssuer = QStringLiteral("Issuer");
+inline const QString TokenChooserValidUntil = QStringLiteral("Valid until");
+inline const QString TokenChooserToken = QStringLiteral("Token");
+inline const QString TokenChooserMatches = QStringLiteral("\u2714 names the company or the author of this program: it may sign its KEP file.");
+inline const QString TokenChooserMatchHint = QStringLiteral("The organisation is the company or the author of this program.");
+inline const QString TokenChooserNone = QStringLiteral("No token with a code-signing certificate is plugged in. Plug one in, then click Refresh.");
+inline const QString TokenChooserRefresh = QStringLiteral("&Refresh");
 inline const QString SignPickKEPToSign = QStringLiteral("Select KEP file to sign:");
 inline const QString SignPickKEPToVerify = QStringLiteral("Select KEP file to verify:");
 inline const QString SignPickPFX = QStringLiteral("Select certificate to sign with:");
@@ -253,6 +272,26 @@ inline const QString CliIsAFolder = QStringLiteral("it is a folder");
 inline const QString CliNoPrivateSettings = QStringLiteral("cannot make the private copy of the settings file: %1");
 inline const QString CliNoPassword = QStringLiteral("no PFX password: give --password-file FILE, set %1 or run on a terminal");
 inline const QString CliNoPasswordTyped = QStringLiteral("no PFX password was typed");
+inline const QString CliNoPin = QStringLiteral("no PIN for the token: give --pin-file FILE, set %1 or run on a terminal");
+inline const QString CliNoPinTyped = QStringLiteral("no PIN was typed");
+inline const QString CliPinPrompt = QStringLiteral("Enter the token's PIN:");
+inline const QString CliUsageBadDigest = QStringLiteral("--digest takes sha1 or sha256, not \"%1\"");
+inline const QString CliUsageKeyMissing = QStringLiteral("sign needs the option --pfx or --key");
+inline const QString CliUsagePinInUri = QStringLiteral("the key's URI may not hold a PIN: give it with --pin-file, VANTREL_PKCS11_PIN or on the terminal");
+inline const QString CliUsageSecretForOtherKey = QStringLiteral("%1 does not go with %2: a PFX file takes --password-file, a key on a token --pin-file");
+inline const QString CliTokensNone = QStringLiteral("No token is present.");
+inline const QString CliTokenTitle = QStringLiteral("Token: %1");
+inline const QString CliTokenModule = QStringLiteral("  Module: %1");
+inline const QString CliTokenSerial = QStringLiteral("  Serial: %1");
+inline const QString CliTokenPinNeeded = QStringLiteral("  PIN: needed");
+inline const QString CliTokenPinPad = QStringLiteral("  PIN: typed on the reader's PIN pad");
+inline const QString CliTokenPinNotNeeded = QStringLiteral("  PIN: not needed");
+inline const QString CliTokenPinRefused = QStringLiteral("  The PIN was refused: only the public objects are listed.");
+inline const QString CliTokenNoCertificates = QStringLiteral("  No certificate on it allows code signing.");
+inline const QString CliTokenCertificate = QStringLiteral("  Certificate: %1");
+inline const QString CliTokenIssuer = QStringLiteral("    Issuer: %1");
+inline const QString CliTokenValidUntil = QStringLiteral("    Valid until: %1");
+inline const QString CliTokenUri = QStringLiteral("    URI: %1");
 inline const QString CliNoExample = QStringLiteral("the shipped example (%2 and %3) is missing from %1");
 inline const QString CliNotOpened = QStringLiteral("%1 was not opened");
 inline const QString CliRepairDeclined = QStringLiteral("%1 was not opened: it needs the repair asked about above; run again with --repair to allow it");
@@ -356,11 +395,23 @@ Commands:
       --company-out FILE   the company file to write
       --program-out FILE   the program file to write
 
-  sign KEP.xml --pfx FILE.pfx [--password-file FILE] [--output OUT.xml] [--ca FILE.pem]
-      Signs a KEP file with the certificate of a PFX file, as "Sign KEP
-      File..." does, and verifies the signed file.
+  sign KEP.xml (--pfx FILE.pfx | --key FILE.pfx|pkcs11:URI) [--chain FILE.pem]
+       [--digest sha1|sha256] [--password-file FILE | --pin-file FILE]
+       [--output OUT.xml] [--ca FILE.pem]
+      Signs a KEP file with the certificate of a PFX file or a key on a
+      PKCS#11 token (USB token, smart card, HSM, cloud key service), as
+      "Sign KEP File..." does, and verifies the signed file.
       --pfx FILE           the PKCS#12 file with the key and certificate
+      --key FILE|URI       a PFX file, or the RFC 7512 URI of a key on a token,
+                           such as pkcs11:token=Release;object=signing (see
+                           tokens); the token's driver is found through p11-kit
+                           unless the URI names a module-path
+      --chain FILE         certificates (PEM) that follow the signer's in the
+                           signature; a token's own chain is added anyway
+      --digest NAME        sha1 or sha256 for an RSA key; default: sha1. An EC
+                           key always signs with ECDSA over SHA-256 or SHA-384
       --password-file FILE the PFX password is the first line of FILE
+      --pin-file FILE      the token's PIN is the first line of FILE
       --output FILE        write the signed file to FILE; default: sign in place
       --ca FILE            trusted CA certificates (PEM) for the check after
                            signing; default: CAcerts.pem beside vantrel-cli
@@ -371,12 +422,22 @@ Commands:
                        beside vantrel-cli
       --crl FILE       certificate revocation lists (PEM); default: none
 
-  build --company C.cml --program P.pml [--password-file FILE] [--ignore-errors] [--repair]
-        [--include NAME] [--exclude NAME]
+  tokens [--pin-file FILE]
+      Lists every present PKCS#11 token: its module, label, serial and whether
+      it needs a PIN, and below it each certificate on it that allows code
+      signing, with its organisation, issuer, valid-until date and the URI of
+      its key to give to sign --key. Public objects are listed without a PIN.
+      --pin-file FILE  log in to the tokens that need a PIN with the first line
+                       of FILE, so that private certificates show too
+
+  build --company C.cml --program P.pml [--password-file FILE] [--pin-file FILE]
+        [--ignore-errors] [--repair] [--include NAME] [--exclude NAME]
       Verifies, generates and signs as "Build" does, with the Build Options
-      that the settings file holds for the program.
+      that the settings file holds for the program: with their PFX file, or
+      with their key on a token.
       --password-file FILE the PFX password, when the Build Options ask for it
                            or keep none
+      --pin-file FILE      the token's PIN, when the keyring remembers none
       --ignore-errors      go on when the verification finds errors (without
                            it they stop the build)
       --repair, --include NAME, --exclude NAME   as for generate
@@ -396,6 +457,10 @@ one, else the one in the desktop's keyring when a keyring answers;
 vantrel-cli writes to neither. Otherwise, and for sign, it is the first
 line of the --password-file, else the value of the environment variable
 VANTREL_PFX_PASSWORD, else it is asked for on the terminal without echo.
+A token's PIN likewise: the one the keyring remembers (for build), else
+the first line of the --pin-file, else VANTREL_PKCS11_PIN, else the
+terminal. A URI that holds a PIN (pin-value) is refused. A wrong PIN is
+tried once.
 
 Questions the editor would ask get their safe answers unless an option says
 otherwise: the question whether to verify first is answered No, a repair is

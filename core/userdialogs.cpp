@@ -1,5 +1,6 @@
 #include "core/userdialogs.h"
 
+#include "core/messages.h"
 #include "core/vantrelerror.h"
 
 namespace {
@@ -34,6 +35,14 @@ UserDialogs *g_dialogs = &g_noDialogs;
 
 void UserDialogs::answeredInAdvance(const QString &, Answer)
 {
+}
+
+std::optional<UserDialogs::PinAnswer> UserDialogs::askPin(const QString &token)
+{
+    const std::optional<QString> typed = askPassword(Msg::SignPinCaption, Msg::SignPinPrompt.arg(token));
+    if (!typed)
+        return std::nullopt;
+    return PinAnswer{*typed, false};
 }
 
 UserDialogs &userDialogs()

@@ -54,6 +54,40 @@ public:
     /// in advance, as an argument (vantrel-cli's options). Nothing is shown
     /// by default; the command line says which answer was taken.
     virtual void answeredInAdvance(const QString &text, Answer answer);
+
+    /// The PIN the user typed for a token, and whether it is to be kept in
+    /// the keyring.
+    struct PinAnswer
+    {
+        QString pin;
+        bool remember = false;
+    };
+    /// The PIN of the token named token (its label); nothing when the user
+    /// cancelled. By default the password prompt asks, and nothing is kept.
+    virtual std::optional<PinAnswer> askPin(const QString &token);
+
+    /// What a file is signed with.
+    enum class SigningKeyKind { PfxFile, TokenKey };
+    /// The Sign command's choice of key; nothing when the user cancelled.
+    /// By default a PFX file, as the command always signed.
+    virtual std::optional<SigningKeyKind> askSigningKeyKind() { return SigningKeyKind::PfxFile; }
+
+    /// The names a signing certificate must carry as its organisation: the
+    /// company's, or the author's first and last name in either order.
+    struct SignerNames
+    {
+        QString company;
+        QString firstName;
+        QString lastName;
+    };
+    /// The key chooser: the URI of the key on a token the user chose, the
+    /// certificates that carry one of names marked; nothing when cancelled.
+    /// By default there is no chooser to ask.
+    virtual std::optional<QString> chooseTokenKey(const SignerNames &names)
+    {
+        Q_UNUSED(names);
+        return std::nullopt;
+    }
 };
 
 /// The dialogs of the running program. The front end installs its own at

@@ -186,6 +186,10 @@ BuildOptions EditorSession::buildOptions() const
     withControl(page, PageTable::BuildKepField, [&](FieldControl &field) { options.kepFile = field.text(); });
     withControl(page, PageTable::BuildPfxField, [&](FieldControl &field) { options.pfxFile = field.text(); });
     withControl(page, PageTable::BuildPasswordField, [&](FieldControl &field) { options.password = field.text(); });
+    withControl(page, PageTable::BuildKeyUriField, [&](FieldControl &field) { options.keyUri = field.text(); });
+    withControl(page, PageTable::BuildChainField, [&](FieldControl &field) { options.chainFile = field.text(); });
+    withControl(page, PageTable::BuildSha256Field,
+                [&](FieldControl &field) { options.digest = BuildOptionsStore::digestOf(field.isChecked()); });
     return options;
 }
 
@@ -195,6 +199,10 @@ void EditorSession::setBuildOptions(const BuildOptions &options)
     withControl(page, PageTable::BuildKepField, [&](FieldControl &field) { field.setText(options.kepFile); });
     withControl(page, PageTable::BuildPfxField, [&](FieldControl &field) { field.setText(options.pfxFile); });
     withControl(page, PageTable::BuildPasswordField, [&](FieldControl &field) { field.setText(options.password); });
+    withControl(page, PageTable::BuildKeyUriField, [&](FieldControl &field) { field.setText(options.keyUri); });
+    withControl(page, PageTable::BuildChainField, [&](FieldControl &field) { field.setText(options.chainFile); });
+    withControl(page, PageTable::BuildSha256Field,
+                [&](FieldControl &field) { field.setChecked(BuildOptionsStore::signsWithSha256(options.digest)); });
 }
 
 void EditorSession::StoreBuildOptions(const QString &programName)

@@ -73,7 +73,10 @@ const PageDef kPages[] = {
     {EditorPage::BuildOptions, "tsBuildOptions", Table::None,
      {{0, Kind::LineEdit, Items::None, "editBuildKEP"},
       {0, Kind::LineEdit, Items::None, "editBuildPFX"},
-      {0, Kind::LineEdit, Items::None, "editBuildPwd"}}},
+      {0, Kind::LineEdit, Items::None, "editBuildPwd"},
+      {0, Kind::LineEdit, Items::None, "editBuildKeyURI"},
+      {0, Kind::LineEdit, Items::None, "editBuildChain"},
+      {0, Kind::CheckBox, Items::None, "chkBuildSha256"}}},
     {EditorPage::Compatibility, "tsCompatibility", Table::Program,
      {{16, Kind::ComboBox, Items::SpecificCategories},
       {17, Kind::LineEdit},
@@ -195,9 +198,11 @@ QList<TextField> textFields(EditorPage page, const QStringList &languageTabs)
         return fields;
     }
     const PageDef &def = defOf(page);
-    for (const ControlDef &control : def.controls)
-        if (isText(control.kind))
+    for (const ControlDef &control : def.controls) {
+        // A key's URI is an address with escapes, no words to check.
+        if (isText(control.kind) && nameOf(control, def.table) != BuildKeyUriField)
             fields.append({nameOf(control, def.table), QString()});
+    }
     return fields;
 }
 

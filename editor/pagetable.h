@@ -58,12 +58,16 @@ struct TextField
 };
 /// The text fields of a page in the order the spell check visits them, the
 /// form order; on the Descriptions page those of every language tab shown
-/// (languageTabs, English first), tab after tab.
+/// (languageTabs, English first), tab after tab. Never the URI of a key on
+/// a token.
 QList<TextField> textFields(EditorPage page, const QStringList &languageTabs);
 
 /// The fields of the Build Options page.
 inline const QString BuildKepField = QStringLiteral("editBuildKEP");
 inline const QString BuildPfxField = QStringLiteral("editBuildPFX");
 inline const QString BuildPasswordField = QStringLiteral("editBuildPwd");
+inline const QString BuildKeyUriField = QStringLiteral("editBuildKeyURI");
+inline const QString BuildChainField = QStringLiteral("editBuildChain");
+inline const QString BuildSha256Field = QStringLiteral("chkBuildSha256");
 
 } // namespace PageTable

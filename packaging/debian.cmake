@@ -45,18 +45,22 @@ company file, each product's in a program file.
 The editor verifies every field against the field specification,
 generates the KEP file and its HTML information page, imports KEP files,
 fills in the sections of KEP extensions and signs KEP files with the
-certificate of a PFX file. vantrel-cli runs the same commands from
+certificate of a PFX file or a key on a PKCS#11 token. vantrel-cli runs the same commands from
 release scripts.")
 
 set(CPACK_DEBIAN_LIBINKSEAL1_PACKAGE_NAME libinkseal1)
 set(CPACK_DEBIAN_LIBINKSEAL1_PACKAGE_SECTION libs)
+# p11-kit's proxy module, loaded at signing time, reaches the token drivers
+# registered with p11-kit when a key's URI names no module.
+set(CPACK_DEBIAN_LIBINKSEAL1_PACKAGE_RECOMMENDS "p11-kit-modules")
 # Its shlibs file, and the loader's cache refreshed by trigger (CPack's
 # postinst and postrm still call ldconfig themselves as well).
 set(CPACK_DEBIAN_LIBINKSEAL1_PACKAGE_CONTROL_EXTRA ${CMAKE_CURRENT_SOURCE_DIR}/libinkseal1/triggers)
 set(CPACK_DEBIAN_LIBINKSEAL1_DESCRIPTION "signs and verifies KEP files (library)
 inkseal adds an enveloped XML digital signature to a KEP product
-description file with the key and certificate of a PKCS#12 (PFX) file,
-and checks such a signature against trusted CA certificates.
+description file with the key and certificate of a PKCS#12 (PFX) file or
+a key on a PKCS#11 token (USB token, smart card, HSM or cloud key
+service), and checks such a signature against trusted CA certificates.
 .
 This package holds the shared library.")
 
@@ -64,8 +68,9 @@ set(CPACK_DEBIAN_LIBINKSEAL-DEV_PACKAGE_NAME libinkseal-dev)
 set(CPACK_DEBIAN_LIBINKSEAL-DEV_PACKAGE_SECTION libdevel)
 set(CPACK_DEBIAN_LIBINKSEAL-DEV_DESCRIPTION "signs and verifies KEP files (development files)
 inkseal adds an enveloped XML digital signature to a KEP product
-description file with the key and certificate of a PKCS#12 (PFX) file,
-and checks such a signature against trusted CA certificates.
+description file with the key and certificate of a PKCS#12 (PFX) file or
+a key on a PKCS#11 token (USB token, smart card, HSM or cloud key
+service), and checks such a signature against trusted CA certificates.
 .
 This package holds the header, the link library and the pkg-config file
 for programs that call inkseal.")

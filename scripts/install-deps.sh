@@ -7,6 +7,7 @@ packages=(
   build-essential cmake pkg-config clang libclang-rt-14-dev
   qt6-base-dev libgl1-mesa-dev qt6-svg-dev
   libxml2-dev libxml2-utils libxmlsec1-dev libxmlsec1-openssl xmlsec1 libssl-dev openssl
+  libp11-dev libp11-kit-dev p11-kit-modules softhsm2 opensc
   libpcre2-dev libcurl4-openssl-dev libcrypto++-dev
   libhunspell-dev hunspell-en-us hunspell-fr hunspell-de-de
   googletest libgtest-dev libgmock-dev libbenchmark-dev

@@ -14,7 +14,26 @@ void writePassword(TIniFile &settings, const QString &programName, const QString
 {
     settings.WriteString(programName, PasswordKey, EncipherBuildPassword(password, StorageKey(settings)));
 }
+// The token keys are newer than the settings files of most programs: an
+// empty one is left out (or removed), so a PFX-only section stays as it was.
+void writeOptional(TIniFile &settings, const QString &programName, const QString &key, const QString &value)
+{
+    if (!value.isEmpty())
+        settings.WriteString(programName, key, value);
+    else if (settings.ValueExists(programName, key))
+        settings.DeleteKey(programName, key);
+}
 } // namespace
+
+QString digestOf(bool sha256)
+{
+    return sha256 ? QStringLiteral("sha256") : QString();
+}
+
+bool signsWithSha256(const QString &digest)
+{
+    return digest == QLatin1String("sha256");
+}
 
 QString StorageKey(const TIniFile &settings)
 {
@@ -27,6 +46,9 @@ BuildOptions Read(const TIniFile &settings, PasswordStore &passwords, const QStr
     BuildOptions options;
     options.kepFile = settings.ReadString(programName, KepFileKey);
     options.pfxFile = settings.ReadString(programName, PfxFileKey);
+    options.keyUri = settings.ReadString(programName, KeyUriKey);
+    options.chainFile = settings.ReadString(programName, ChainFileKey);
+    options.digest = settings.ReadString(programName, DigestKey);
 
     PasswordKeeping kept;
     const QString stored = settings.ReadString(programName, PasswordKey);
@@ -53,6 +75,9 @@ PasswordKeeping Write(TIniFile &settings, PasswordStore &passwords, const QStrin
 {
     settings.WriteString(programName, KepFileKey, options.kepFile);
     settings.WriteString(programName, PfxFileKey, options.pfxFile);
+    writeOptional(settings, programName, KeyUriKey, options.keyUri);
+    writeOptional(settings, programName, ChainFileKey, options.chainFile);
+    writeOptional(settings, programName, DigestKey, options.digest);
 
     PasswordKeeping kept;
     const QString &password = options.password;

@@ -7,12 +7,17 @@ class TIniFile;
 
 /// The Build Options of one program as the page "&Build Options" holds
 /// them. The password is the field's plain text: one that trims to "?"
-/// means ask at build time.
+/// means ask at build time. A key URI signs with a key on a token instead
+/// of the PFX file; its PIN is asked at build time (or kept in the keyring
+/// when the user asked for it), never kept in the settings.
 struct BuildOptions
 {
     QString kepFile;
     QString pfxFile;
     QString password;
+    QString keyUri;    // empty: sign with the PFX file
+    QString chainFile; // PEM certificates added after the signer's; empty: none
+    QString digest;    // "sha1", "sha256"; empty: the key's default
 
     bool operator==(const BuildOptions &) const = default;
 };
@@ -41,6 +46,14 @@ namespace BuildOptionsStore {
 inline const QString KepFileKey = QStringLiteral("_BuildKEPFile");
 inline const QString PfxFileKey = QStringLiteral("_BuildPFXFile");
 inline const QString PasswordKey = QStringLiteral("_BuildPFXPwd");
+inline const QString KeyUriKey = QStringLiteral("_BuildKeyURI");
+inline const QString ChainFileKey = QStringLiteral("_BuildChainFile");
+inline const QString DigestKey = QStringLiteral("_BuildDigest");
+
+/// The page shows the digest as one check box, "sign RSA keys with SHA-256":
+/// the digest it stands for, and whether a digest checks it.
+QString digestOf(bool sha256);
+bool signsWithSha256(const QString &digest);
 
 /// The setting that holds the storage key of the passwords, in "Defaults".
 inline const QString StorageKeyKey = QStringLiteral("BuildPasswordKey");

@@ -14,12 +14,13 @@
 
 namespace {
 
-/// The library's three exports. The editor links the library, so this finds
+/// The library's exports. The editor links the library, so this finds
 /// it loaded already; vantrel-cli loads it here, at its first signing call,
 /// and its other commands never pay for it and its own libraries.
 struct Library
 {
     decltype(&inkseal_signfile_pfx) signFilePfx = nullptr;
+    decltype(&inkseal_signfile_key) signFileKey = nullptr;
     decltype(&inkseal_verifyfile) verifyFile = nullptr;
     decltype(&inkseal_lasterrormsg) lastErrorMsg = nullptr;
 };
@@ -30,6 +31,7 @@ const Library &library()
         Library library;
         SharedLibrary shared(INKSEAL_SONAME);
         if (!shared.resolve("inkseal_signfile_pfx", library.signFilePfx)
+            || !shared.resolve("inkseal_signfile_key", library.signFileKey)
             || !shared.resolve("inkseal_verifyfile", library.verifyFile)
             || !shared.resolve("inkseal_lasterrormsg", library.lastErrorMsg))
             throw VantrelError(Msg::SigningLibraryMissing.arg(shared.reason()));
@@ -76,6 +78,22 @@ int SignFilePfx(const QString &inPath, const QString &outPath, const QString &pf
     QByteArray secret = password.toUtf8();
     const WipeOnExit wipe{secret};
     return library().signFilePfx(in.constData(), out.constData(), pfx.constData(), secret.constData());
+}
+
+int SignFileKey(const QString &inPath, const QString &outPath, const QString &key,
+                const QString &secret, const QString &chainPath, const QString &digest)
+{
+    const QByteArray in = QFile::encodeName(inPath);
+    const QByteArray out = QFile::encodeName(outPath);
+    // A URI is text; a PFX is a path in the file-system encoding.
+    const QByteArray keyBytes = key.startsWith(QLatin1String("pkcs11:"), Qt::CaseInsensitive)
+        ? key.toUtf8() : QFile::encodeName(key);
+    const QByteArray chain = QFile::encodeName(chainPath);
+    const QByteArray digestName = digest.toLatin1();
+    QByteArray bytes = secret.toUtf8();
+    const WipeOnExit wipe{bytes};
+    return library().signFileKey(in.constData(), out.constData(), keyBytes.constData(), bytes.constData(),
+                                 chain.constData(), digestName.constData());
 }
 
 int VerifyFile(const QString &path, const QString &trustedCertsPath, const QString &crlPath)

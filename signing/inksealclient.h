@@ -17,6 +17,12 @@ inline constexpr int LastErrorBufferSize = 10240;
 int SignFilePfx(const QString &inPath, const QString &outPath, const QString &pfxPath,
                 const QString &password);
 
+/// Signs inPath into outPath with a PFX file or a key on a PKCS#11 token
+/// (key: the path or the URI), its password or PIN, a PEM chain file and a
+/// digest ("sha1", "sha256"), each empty for none or the default.
+int SignFileKey(const QString &inPath, const QString &outPath, const QString &key,
+                const QString &secret, const QString &chainPath, const QString &digest);
+
 /// Verifies the signature of path against the trusted certificates; an empty
 /// crlPath passes no revocation lists. 0 valid, -1 invalid or failed.
 int VerifyFile(const QString &path, const QString &trustedCertsPath, const QString &crlPath);

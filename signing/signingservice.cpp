@@ -4,8 +4,10 @@
 #include "core/filename.h"
 #include "core/inputlimits.h"
 #include "core/messages.h"
+#include "core/passwordstore.h"
 #include "core/userdialogs.h"
 #include "signing/inksealclient.h"
+#include "signing/pkcs11tokens.h"
 
 #include <sys/stat.h>
 
@@ -20,6 +22,9 @@ SigningResult failure(SigningResult::Box box, const QString &message)
 {
     return {false, box, message, false};
 }
+
+// How the library begins every refusal of a wrong PIN.
+const QString WrongPinMessage = QStringLiteral("Error: The PIN is wrong");
 
 /// Why the library must not be handed the file: it is there and is no
 /// regular file. Empty otherwise; a missing file is the library's to report.
@@ -52,17 +57,31 @@ SigningResult SigningService::signFile(const QString &kepPath, const QString &pf
                                        const QString &password, bool build,
                                        const QString &outPath) const
 {
+    return signFile(kepPath, SigningKey{pfxPath, password, QString(), QString(), QString()}, build, outPath);
+}
+
+SigningResult SigningService::signFile(const QString &kepPath, const SigningKey &key, bool build,
+                                       const QString &outPath) const
+{
     const QString target = outPath.isEmpty() ? kepPath : outPath;
     // The library opens the files itself and replaces the target by name: a
     // named pipe is refused before it could wait for ever, and a link is
     // written through to its end, so every link of a chain stays.
+    const bool keyIsFile = !Pkcs11Tokens::isUri(key.key);
     QString written;
     QString error;
-    if (!(error = specialFileReason(kepPath)).isEmpty() || !(error = specialFileReason(pfxPath)).isEmpty()
-        || !AtomicFile::resolveTarget(target, &written, &error))
+    if (!(error = specialFileReason(kepPath)).isEmpty() || (keyIsFile && !(error = specialFileReason(key.key)).isEmpty())
+        || !(error = specialFileReason(key.chainFile)).isEmpty() || !AtomicFile::resolveTarget(target, &written, &error))
         return failure(SigningResult::Box::Warning, Msg::SignFailed.arg(error));
-    if (InkSeal::SignFilePfx(kepPath, written, pfxPath, password) != 0) {
-        QString text = Msg::SignFailed.arg(InkSeal::LastSignError());
+    const bool asBefore = keyIsFile && key.chainFile.isEmpty() && key.digest.isEmpty();
+    const int signedFile = asBefore
+        ? InkSeal::SignFilePfx(kepPath, written, key.key, key.secret)
+        : InkSeal::SignFileKey(kepPath, written, key.key, key.secret, key.chainFile, key.digest);
+    if (signedFile != 0) {
+        const QString reason = InkSeal::LastSignError();
+        if (!key.rememberedPinEntry.isEmpty() && reason.startsWith(WrongPinMessage))
+            passwordStore().forget(key.rememberedPinEntry);
+        QString text = Msg::SignFailed.arg(reason);
         // The build has written the KEP file already; say that it stays unsigned.
         if (build)
             text += Msg::SignMessageSeparator + Msg::SignBuildLeftUnsigned.arg(target);
@@ -92,13 +111,15 @@ SigningResult SigningService::signForBuild(const BuildOptions &options) const
     const BuildSigningPlan plan = planBuildSigning(options);
     if (plan.outcome)
         return *plan.outcome;
-    return signFile(plan.kepFile, plan.pfxFile, plan.password, true);
+    return signFile(plan.kepFile, plan.key, true);
 }
 
-BuildSigningPlan SigningService::planBuildSigning(const BuildOptions &options) const
+BuildSigningPlan SigningService::planBuildSigning(const BuildOptions &options,
+                                                 const std::optional<QString> &pin) const
 {
     BuildSigningPlan plan;
-    if (options.pfxFile.isEmpty()) {
+    const bool onToken = !options.keyUri.isEmpty();
+    if (!onToken && options.pfxFile.isEmpty()) {
         plan.outcome = success();
         return plan;
     }
@@ -109,17 +130,50 @@ BuildSigningPlan SigningService::planBuildSigning(const BuildOptions &options) c
         return plan;
     }
     plan.kepFile = options.kepFile;
-    plan.pfxFile = options.pfxFile;
-    plan.password = options.password;
-    if (asksForPassword(plan.password)) {
+    plan.key.chainFile = options.chainFile;
+    plan.key.digest = options.digest;
+    if (onToken) {
+        plan.key.key = options.keyUri;
+        if (pin)
+            plan.key.secret = *pin;
+        else if (!obtainPin(plan.key))
+            plan.outcome = failure(SigningResult::Box::None, QString());
+        return plan;
+    }
+    plan.key.key = options.pfxFile;
+    plan.key.secret = options.password;
+    if (asksForPassword(plan.key.secret)) {
         const std::optional<QString> typed = queryPassword();
         if (!typed) {
             plan.outcome = failure(SigningResult::Box::None, QString());
             return plan;
         }
-        plan.password = *typed;
+        plan.key.secret = *typed;
     }
     return plan;
+}
+
+QString SigningService::pinEntry(const QString &keyUri)
+{
+    return QStringLiteral("PKCS#11 PIN for ") + keyUri;
+}
+
+bool SigningService::obtainPin(SigningKey &key)
+{
+    const QString entry = pinEntry(key.key);
+    const PasswordStore::Result remembered = passwordStore().read(entry);
+    if (remembered.status == PasswordStore::Status::Done) {
+        key.secret = remembered.password;
+        key.rememberedPinEntry = entry;
+        return true;
+    }
+    const std::optional<UserDialogs::PinAnswer> typed = userDialogs().askPin(Pkcs11Tokens::tokenLabel(key.key));
+    if (!typed)
+        return false;
+    key.secret = typed->pin;
+    if (typed->remember && passwordStore().store(entry, typed->pin).status == PasswordStore::Status::Done)
+        key.rememberedPinEntry = entry;
+    return true;
 }
 
 bool SigningService::asksForPassword(const QString &typed)

@@ -4,6 +4,8 @@
 // (offscreen); the first argument is the folder the pictures go to, the
 // second and third the example company and program files, an optional fourth
 // the names of the only pictures to make (comma-separated).
+#include "app/dialogs/pindialog.h"
+#include "app/dialogs/tokenkeydialog.h"
 #include "commands/documentcommands.h"
 #include "app/mainwindow/descriptionlanguages.h"
 #include "app/mainwindow/mainactions.h"
@@ -13,6 +15,7 @@
 #include "app/mainwindow/tfrmmain.h"
 #include "core/dmmain.h"
 #include "core/userdialogs.h"
+#include "signing/pkcs11tokens.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -210,6 +213,36 @@ int main(int argc, char **argv)
     for (int i = 0; i < tabs->count(); ++i) {
         tabs->setCurrentIndex(i);
         camera.shoot(&window, QStringLiteral("page-") + tabs->widget(i)->objectName());
+    }
+    // Signing with a key on a token: the page, the key chooser with a token
+    // of two certificates (the company's and another's) and the PIN prompt.
+    const QString tokenKey = QStringLiteral("pkcs11:model=SoftHSM%20v2;manufacturer=SoftHSM%20project;"
+                                            "serial=5ad3e10c82f1a7b4;token=Larkspur%20Release;id=%01;"
+                                            "object=release;type=private");
+    window.pages().editBuildKeyURI()->setText(tokenKey);
+    window.pages().editBuildKeyURI()->setCursorPosition(0);
+    window.SetProgramModified(false);
+    window.showPage(window.pages().tsBuildOptions());
+    camera.shoot(&window, QStringLiteral("page-tsBuildOptions-token"));
+    window.pages().editBuildKeyURI()->clear();
+    window.SetProgramModified(false);
+    {
+        TokenInfo token;
+        token.label = QStringLiteral("Larkspur Release");
+        const QDateTime until(QDate(QDate::currentDate().year() + 2, 3, 31), QTime(12, 0), Qt::UTC);
+        token.certificates = {{window.fieldText(QStringLiteral("Company_Name")), QStringLiteral("Example Code Signing CA"),
+                               until, QStringLiteral("release"), tokenKey},
+                              {QStringLiteral("Northwind Traders"), QStringLiteral("Example Code Signing CA"),
+                               until.addMonths(-7), QStringLiteral("northwind"), tokenKey}};
+        TokenKeyDialog chooser({window.fieldText(QStringLiteral("Company_Name")),
+                                window.fieldText(QStringLiteral("Author_First_Name")),
+                                window.fieldText(QStringLiteral("Author_Last_Name"))},
+                               [token] { return QList<TokenInfo>{token}; }, &window);
+        chooser.show();
+        camera.shoot(&chooser, QStringLiteral("dialog-tokenchooser"));
+        PinDialog pin(token.label, &window);
+        pin.show();
+        camera.shoot(&pin, QStringLiteral("dialog-pin"));
     }
     window.showPage(window.pages().tsDescriptions());
     window.pages().DescriptionPageControl()->setCurrentIndex(1);

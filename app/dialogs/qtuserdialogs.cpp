@@ -1,16 +1,20 @@
 #include "app/dialogs/qtuserdialogs.h"
 
 #include "app/dialogs/passworddialog.h"
+#include "app/dialogs/pindialog.h"
+#include "app/dialogs/tokenkeydialog.h"
 
 #include "core/dmmain.h"
 #include "core/filename.h"
 #include "core/messages.h"
+#include "signing/pkcs11tokens.h"
 
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QWidget>
 
 namespace {
@@ -168,6 +172,33 @@ std::optional<QString> QtUserDialogs::askPassword(const QString &title, const QS
     if (!QueryPassword(title.isEmpty() ? m_title : title, prompt, password, m_parent))
         return std::nullopt;
     return password;
+}
+
+std::optional<UserDialogs::PinAnswer> QtUserDialogs::askPin(const QString &token)
+{
+    return QueryPin(token, m_parent);
+}
+
+std::optional<UserDialogs::SigningKeyKind> QtUserDialogs::askSigningKeyKind()
+{
+    QMessageBox box(QMessageBox::Question, m_title, Msg::SignWithQuestion, QMessageBox::Cancel, m_parent);
+    QPushButton *pfx = box.addButton(Msg::SignWithPfxButton, QMessageBox::AcceptRole);
+    QPushButton *token = box.addButton(Msg::SignWithTokenButton, QMessageBox::AcceptRole);
+    box.setDefaultButton(pfx);
+    box.exec();
+    if (box.clickedButton() == pfx)
+        return SigningKeyKind::PfxFile;
+    if (box.clickedButton() == token)
+        return SigningKeyKind::TokenKey;
+    return std::nullopt;
+}
+
+std::optional<QString> QtUserDialogs::chooseTokenKey(const SignerNames &names)
+{
+    TokenKeyDialog dialog(names, [] { return Pkcs11Tokens::list(); }, m_parent);
+    if (dialog.exec() != QDialog::Accepted || dialog.keyUri().isEmpty())
+        return std::nullopt;
+    return dialog.keyUri();
 }
 
 void installDesktopShellOpen()

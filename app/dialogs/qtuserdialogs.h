@@ -8,8 +8,8 @@
 class QWidget;
 
 /// The editor's dialogs: message boxes with the buttons and icons of each
-/// kind, file dialogs with filters, proposals and a default extension, and a
-/// masked password prompt. Install with setUserDialogs at start.
+/// kind, file dialogs with filters, proposals and a default extension, a
+/// masked password prompt and the PIN prompt of a token. Install with setUserDialogs at start.
 class QtUserDialogs : public UserDialogs
 {
 public:
@@ -30,6 +30,9 @@ public:
     std::optional<QString> openFileName(const FileRequest &request) override;
     std::optional<QString> saveFileName(const FileRequest &request) override;
     std::optional<QString> askPassword(const QString &title, const QString &prompt) override;
+    std::optional<PinAnswer> askPin(const QString &token) override;
+    std::optional<SigningKeyKind> askSigningKeyKind() override;
+    std::optional<QString> chooseTokenKey(const SignerNames &names) override;
 
     /// The path a file dialog starts at: the proposal when it holds a folder,
     /// else the proposal inside request.folder.

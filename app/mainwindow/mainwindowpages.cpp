@@ -186,6 +186,13 @@ QLineEdit *MainWindowPages::editBuildPwd() const { return m_uiBuildOptions->edit
 QLabel *MainWindowPages::lblBuildPwdPlace() const { return m_uiBuildOptions->lblBuildPwdPlace; }
 QToolButton *MainWindowPages::btnBuildKEP() const { return m_uiBuildOptions->btnBuildKEP; }
 QToolButton *MainWindowPages::btnBuildPFX() const { return m_uiBuildOptions->btnBuildPFX; }
+QRadioButton *MainWindowPages::rbSignWithPFX() const { return m_uiBuildOptions->rbSignWithPFX; }
+QRadioButton *MainWindowPages::rbSignWithToken() const { return m_uiBuildOptions->rbSignWithToken; }
+QLineEdit *MainWindowPages::editBuildKeyURI() const { return m_uiBuildOptions->editBuildKeyURI; }
+QLineEdit *MainWindowPages::editBuildChain() const { return m_uiBuildOptions->editBuildChain; }
+QCheckBox *MainWindowPages::chkBuildSha256() const { return m_uiBuildOptions->chkBuildSha256; }
+QToolButton *MainWindowPages::btnBuildKey() const { return m_uiBuildOptions->btnBuildKey; }
+QToolButton *MainWindowPages::btnBuildChain() const { return m_uiBuildOptions->btnBuildChain; }
 QWidget *MainWindowPages::btnFileSize() const { return m_uiProgram->btnFileSize; }
 QLabel *MainWindowPages::imgLogo() const { return m_uiCompany->imgLogo; }
 QLabel *MainWindowPages::lblFreeNotice() const { return m_uiCompany->lblFreeNotice; }

@@ -9,10 +9,12 @@
 #include <optional>
 
 class DatePicker;
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QRadioButton;
 class QTabWidget;
 class QToolButton;
 class QWidget;
@@ -86,6 +88,15 @@ public:
     QLabel *lblBuildPwdPlace() const;
     QToolButton *btnBuildKEP() const;
     QToolButton *btnBuildPFX() const;
+    /// "Sign with: PFX file | Key on a token"; the key's URI, the chain and
+    /// the digest of signing with a key on a token.
+    QRadioButton *rbSignWithPFX() const;
+    QRadioButton *rbSignWithToken() const;
+    QLineEdit *editBuildKeyURI() const;
+    QLineEdit *editBuildChain() const;
+    QCheckBox *chkBuildSha256() const;
+    QToolButton *btnBuildKey() const;
+    QToolButton *btnBuildChain() const;
     QWidget *btnFileSize() const;
     QLabel *imgLogo() const;
     QLabel *lblFreeNotice() const;

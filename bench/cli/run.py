@@ -12,6 +12,10 @@ ratio (vantrel-cli / floor):
                     editor's Sign command does) against `xmlsec1 --sign` on
                     the same KEP file and PFX; target below 1.3
   verify-signature  against `xmlsec1 --verify`; target below 1.3
+  sign-token        `vantrel-cli sign --key` with the same RSA-2048 key on a
+                    SoftHSM2 token (reached through p11-kit) against
+                    `vantrel-cli sign --pfx` with it in the PFX; target
+                    below 1.3
 
   bench/cli/run.py [--build BUILD_DIR] [--runs N]   defaults: build, 31
 """
@@ -36,7 +40,9 @@ TEMPLATE = (
     '<Transform Algorithm="http://www.w3.org/2000/09/xmldsig#enveloped-signature"/></Transforms>'
     '<DigestMethod Algorithm="http://www.w3.org/2000/09/xmldsig#sha1"/><DigestValue/></Reference>'
     '</SignedInfo><SignatureValue/><KeyInfo><X509Data/></KeyInfo></Signature>')
-TARGETS = {"generate": 3.0, "verify": 4.0, "sign": 1.3, "verify-signature": 1.3}
+TARGETS = {"generate": 3.0, "verify": 4.0, "sign": 1.3, "verify-signature": 1.3, "sign-token": 1.3}
+PIN = "4711"
+SOFTHSM2_MODULE = "/usr/lib/x86_64-linux-gnu/softhsm/libsofthsm2.so"
 
 
 def run(command, cwd, env, allowed=(0,)):
@@ -69,6 +75,25 @@ def make_pki(work, company, env):
     (work / "password.txt").write_text(PASSWORD + "\n")
 
 
+def make_token(work, env):
+    """The leaf's key and certificate on a SoftHSM2 token of the work folder;
+    env gets its SOFTHSM2_CONF. Returns the key's URI."""
+    (work / "tokens").mkdir()
+    (work / "softhsm2.conf").write_text("directories.tokendir = %s\nobjectstore.backend = file\n"
+                                        "log.level = ERROR\n" % (work / "tokens"))
+    env["SOFTHSM2_CONF"] = str(work / "softhsm2.conf")
+    run(["softhsm2-util", "--init-token", "--free", "--label", "Bench", "--pin", PIN, "--so-pin", PIN],
+        work, env)
+    run(["openssl", "pkcs8", "-topk8", "-nocrypt", "-in", "leaf.key", "-outform", "DER", "-out", "leaf.p8"],
+        work, env)
+    run(["openssl", "x509", "-in", "leaf.pem", "-outform", "DER", "-out", "leaf.der"], work, env)
+    for der, kind in (("leaf.p8", "privkey"), ("leaf.der", "cert")):
+        run(["pkcs11-tool", "--module", SOFTHSM2_MODULE, "--token-label", "Bench", "--login", "--pin", PIN,
+             "--write-object", der, "--type", kind, "--id", "01", "--label", "bench"], work, env)
+    (work / "pin.txt").write_text(PIN + "\n")
+    return "pkcs11:token=Bench;object=bench;type=private"
+
+
 def example_company(bin_dir):
     cml = sorted((bin_dir / "examples").glob("*.cml"))
     if not cml:
@@ -87,7 +112,7 @@ def main():
     cli = build / "bin" / "vantrel-cli"
     if not cli.exists():
         sys.exit("%s is missing: cmake --build %s --target vantrel-cli" % (cli, build))
-    for tool in ("xmlsec1", "xmllint"):
+    for tool in ("xmlsec1", "xmllint", "softhsm2-util", "pkcs11-tool"):
         if not shutil.which(tool):
             sys.exit("%s is not installed (scripts/install-deps.sh installs it)" % tool)
     programs = sorted((build / "bin" / "examples").glob("*.pml"))
@@ -106,6 +131,7 @@ def main():
         env.pop("VANTREL_PFX_PASSWORD", None)
 
         make_pki(work, example_company(build / "bin"), env)
+        uri = make_token(work, env)
         run([cli, "generate", "--output", "kep.xml"], work, env)
         kep = (work / "kep.xml").read_bytes()
         (work / "template.xml").write_bytes(kep.replace(b"</XML_DIZ_INFO>", TEMPLATE.encode() + b"</XML_DIZ_INFO>"))
@@ -123,6 +149,10 @@ def main():
                       "--output", "out-xmlsec.xml", "template.xml"]),
             "verify-signature": ([cli, "verify-signature", "signed-cli.xml", "--ca", "ca.pem"],
                                  ["xmlsec1", "--verify", "--trusted-pem", "ca.pem", "signed-xmlsec.xml"]),
+            "sign-token": ([cli, "sign", "kep.xml", "--key", uri, "--pin-file", "pin.txt", "--ca", "ca.pem",
+                            "--output", "out-token.xml"],
+                           [cli, "sign", "kep.xml", "--pfx", "leaf.pfx", "--password-file", "password.txt",
+                            "--ca", "ca.pem", "--output", "out-cli.xml"]),
         }
         print("%-17s %12s %12s %7s %7s" % ("command", "cli ms", "floor ms", "ratio", "target"))
         worst = 0.0

@@ -1,7 +1,7 @@
 /*
  * inkseal: adds and checks the enveloped XML signature of a KEP file.
  *
- * Three plain C functions. Every text crossing this boundary is a
+ * Four plain C functions. Every text crossing this boundary is a
  * NUL-terminated 8-bit string owned by the caller; the library keeps no
  * pointer to it after the call returns, and a NULL text counts as empty.
  * Results are 0 (success) or -1 (failure). After -1, inkseal_lasterrormsg()
@@ -55,6 +55,43 @@ INKSEAL_EXTERN(int) inkseal_signfile_pfx(const char *kep_path, const char *out_p
                                          const char *pfx_path, const char *password);
 
 /*
+ * Signs a KEP file with a key from a PFX file or on a PKCS#11 token (a USB
+ * token, a smart card, an HSM or a cloud key service).
+ *
+ *   kep_path    the KEP file to sign, as for inkseal_signfile_pfx().
+ *   out_path    where the signed file goes; may equal kep_path.
+ *   key         a PFX file path, or an RFC 7512 URI naming a private key,
+ *               such as "pkcs11:token=Release;object=signing;type=private".
+ *               The module is the one its module-path names (an absolute
+ *               path), else every module registered with p11-kit. The first
+ *               present token that matches is used. A URI holding a PIN
+ *               (pin-value, pin-source) is refused.
+ *   secret      the PFX password, or the token's user PIN. Empty or NULL: no
+ *               password; on a token, the reader's own PIN pad when it has
+ *               one, else no login. A wrong PIN is tried once, never again,
+ *               and the library keeps no copy of it after the call.
+ *   chain_path  a PEM file of certificates that follow the signer's in the
+ *               signature; empty or NULL for none. On a token the signer's
+ *               certificate is the certificate object with the key's ID, else
+ *               the one with its label, followed by the token's certificates
+ *               it chains to. X509Data lists each certificate once.
+ *   digest      "sha1" or "sha256"; empty or NULL means "sha1" for an RSA key
+ *               (RSA-SHA1), "sha256" writes RSA-SHA256 with a SHA-256
+ *               digest. An EC key on P-256 or P-384 always writes
+ *               ECDSA-SHA256 or ECDSA-SHA384 with a SHA-256 digest, and
+ *               refuses "sha1".
+ *
+ * The private key never leaves the token. The identity check, the atomic
+ * write and the last-error rules are those of inkseal_signfile_pfx(); with a
+ * PFX, no chain and no digest the output is the same byte for byte.
+ *
+ * Returns 0 when the signed file was written, -1 otherwise.
+ */
+INKSEAL_EXTERN(int) inkseal_signfile_key(const char *kep_path, const char *out_path,
+                                         const char *key, const char *secret,
+                                         const char *chain_path, const char *digest);
+
+/*
  * Verifies the signature of a KEP file. Never changes any file.
  *
  *   kep_path   the signed KEP file.
@@ -66,7 +103,10 @@ INKSEAL_EXTERN(int) inkseal_signfile_pfx(const char *kep_path, const char *out_p
  *
  * The signature must cover the whole document (one reference with an empty
  * URI, only the enveloped-signature and exclusive canonicalization
- * transforms), its key must come from an X.509 certificate in the signature
+ * transforms) and be made with RSA (SHA-1, SHA-256, SHA-384, SHA-512) or
+ * ECDSA (SHA-256, SHA-384, SHA-512) over digests of SHA-1 or the SHA-2
+ * family; any other algorithm (HMAC, DSA, MD5, ...) is refused naming its
+ * URI. Its key must come from an X.509 certificate in the signature
  * that chains to a trusted CA and is not revoked by a list of crl_path (or
  * one the signature carries), and that certificate must pass the same
  * identity check as signing.

@@ -1,6 +1,7 @@
 #include "inkseal/src/pkcs12walk.h"
 
 #include "inkseal/src/infile.h"
+#include "inkseal/src/keycerts.h"
 
 #include <openssl/bio.h>
 #include <openssl/objects.h>
@@ -8,22 +9,6 @@
 #include <xmlsec/openssl/x509.h>
 
 #include <string.h>
-
-/* The PKCS#12 loader has already given the key the file's certificates; a
- * certificate the key holds is not added again, so that the signature lists
- * each one once. */
-static int ink_key_holds(xmlSecKeyDataPtr x509, X509 *cert)
-{
-    xmlSecSize i, count = xmlSecOpenSSLKeyDataX509GetCertsSize(x509);
-
-    for (i = 0; i < count; ++i) {
-        X509 *held = xmlSecOpenSSLKeyDataX509GetCert(x509, i);
-
-        if (held != NULL && X509_cmp(held, cert) == 0)
-            return 1;
-    }
-    return 0;
-}
 
 static void ink_take_certificate_bags(const STACK_OF(PKCS12_SAFEBAG) *bags, xmlSecKeyDataPtr x509)
 {
@@ -39,8 +24,9 @@ static void ink_take_certificate_bags(const STACK_OF(PKCS12_SAFEBAG) *bags, xmlS
             continue;
         if ((cert = PKCS12_SAFEBAG_get1_cert(bag)) == NULL)
             continue;
-        if (ink_key_holds(x509, cert) || xmlSecOpenSSLKeyDataX509AdoptCert(x509, cert) < 0)
-            X509_free(cert);
+        /* The PKCS#12 loader has already given the key the file's
+         * certificates; one the key holds is not added again. */
+        ink_key_adopt_certificate(x509, cert);
     }
 }
 

@@ -1,21 +1,27 @@
-/* inkseal_signfile_pfx: adds the enveloped signature to a KEP file. */
+/* inkseal_signfile_pfx and inkseal_signfile_key: add the enveloped signature to a KEP file. */
 #include "inkseal/include/inkseal.h"
 
+#include "inkseal/src/algorithms.h"
 #include "inkseal/src/identity.h"
 #include "inkseal/src/infile.h"
 #include "inkseal/src/kepdoc.h"
+#include "inkseal/src/keycerts.h"
 #include "inkseal/src/lasterror.h"
 #include "inkseal/src/outfile.h"
 #include "inkseal/src/pkcs12walk.h"
 #include "inkseal/src/session.h"
+#include "inkseal/src/token.h"
+#include "inkseal/src/tokensig.h"
 
 #include <xmlsec/crypto.h>
 #include <xmlsec/templates.h>
 #include <xmlsec/xmldsig.h>
 #include <xmlsec/openssl/app.h>
+#include <xmlsec/openssl/evp.h>
 #include <xmlsec/xmltree.h>
 
 #include <openssl/bio.h>
+#include <p11-kit/pkcs11.h>
 
 /* Writes the document exactly as xmlsec left it: reformatting after the
  * digest was taken would break the signature of a file written without white
@@ -106,20 +112,80 @@ static xmlSecKeyPtr ink_load_pfx_key(const char *pfx_path, const char *password,
     return key;
 }
 
-INKSEAL_EXTERN(int) inkseal_signfile_pfx(const char *kep_path, const char *out_path,
-                                         const char *pfx_path, const char *password)
+/* What to sign with. The PFX export passes no chain and no digest and keeps
+ * the template's algorithms, so its output stays byte for byte what it was. */
+typedef struct {
+    const char *key;        /* a PFX path or a PKCS#11 URI */
+    const char *secret;     /* the PFX password or the token's PIN; NULL: none */
+    const char *chain_path; /* PEM certificates to add; NULL: none */
+    const char *digest;     /* NULL: the key's default */
+    int choose_algorithms;
+} ink_sign_request;
+
+/* The PFX's key with its certificates, named by its path, as the context's key. */
+static int ink_use_pfx(xmlSecDSigCtxPtr context, const char *pfx_path, const char *password)
+{
+    const char *pfx_password = password;
+
+    if ((context->signKey = ink_load_pfx_key(pfx_path, password, &pfx_password)) == NULL) {
+        ink_set_error("Error: Unable to load private key.");
+        return -1;
+    }
+    if (ink_pkcs12_walk(pfx_path, context->signKey, pfx_password) < 0) {
+        ink_set_error("Error: Unable to load pem certificate.");
+        return -1;
+    }
+    if (xmlSecKeySetName(context->signKey, BAD_CAST pfx_path) < 0) {
+        ink_set_error("Error: Unable to set key name for key.");
+        return -1;
+    }
+    return 0;
+}
+
+static int ink_use_token(xmlSecDSigCtxPtr context, ink_token **token, const char *uri,
+                         const char *pin)
+{
+    if (ink_tokensig_install() < 0) {
+        ink_set_error("Error: Unable to create signature context.");
+        return -1;
+    }
+    context->signKey = ink_token_open_key(token, uri, pin);
+    return context->signKey != NULL ? 0 : -1;
+}
+
+static int ink_use_algorithms(xmlNodePtr signature, xmlSecKeyPtr key, const char *digest)
+{
+    ink_algorithms chosen;
+
+    if (ink_choose_algorithms(xmlSecOpenSSLEvpKeyDataGetEvp(xmlSecKeyGetValue(key)), digest,
+                              &chosen) < 0)
+        return -1;
+    if (ink_set_template_algorithms(signature, &chosen) < 0) {
+        ink_set_error("Error: Unable to create signature template.");
+        return -1;
+    }
+    return 0;
+}
+
+static void ink_report_token_signing(void)
+{
+    const unsigned long reason = ink_tokensig_failure();
+
+    if (reason == CKR_DEVICE_REMOVED || reason == CKR_TOKEN_NOT_PRESENT)
+        ink_set_error("Error: The token is not present.");
+    else
+        ink_set_error("Error: The token refused to sign.");
+}
+
+static int ink_sign(const char *kep_path, const char *out_path, const ink_sign_request *request)
 {
     xmlNodePtr root, old, signature;
     xmlSecDSigCtxPtr context = NULL;
-    const char *pfx_password;
+    const int on_token = ink_is_pkcs11_uri(request->key);
+    ink_token *token = NULL;
     ink_session session;
     xmlDocPtr doc = NULL;
     int error = -1;
-
-    kep_path = kep_path != NULL ? kep_path : "";
-    out_path = out_path != NULL ? out_path : "";
-    pfx_path = pfx_path != NULL ? pfx_path : "";
-    pfx_password = password != NULL && *password != '\0' ? password : NULL;
 
     if (ink_session_open(&session, INK_FOR_SIGNING) < 0)
         goto cleanup;
@@ -140,20 +206,23 @@ INKSEAL_EXTERN(int) inkseal_signfile_pfx(const char *kep_path, const char *out_p
         ink_set_error("Error: Unable to create signature context.");
         goto cleanup;
     }
-    if ((context->signKey = ink_load_pfx_key(pfx_path, pfx_password, &pfx_password)) == NULL) {
-        ink_set_error("Error: Unable to load private key.");
+    if (on_token ? ink_use_token(context, &token, request->key, request->secret) < 0
+                 : ink_use_pfx(context, request->key, request->secret) < 0)
+        goto cleanup;
+    if (request->chain_path != NULL
+        && ink_key_add_chain_file(context->signKey, request->chain_path) < 0) {
+        ink_set_error("Error: Unable to load the certificate chain file.");
         goto cleanup;
     }
-    if (ink_pkcs12_walk(pfx_path, context->signKey, pfx_password) < 0) {
-        ink_set_error("Error: Unable to load pem certificate.");
+    if (request->choose_algorithms
+        && ink_use_algorithms(signature, context->signKey, request->digest) < 0)
         goto cleanup;
-    }
-    if (xmlSecKeySetName(context->signKey, BAD_CAST pfx_path) < 0) {
-        ink_set_error("Error: Unable to set key name for key.");
-        goto cleanup;
-    }
+
     if (xmlSecDSigCtxSign(context, signature) < 0) {
-        ink_set_error("Error: Unable to sign the template.");
+        if (on_token)
+            ink_report_token_signing();
+        else
+            ink_set_error("Error: Unable to sign the template.");
         goto cleanup;
     }
 
@@ -167,10 +236,46 @@ INKSEAL_EXTERN(int) inkseal_signfile_pfx(const char *kep_path, const char *out_p
     error = 0;
 
 cleanup:
+    /* The key signs through the token, so it goes before the token closes. */
     if (context != NULL)
         xmlSecDSigCtxDestroy(context);
+    ink_token_close(token);
     if (doc != NULL)
         xmlFreeDoc(doc);
     ink_session_close(&session);
     return error;
+}
+
+static const char *ink_text(const char *text)
+{
+    return text != NULL ? text : "";
+}
+
+static const char *ink_optional(const char *text)
+{
+    return text != NULL && *text != '\0' ? text : NULL;
+}
+
+INKSEAL_EXTERN(int) inkseal_signfile_pfx(const char *kep_path, const char *out_path,
+                                         const char *pfx_path, const char *password)
+{
+    ink_sign_request request = {ink_text(pfx_path), ink_optional(password), NULL, NULL, 0};
+
+    return ink_sign(ink_text(kep_path), ink_text(out_path), &request);
+}
+
+INKSEAL_EXTERN(int) inkseal_signfile_key(const char *kep_path, const char *out_path,
+                                         const char *key, const char *secret,
+                                         const char *chain_path, const char *digest)
+{
+    ink_sign_request request = {ink_text(key), ink_optional(secret), ink_optional(chain_path),
+                                ink_optional(digest), 1};
+
+    if (!ink_digest_name_valid(digest)) {
+        ink_set_error("Error: The digest must be sha1 or sha256.");
+        return -1;
+    }
+    if (ink_is_pkcs11_uri(request.key) && ink_token_check_uri(request.key) < 0)
+        return -1;
+    return ink_sign(ink_text(kep_path), ink_text(out_path), &request);
 }

@@ -1,6 +1,7 @@
 /* inkseal_verifyfile: checks the enveloped signature of a KEP file. */
 #include "inkseal/include/inkseal.h"
 
+#include "inkseal/src/algorithms.h"
 #include "inkseal/src/identity.h"
 #include "inkseal/src/kepdoc.h"
 #include "inkseal/src/lasterror.h"
@@ -134,7 +135,10 @@ static int ink_restrict_context(xmlSecDSigCtxPtr context)
     context->enabledReferenceUris = xmlSecTransformUriTypeEmpty;
     if (xmlSecDSigCtxEnableReferenceTransform(context, xmlSecTransformEnvelopedId) < 0
         || xmlSecDSigCtxEnableReferenceTransform(context, xmlSecTransformExclC14NId) < 0
-        || xmlSecDSigCtxEnableReferenceTransform(context, xmlSecTransformSha1Id) < 0)
+        || xmlSecDSigCtxEnableReferenceTransform(context, xmlSecTransformSha1Id) < 0
+        || xmlSecDSigCtxEnableReferenceTransform(context, xmlSecTransformSha256Id) < 0
+        || xmlSecDSigCtxEnableReferenceTransform(context, xmlSecTransformSha384Id) < 0
+        || xmlSecDSigCtxEnableReferenceTransform(context, xmlSecTransformSha512Id) < 0)
         goto cleanup;
     error = 0;
 
@@ -182,6 +186,8 @@ INKSEAL_EXTERN(int) inkseal_verifyfile(const char *kep_path, const char *ca_path
         ink_set_error("Error: Failed to create signature context.");
         goto cleanup;
     }
+    if (ink_check_accepted_algorithms(signature) < 0)
+        goto cleanup;
     /* The revocation lists embedded above take part in the chain check. */
     if (!ink_signs_whole_document(signature)
         || (context->signKey = ink_trusted_signer_key(signature, trusted)) == NULL

@@ -37,6 +37,7 @@ QProcessEnvironment CliRunner::environment() const
     QDir(home).mkpath(QStringLiteral("tmp"));
     QDir(home).mkdir(QStringLiteral("run"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     env.remove(QStringLiteral("VANTREL_PFX_PASSWORD"));
+    env.remove(QStringLiteral("VANTREL_PKCS11_PIN"));
     // vantrel-cli chooses its platform itself; a real one without a display
     // would abort any program that made a window.
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));

@@ -1,6 +1,7 @@
 // sign and verify-signature: the signing client without a window, the
 // password sources, and interoperation with xmlsec1.
 #include "clirunner.h"
+#include "softtoken.h"
 #include "testpki.h"
 
 #include "signing/buildpasswordcipher.h"
@@ -263,4 +264,126 @@ TEST_F(CliSigning, BuildSignsWithTheCertificatesOfItsProgramFolder)
                   0)
             << output.constData();
     }
+}
+
+namespace {
+
+// The test PKI's leaf, key and certificate, on a software token of its own.
+class CliTokenSigning : public CliSigning
+{
+protected:
+    void SetUp() override
+    {
+        CliSigning::SetUp();
+        ASSERT_TRUE(m_token.ok()) << m_token.error();
+        ASSERT_TRUE(m_token.importKey(pki->path(QStringLiteral("leaf.key")).toStdString(), "release", "01"))
+            << m_token.error();
+        ASSERT_TRUE(m_token.importCertificate(pki->path(QStringLiteral("leaf.pem")).toStdString(), "release", "01"))
+            << m_token.error();
+        pinFile = cli.workFile(QStringLiteral("pin.txt"));
+        ASSERT_TRUE(writeFile(pinFile, QByteArray(SoftToken::kPin) + "\n"));
+    }
+
+    static QString keyUri() { return QString::fromStdString(SoftToken::keyUri("release")); }
+
+    SoftToken m_token;
+    QString pinFile;
+};
+
+} // namespace
+
+TEST_F(CliTokenSigning, TokensListsTheKeyThatSignThenTakes)
+{
+    const CliResult listing = cli.run({"tokens"});
+    ASSERT_EQ(listing.status, 0) << listing.err.constData();
+    const QStringList lines = listing.outText().split(QLatin1Char('\n'));
+    const QStringList expected = {
+        QStringLiteral("Token: Release"),
+        QStringLiteral("  Module: ") + QString::fromStdString(SoftToken::modulePath()),
+        QStringLiteral("  PIN: needed"),
+        QStringLiteral("  Certificate: ") + company,
+        QStringLiteral("    Issuer: Test Root"),
+        QStringLiteral("    Valid until: ") + QDateTime::currentDateTimeUtc().date().addDays(30).toString(Qt::ISODate),
+    };
+    for (const QString &line : expected)
+        EXPECT_TRUE(lines.contains(line)) << line.toStdString() << "\n" << listing.out.constData();
+    const qsizetype at = listing.outText().indexOf(QLatin1String("    URI: "));
+    ASSERT_GE(at, 0) << listing.out.constData();
+    const QString uri = listing.outText().mid(at + 9).section(QLatin1Char('\n'), 0, 0);
+
+    const CliResult signing = cli.run({"sign", kep, "--key", uri, "--pin-file", pinFile, "--ca", pki->caFile(),
+                                       "--digest", "sha256"});
+    ASSERT_EQ(signing.status, 0) << signing.err.constData();
+    EXPECT_EQ(signing.out, "Signing successful.\n\nVerification successful.\n");
+    EXPECT_TRUE(readFile(kep).contains("http://www.w3.org/2001/04/xmldsig-more#rsa-sha256"));
+    QByteArray output;
+    EXPECT_EQ(runTool(QStringLiteral("xmlsec1"), {"--verify", "--trusted-pem", pki->caFile(), kep}, cli.work(),
+                      &output),
+              0)
+        << output.constData();
+}
+
+TEST_F(CliTokenSigning, PinComesFromTheFileTheEnvironmentOrNowhere)
+{
+    struct Case
+    {
+        const char *name;
+        QStringList options;
+        std::optional<QString> variable; // VANTREL_PKCS11_PIN
+        int status;
+        const char *message; // on standard error
+    };
+    const Case cases[] = {
+        {"the environment", {}, QString::fromLatin1(SoftToken::kPin), 0, ""},
+        {"the file before the environment", {"--pin-file", pinFile}, QStringLiteral("0000"), 0, ""},
+        {"a wrong PIN", {}, QStringLiteral("0000"), 1,
+         "Signing failed.\n\nError: The PIN is wrong; only a few tries are left before the token locks it.\n"},
+        {"no source", {}, std::nullopt, 2,
+         "vantrel-cli: no PIN for the token: give --pin-file FILE, set VANTREL_PKCS11_PIN or run on a terminal\n"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(writeFile(kep, original));
+        QProcessEnvironment env = cli.environment();
+        if (c.variable)
+            env.insert(QStringLiteral("VANTREL_PKCS11_PIN"), *c.variable);
+        const CliResult result =
+            cli.run(QStringList{"sign", kep, "--key", keyUri(), "--ca", pki->caFile()} + c.options, env);
+        EXPECT_EQ(result.status, c.status) << result.err.constData();
+        EXPECT_EQ(result.errText().toStdString(), c.message);
+        if (c.status != 0)
+            EXPECT_EQ(readFile(kep), original);
+    }
+}
+
+TEST_F(CliTokenSigning, BuildSignsWithTheTokenKeyOfItsBuildOptions)
+{
+    const QString folder = cli.home() + QStringLiteral("/relocated");
+    ASSERT_TRUE(copyFolder(QStringLiteral(VANTREL_BIN_DIR), folder));
+    ASSERT_TRUE(QFile::remove(folder + QStringLiteral("/CAcerts.pem")));
+    ASSERT_TRUE(QFile::copy(pki->caFile(), folder + QStringLiteral("/CAcerts.pem")));
+    cli.setProgram(folder + QStringLiteral("/vantrel-cli"));
+
+    const QString built = cli.workFile(QStringLiteral("built.xml"));
+    const QString settings = cli.workFile(QStringLiteral("release.ini"));
+    writeFile(settings, QStringLiteral("[Orbit Notes]\n_BuildKEPFile=%1\n_BuildKeyURI=%2\n_BuildDigest=sha256\n")
+                            .arg(built, keyUri())
+                            .toUtf8());
+    const QStringList build = {"--settings", settings, "build", "--company", exampleFile(QStringLiteral(".cml")),
+                               "--program", exampleFile(QStringLiteral(".pml"))};
+    const CliResult result = cli.run(build + QStringList{"--pin-file", pinFile});
+    ASSERT_EQ(result.status, 0) << result.err.constData();
+    EXPECT_EQ(result.out, "KEP file successfully built.\n");
+    EXPECT_TRUE(readFile(built).contains("http://www.w3.org/2001/04/xmldsig-more#rsa-sha256"));
+    QByteArray output;
+    EXPECT_EQ(runTool(QStringLiteral("xmlsec1"), {"--verify", "--trusted-pem", pki->caFile(), built}, cli.work(),
+                      &output),
+              0)
+        << output.constData();
+
+    // Without a PIN from anywhere nothing is built halfway.
+    QFile::remove(built);
+    const CliResult noPin = cli.run(build);
+    EXPECT_EQ(noPin.status, 2) << noPin.err.constData();
+    EXPECT_FALSE(QFile::exists(built));
 }

@@ -18,7 +18,8 @@ TEST(CliUsage, HelpDocumentsEveryCommandAndOption)
              {"generate", "verify", "import", "sign", "verify-signature", "build", "--settings", "--help",
               "--version", "--company", "--program", "--output", "--html", "--encoding", "--bom", "--no-bom",
               "--repair", "--report", "--company-out", "--program-out", "--pfx", "--password-file", "--ca",
-              "--crl", "--ignore-errors", "VANTREL_PFX_PASSWORD", "Exit status"})
+              "--crl", "--ignore-errors", "VANTREL_PFX_PASSWORD", "--key", "--chain", "--digest", "--pin-file",
+              "tokens", "VANTREL_PKCS11_PIN", "Exit status"})
             EXPECT_TRUE(help.contains(QString::fromLatin1(word))) << word;
     }
     // Wherever an option may stand, also after a command, which helps
@@ -88,6 +89,20 @@ TEST(CliUsage, BadUsageEndsWithStatusTwoAndOneLine)
         {{"verify-signature", "folder"}, "cannot read %1/folder: it is a folder"},
         {{"verify-signature", "some.xml", "--ca", "missing.pem"}, "cannot read %1/missing.pem: no such file"},
         {{"sign", "some.xml", "--pfx", "missing.pfx"}, "cannot read %1/missing.pfx: no such file"},
+        {{"sign", "some.xml", "--key", "missing.pfx"}, "cannot read %1/missing.pfx: no such file"},
+        {{"sign", "some.xml"}, "sign needs the option --pfx or --key"},
+        {{"sign", "some.xml", "--pfx", "a.pfx", "--key", "b.pfx"}, "the options --pfx and --key exclude each other"},
+        {{"sign", "some.xml", "--key", "pkcs11:token=T", "--password-file", "p"},
+         "--password-file does not go with --key pkcs11:token=T: a PFX file takes --password-file, a key on a "
+         "token --pin-file"},
+        {{"sign", "some.xml", "--pfx", "a.pfx", "--pin-file", "p"},
+         "--pin-file does not go with --pfx: a PFX file takes --password-file, a key on a token --pin-file"},
+        {{"sign", "some.xml", "--key", "pkcs11:token=T", "--digest", "md5"}, "--digest takes sha1 or sha256, not \"md5\""},
+        {{"sign", "some.xml", "--key", "pkcs11:token=T;object=k?pin-value=1234"},
+         "the key's URI may not hold a PIN: give it with --pin-file, VANTREL_PKCS11_PIN or on the terminal"},
+        {{"sign", "some.xml", "--key", "pkcs11:token=T", "--chain", "missing.pem"}, "cannot read %1/missing.pem: no such file"},
+        {{"tokens", "stray"}, "unexpected argument \"stray\"; see vantrel-cli --help"},
+        {{"tokens", "--pin-file", "missing.pin"}, "cannot read %1/missing.pin: no such file"},
         {{"generate", "--company", "missing.cml", "--program", "missing.pml"},
          "cannot read %1/missing.cml: no such file"},
         {{"import", "missing.xml", "--company-out", "c.cml", "--program-out", "p.pml"},

@@ -5,7 +5,9 @@
 #include "commands/signingcommands.h"
 #include "core/dmmain.h"
 #include "signing/signingservice.h"
+#include "fakepasswordstore.h"
 #include "signingpki.h"
+#include "softtoken.h"
 
 #include <QFile>
 
@@ -174,3 +176,150 @@ TEST_F(SigningCommandsTest, BuildSignsWithTheBuildOptions)
         EXPECT_EQ(editor().shownPage(), EditorPage::BuildOptions);
     }
 }
+
+namespace {
+
+// The fixture's company key and certificate on a software token.
+class TokenSigningCommandsTest : public SigningCommandsTest
+{
+protected:
+    void SetUp() override
+    {
+        SigningCommandsTest::SetUp();
+        ASSERT_TRUE(token.ok()) << token.error();
+        ASSERT_TRUE(token.importKey(pki->path(QStringLiteral("company.key")).toStdString(), "company", "01"))
+            << token.error();
+        ASSERT_TRUE(token.importCertificate(pki->path(QStringLiteral("company.pem")).toStdString(), "company", "01"))
+            << token.error();
+    }
+
+    void signWithTheTokenAtBuild()
+    {
+        setField(QStringLiteral("editBuildKEP"), kep);
+        setField(QStringLiteral("editBuildKeyURI"), uri());
+    }
+
+    static QString uri() { return QString::fromStdString(SoftToken::keyUri("company")); }
+    static ScriptedDialogs::Match pinPrompt()
+    {
+        return ScriptedDialogs::exactly(QStringLiteral("Enter the PIN of the token Release:"));
+    }
+
+    SoftToken token;
+};
+
+// The Sign command answered "a key on a token", the key chooser with uri;
+// the companies it was asked to mark are kept.
+class TokenChoiceDialogs : public ScriptedDialogs
+{
+public:
+    explicit TokenChoiceDialogs(std::optional<QString> uri) : m_uri(std::move(uri)) {}
+    std::optional<SigningKeyKind> askSigningKeyKind() override { return SigningKeyKind::TokenKey; }
+    std::optional<QString> chooseTokenKey(const SignerNames &names) override
+    {
+        asked.append(names.company);
+        return m_uri;
+    }
+    QStringList asked;
+
+private:
+    std::optional<QString> m_uri;
+};
+
+// The PIN dialog answered with the PIN and "Remember the PIN in the keyring".
+class RememberingDialogs : public ScriptedDialogs
+{
+public:
+    std::optional<PinAnswer> askPin(const QString &token) override
+    {
+        tokens.append(token);
+        return PinAnswer{QString::fromLatin1(SoftToken::kPin), true};
+    }
+    QStringList tokens;
+};
+
+} // namespace
+
+TEST_F(TokenSigningCommandsTest, BuildAsksForThePinOfItsTokenKeyOnce)
+{
+    signWithTheTokenAtBuild();
+    {
+        ScriptedDialogs dialogs;
+        dialogs.expectPassword(pinPrompt(), QStringLiteral("0000"))
+            .expectWarning(QStringLiteral("Signing failed.\r\n\r\nError: The PIN is wrong; only a few tries are left"));
+        EXPECT_FALSE(commands->SignKepFile(true));
+        EXPECT_EQ(readFile(kep), original);
+    }
+    {
+        ScriptedDialogs dialogs;
+        dialogs.expectPassword(pinPrompt(), QString::fromLatin1(SoftToken::kPin));
+        EXPECT_TRUE(commands->SignKepFile(true)); // and no message
+        EXPECT_TRUE(verifies(kep));
+    }
+    {
+        // Cancelled: the build ends quietly.
+        writeFile(kep, original);
+        ScriptedDialogs dialogs;
+        dialogs.expectPassword(pinPrompt(), std::nullopt);
+        EXPECT_FALSE(commands->SignKepFile(true));
+        EXPECT_TRUE(dialogs.messages().isEmpty());
+        EXPECT_EQ(readFile(kep), original);
+    }
+    {
+        // A PIN given in advance is taken as it is.
+        ScriptedDialogs dialogs;
+        EXPECT_TRUE(commands->signBuildTarget(QString::fromLatin1(SoftToken::kPin)));
+        EXPECT_TRUE(verifies(kep));
+    }
+}
+
+TEST_F(TokenSigningCommandsTest, ARememberedPinIsUsedAndForgottenWhenRefused)
+{
+    signWithTheTokenAtBuild();
+    FakePasswordStore &store = testPasswordStore();
+    const QString entry = PasswordStore::entryName(SigningService::pinEntry(uri()));
+    {
+        RememberingDialogs dialogs;
+        EXPECT_TRUE(commands->SignKepFile(true));
+        EXPECT_EQ(dialogs.tokens, QStringList{QStringLiteral("Release")});
+    }
+    EXPECT_EQ(store.entries.value(entry), QString::fromLatin1(SoftToken::kPin));
+    {
+        writeFile(kep, original);
+        ScriptedDialogs dialogs; // nothing is asked
+        EXPECT_TRUE(commands->SignKepFile(true));
+        EXPECT_TRUE(verifies(kep));
+    }
+    store.entries.insert(entry, QStringLiteral("0000"));
+    {
+        writeFile(kep, original);
+        ScriptedDialogs dialogs;
+        dialogs.expectWarning(QStringLiteral("Signing failed.\r\n\r\nError: The PIN is wrong"));
+        EXPECT_FALSE(commands->SignKepFile(true));
+    }
+    EXPECT_FALSE(store.entries.contains(entry)) << "the next build asks instead";
+}
+
+TEST_F(TokenSigningCommandsTest, SignCommandSignsWithTheChosenTokenKey)
+{
+    setField(QStringLiteral("Company_Name"), QStringLiteral("Quillon Tools"));
+    TokenChoiceDialogs dialogs(uri());
+    dialogs.expectOpenFile(ScriptedDialogs::exactly(QStringLiteral("Select KEP file to sign:")), kep)
+        .expectPassword(pinPrompt(), QString::fromLatin1(SoftToken::kPin))
+        .expectInformation(
+            ScriptedDialogs::exactly(QStringLiteral("Signing successful.\r\n\r\nVerification successful.")));
+    EXPECT_TRUE(commands->SignKepFile(false));
+    dialogs.verify();
+    EXPECT_EQ(dialogs.asked, QStringList{QStringLiteral("Quillon Tools")});
+    EXPECT_TRUE(verifies(kep));
+}
+
+TEST_F(TokenSigningCommandsTest, SignCommandWithoutAKeyChosenEndsQuietly)
+{
+    TokenChoiceDialogs dialogs(std::nullopt);
+    dialogs.expectOpenFile({}, kep);
+    EXPECT_FALSE(commands->SignKepFile(false));
+    EXPECT_TRUE(dialogs.messages().isEmpty());
+    EXPECT_EQ(readFile(kep), original);
+}
+

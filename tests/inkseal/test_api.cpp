@@ -9,7 +9,7 @@
 
 using namespace inksealtest;
 
-TEST(InksealExports, OnlyTheThreeFunctionsAreExported)
+TEST(InksealExports, OnlyThePublicFunctionsAreExported)
 {
     const RunResult nm = run("nm -D --defined-only " + quoted(INKSEAL_LIBRARY_FILE));
     ASSERT_EQ(nm.status, 0) << nm.output;
@@ -23,8 +23,8 @@ TEST(InksealExports, OnlyTheThreeFunctionsAreExported)
         if (fields >> address >> kind >> name)
             names.insert(name.substr(0, name.find('@')));
     }
-    EXPECT_EQ(names, (std::set<std::string>{"inkseal_signfile_pfx", "inkseal_verifyfile",
-                                            "inkseal_lasterrormsg"}));
+    EXPECT_EQ(names, (std::set<std::string>{"inkseal_signfile_pfx", "inkseal_signfile_key",
+                                            "inkseal_verifyfile", "inkseal_lasterrormsg"}));
 }
 
 namespace {
@@ -74,6 +74,8 @@ TEST(InksealLastError, NothingIsCopiedWithoutRoom)
 TEST(InksealLastError, NullTextsCountAsEmpty)
 {
     EXPECT_EQ(inkseal_signfile_pfx(nullptr, nullptr, nullptr, nullptr), -1);
+    EXPECT_EQ(lastError(), "Error: Unable to parse KEP file.");
+    EXPECT_EQ(inkseal_signfile_key(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr), -1);
     EXPECT_EQ(lastError(), "Error: Unable to parse KEP file.");
     EXPECT_EQ(inkseal_verifyfile(nullptr, nullptr, nullptr), -1);
     EXPECT_EQ(lastError(), kNoTrust);

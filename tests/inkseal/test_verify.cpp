@@ -224,3 +224,65 @@ TEST_F(InksealVerify, VerificationChangesNoFile)
                                  pki().path("crl.pem").c_str()), -1);
     EXPECT_EQ(readFile(path), revoked);
 }
+
+TEST_F(InksealVerify, PeerSignaturesOfEveryAcceptedAlgorithmVerify)
+{
+    const std::string dsig = "http://www.w3.org/2000/09/xmldsig#";
+    const std::string more = "http://www.w3.org/2001/04/xmldsig-more#";
+    const std::string enc = "http://www.w3.org/2001/04/xmlenc#";
+    struct Case { const char *pfx; std::string method; std::string digest; };
+    const Case cases[] = {
+        {"company.pfx", more + "rsa-sha256", enc + "sha256"},
+        {"company.pfx", more + "rsa-sha384", more + "sha384"},
+        {"company.pfx", more + "rsa-sha512", enc + "sha512"},
+        {"company-p256.pfx", more + "ecdsa-sha256", enc + "sha256"},
+        {"company-p384.pfx", more + "ecdsa-sha384", dsig + "sha1"},
+        {"company-p384.pfx", more + "ecdsa-sha512", enc + "sha512"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.method + " " + c.digest);
+        const std::string signature = replaced(replaced(signatureTemplate(), dsig + "rsa-sha1", c.method),
+                                               dsig + "sha1\"", c.digest + "\"");
+        EXPECT_EQ(verify(peerSignedKep(c.pfx, sampleKep(), signature)), 0) << lastError();
+    }
+}
+
+TEST_F(InksealVerify, EveryOtherAlgorithmIsRefusedByName)
+{
+    // A keyed hash proves nothing about who signed: anyone holding the key can.
+    const std::string hmac = "http://www.w3.org/2000/09/xmldsig#hmac-sha1";
+    const std::string key = file("hmac.key");
+    writeFile(key, "a shared secret");
+    const std::string in = writeKep("template.xml",
+                                    beforeRootEnd(sampleKep(),
+                                                  replaced(signatureTemplate("URI=\"\"", kEnvelopedTransform,
+                                                                             "<KeyName/>"),
+                                                           "http://www.w3.org/2000/09/xmldsig#rsa-sha1",
+                                                           hmac)));
+    const RunResult peer = peerSign(in, file("hmac.xml"), "--hmackey " + quoted(key));
+    ASSERT_EQ(peer.status, 0) << peer.output;
+    EXPECT_EQ(verify(readFile(file("hmac.xml"))), -1);
+    EXPECT_EQ(lastError(), "Error: Signature algorithm not accepted: " + hmac + ".");
+
+    // Named in a signature that is otherwise sound, each is refused before any
+    // key is looked at.
+    const std::string good = signedKep();
+    const std::string rsaSha1 = "http://www.w3.org/2000/09/xmldsig#rsa-sha1";
+    const std::string sha1 = "http://www.w3.org/2000/09/xmldsig#sha1";
+    const char *const refused[][2] = {
+        {"rsa-sha1", "http://www.w3.org/2001/04/xmldsig-more#rsa-md5"},
+        {"rsa-sha1", "http://www.w3.org/2000/09/xmldsig#dsa-sha1"},
+        {"rsa-sha1", "http://www.w3.org/2001/04/xmldsig-more#ecdsa-sha1"},
+        {"rsa-sha1", "http://www.w3.org/2001/04/xmldsig-more#hmac-sha256"},
+        {"sha1", "http://www.w3.org/2001/04/xmldsig-more#md5"},
+        {"sha1", "http://www.w3.org/2001/04/xmldsig-more#sha224"},
+        {"sha1", "urn:example:no-such-digest"},
+    };
+    for (const auto &r : refused) {
+        SCOPED_TRACE(r[1]);
+        const std::string from = std::string(r[0]) == "sha1" ? sha1 + "\"" : rsaSha1 + "\"";
+        EXPECT_EQ(verify(replaced(good, from, std::string(r[1]) + "\"")), -1);
+        EXPECT_EQ(lastError(), std::string("Error: Signature algorithm not accepted: ") + r[1] + ".");
+    }
+}
+

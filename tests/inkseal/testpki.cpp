@@ -28,9 +28,9 @@ void check(bool ok, const char *what)
         throw std::runtime_error(std::string("test PKI: ") + what);
 }
 
-Key makeKey()
+Key makeKey(const char *curve = nullptr)
 {
-    Key key(EVP_RSA_gen(2048));
+    Key key(curve != nullptr ? EVP_EC_gen(curve) : EVP_RSA_gen(2048));
     check(key != nullptr, "key generation");
     return key;
 }
@@ -156,7 +156,7 @@ TestPki::TestPki()
     namespace fs = std::filesystem;
     const long week = long(std::time(nullptr) / (7L * 24 * 3600));
     // The layout number changes whenever build() adds files.
-    const fs::path cache = fs::path(INKSEAL_TEST_PKI_DIR) / ("v2-week-" + std::to_string(week));
+    const fs::path cache = fs::path(INKSEAL_TEST_PKI_DIR) / ("v3-week-" + std::to_string(week));
     m_dir = cache.string();
     if (fs::exists(cache / "complete"))
         return;
@@ -189,7 +189,14 @@ void TestPki::build()
                             nullptr, 1, nullptr);
     writeCert(path("other-ca.pem"), otherCa.get());
 
-    struct Leaf { const char *name; std::string organization; const char *eku; bool trusted; };
+    struct Leaf
+    {
+        const char *name;
+        std::string organization;
+        const char *eku;
+        bool trusted;
+        const char *curve = nullptr; // an EC key on this curve, else RSA
+    };
     const Leaf leaves[] = {
         {"company", kCompany, "codeSigning", true},
         {"noeku", kCompany, nullptr, true},
@@ -198,12 +205,15 @@ void TestPki::build()
         {"stranger", kCompany, "codeSigning", false},
         {"leadspace", " Solo", "codeSigning", true},
         {"trailspace", "Solo ", "codeSigning", true},
+        {"company-p256", kCompany, "codeSigning", true, "P-256"},
+        {"company-p384", kCompany, "codeSigning", true, "P-384"},
+        {"company-k256", kCompany, "codeSigning", true, "secp256k1"},
     };
     long serial = 100;
     for (const Leaf &leaf : leaves) {
         X509 *issuer = leaf.trusted ? ca.get() : otherCa.get();
         EVP_PKEY *issuerKey = leaf.trusted ? caKey.get() : otherCaKey.get();
-        Key key = makeKey();
+        Key key = makeKey(leaf.curve);
         Cert cert = makeCert(std::string(leaf.name) + " signer", leaf.organization, key.get(),
                              issuer, issuerKey, ++serial, leaf.eku);
         const std::string name = leaf.name;
@@ -226,6 +236,7 @@ void TestPki::build()
     Cert chained = makeCert("chained signer", kCompany, chainedKey.get(), intermediate.get(),
                             intermediateKey.get(), ++serial, "codeSigning");
     writeCert(path("chained.pem"), chained.get());
+    writeKey(path("chained-key.pem"), chainedKey.get());
     writePfx(path("chained.pfx"), kPassword, chainedKey.get(), chained.get(),
              {intermediate.get(), ca.get()});
 }
