@@ -101,7 +101,7 @@ int run(int argc, char **argv)
     // The caption is the window's own ("Vantrel - ..."); no name appended.
     QApplication::setApplicationDisplayName(QString());
     initVantrelResources();
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/vantrel.svg")));
+    QApplication::setWindowIcon(applicationIcon());
     // The desktop entry vantrel.desktop: its name and icon on the task bar.
     QGuiApplication::setDesktopFileName(QStringLiteral("vantrel"));
 

@@ -3,10 +3,10 @@
 #include "core/dmmain.h"
 
 CliContext::CliContext(const QString &settingsSource)
-    : m_settings(settingsSource)
 {
+    PrivateSettings settings(settingsSource);
     m_previousDialogs = setUserDialogs(&m_dialogs);
-    m_context = std::make_unique<TdmMain>(m_settings.fileName());
+    m_context = std::make_unique<TdmMain>(settings.take());
     // The copy remembers names for the run only: one it cannot hold (a line
     // break in an output path) is not worth refusing the command for.
     m_context->Settings().setSkipsUnstorable(true);

@@ -12,7 +12,7 @@ class TdmMain;
 class TVantrelIniFile;
 
 /// What the window commands of vantrel-cli run in: the private copy of the
-/// settings file, the application context on it, the dialogs answered from
+/// settings file (held in memory), the application context on it, the dialogs answered from
 /// the command line and a password store that keeps nothing (installed for
 /// the libraries while it lives; build reads the keyring through its own).
 class CliContext
@@ -31,7 +31,6 @@ public:
     TVantrelIniFile &settings();
 
 private:
-    PrivateSettings m_settings;
     CliDialogs m_dialogs;
     UserDialogs *m_previousDialogs = nullptr;
     ReadOnlyPasswordStore m_noPasswords;

@@ -1,24 +1,30 @@
 #pragma once
 
 #include <QString>
-#include <QTemporaryDir>
 
-/// The settings file of one vantrel-cli run: a private copy of the user's
-/// file (or of --settings FILE) in a temporary folder only the user can
-/// enter. The commands read and write the copy, so what they remember and
-/// what an option overrides for the run never reaches the original.
+#include <memory>
+
+class TVantrelIniFile;
+
+/// The settings of one vantrel-cli run: the user's settings file (or
+/// --settings FILE) read once into a copy held in memory. The commands read
+/// and write the copy, so what they remember and what an option overrides
+/// for the run never reaches a file, and it costs no write at all.
 class PrivateSettings
 {
 public:
     /// source: --settings FILE, or empty for the user's own settings file
     /// (which need not exist). Raises CliError (exit status 2) when a given
-    /// file is missing or unreadable, or no private copy can be made.
+    /// file is missing or unreadable.
     explicit PrivateSettings(const QString &source);
+    ~PrivateSettings();
 
-    /// The copy; it does not exist when there was nothing to copy.
-    const QString &fileName() const { return m_fileName; }
+    PrivateSettings(const PrivateSettings &) = delete;
+    PrivateSettings &operator=(const PrivateSettings &) = delete;
+
+    /// The copy, once: the application context takes it over.
+    std::unique_ptr<TVantrelIniFile> take();
 
 private:
-    QTemporaryDir m_folder;
-    QString m_fileName;
+    std::unique_ptr<TVantrelIniFile> m_settings;
 };

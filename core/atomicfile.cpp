@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -22,6 +23,14 @@
 namespace AtomicFile {
 
 namespace {
+
+StepHook g_stepHook = nullptr;
+
+void reached(Step step, const QString &target)
+{
+    if (g_stepHook)
+        g_stepHook(step, target);
+}
 
 // ".vantrel-<pid>-<n>.tmp": short and of its own, so a target whose name is
 // near the file system's limit can still be replaced, and the pid tells a
@@ -138,21 +147,34 @@ bool syncFolder(const QString &folder)
 
 } // namespace
 
+StepHook setStepHook(StepHook hook)
+{
+    return std::exchange(g_stepHook, hook);
+}
+
 QStringList leftoverTemporaries(const QString &folder)
 {
+    // Read with readdir and only our own names looked at: a folder listing
+    // makes a file information object for every file of a folder that may
+    // hold thousands.
     QStringList names;
-    DIR *listing = ::opendir(FileName::toNative(folder).constData());
-    if (!listing)
+    DIR *dir = ::opendir(FileName::toNative(folder).constData());
+    if (!dir)
         return names;
-    while (const dirent *entry = ::readdir(listing)) {
-        // Our temporaries are named in ASCII; other names need no decoding.
-        const QString name = QString::fromLatin1(entry->d_name);
+    const QByteArray prefix = QFile::encodeName(kTemporaryPrefix);
+    while (const dirent *entry = ::readdir(dir)) {
+        if (std::strncmp(entry->d_name, prefix.constData(), size_t(prefix.size())) != 0)
+            continue;
+        struct stat info{};
+        if (::fstatat(::dirfd(dir), entry->d_name, &info, 0) != 0 || !S_ISREG(info.st_mode))
+            continue;
+        const QString name = QFile::decodeName(entry->d_name);
         const pid_t owner = temporaryOwner(name);
         if (owner > 0 && !processAlive(owner))
             names.append(name);
     }
-    ::closedir(listing);
-    names.sort();
+    ::closedir(dir);
+    names.sort(Qt::CaseInsensitive);
     return names;
 }
 
@@ -162,7 +184,9 @@ bool resolveTarget(const QString &fileName, QString *target, QString *error)
     for (int links = 0;; ++links) {
         struct stat info{};
         if (::lstat(path.constData(), &info) != 0) {
-            if (errno != ENOENT)
+            // A file where a folder should be is the save's to report, when
+            // it tries to make the folder.
+            if (errno != ENOENT && errno != ENOTDIR)
                 return fail(error, systemError(errno));
             // A new file; but a link into nowhere is refused, as copying
             // through one is: the user named a link, not a new file.
@@ -210,12 +234,17 @@ bool write(const QString &fileName, const QByteArray &bytes, Access access, QStr
     const QByteArray encodedTemporary = FileName::toNative(temporary);
     const mode_t mode = access == Access::Private ? 0600 : exists ? (existing.st_mode & 07777) : 0;
     // The mode is set before the first byte, so the data never shows more.
-    bool written = (mode == 0 || ::fchmod(fd, mode) == 0) && writeAll(fd, bytes) && ::fsync(fd) == 0;
+    bool written = (mode == 0 || ::fchmod(fd, mode) == 0) && writeAll(fd, bytes);
+    if (written)
+        reached(Step::TemporaryWritten, target);
+    written = written && ::fsync(fd) == 0;
     int code = errno;
     if (::close(fd) != 0 && written) {
         written = false;
         code = errno;
     }
+    if (written)
+        reached(Step::TemporaryFlushed, target);
     if (written && ::rename(encodedTemporary.constData(), encodedTarget.constData()) != 0) {
         written = false;
         code = errno;
@@ -224,8 +253,10 @@ bool write(const QString &fileName, const QByteArray &bytes, Access access, QStr
         ::unlink(encodedTemporary.constData());
         return fail(error, systemError(code));
     }
+    reached(Step::Renamed, target);
     if (!syncFolder(folder))
         return fail(error, systemError(errno));
+    reached(Step::FolderFlushed, target);
     return true;
 }
 

@@ -33,4 +33,18 @@ bool resolveTarget(const QString &fileName, QString *target, QString *error = nu
 /// by file name. For tests and for the clean-up in write().
 QStringList leftoverTemporaries(const QString &folder);
 
+/// The steps of write(), in their order.
+enum class Step {
+    TemporaryWritten, ///< every byte is in the temporary file
+    TemporaryFlushed, ///< ... and on the disk
+    Renamed,          ///< the temporary has replaced the target
+    FolderFlushed,    ///< ... and the rename is on the disk
+};
+
+/// Called after each step of every write() in this process with the
+/// target's path; for the crash tests, which stop a save there. None by
+/// default. Returns the hook it replaces.
+using StepHook = void (*)(Step step, const QString &target);
+StepHook setStepHook(StepHook hook);
+
 } // namespace AtomicFile

@@ -32,22 +32,33 @@ int byteFor(uint code)
 
 QByteArray toWindows1252(const QString &text)
 {
-    QByteArray out;
-    out.reserve(text.size());
-    for (const uint code : text.toUcs4()) {
-        const int b = byteFor(code);
-        out.append(b < 0 ? '?' : char(b));
+    QByteArray out(text.size(), Qt::Uninitialized);
+    char *to = out.data();
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar ch = text.at(i);
+        // A character beyond the BMP (a surrogate pair) and a lone surrogate
+        // both become one "?".
+        if (ch.isSurrogate()) {
+            if (ch.isHighSurrogate() && i + 1 < n && text.at(i + 1).isLowSurrogate())
+                ++i;
+            *to++ = '?';
+            continue;
+        }
+        const int b = byteFor(ch.unicode());
+        *to++ = b < 0 ? '?' : char(b);
     }
+    out.truncate(to - out.constData());
     return out;
 }
 
 QString fromWindows1252(const QByteArray &bytes)
 {
-    QString out;
-    out.reserve(bytes.size());
+    QString out(bytes.size(), Qt::Uninitialized);
+    QChar *to = out.data();
     for (char c : bytes) {
         const auto b = static_cast<unsigned char>(c);
-        out.append(b >= 0x80 && b < 0xA0 ? QChar(kHighTable[b - 0x80]) : QChar(b));
+        *to++ = b >= 0x80 && b < 0xA0 ? QChar(kHighTable[b - 0x80]) : QChar(b);
     }
     return out;
 }

@@ -254,6 +254,23 @@ QByteArray TdmMain::HttpClient::get(const QString &url, const FetchSettings &set
 
 TdmMain::TdmMain(const QString &settingsFileName, const QString &exeFolder)
 {
+    setUpFolders(exeFolder);
+    const QString settingsFile = settingsFileName.isEmpty()
+        ? m_settingsFolder + ::settingsFileName
+        : QFileInfo(settingsFileName).absoluteFilePath();
+    m_settings = std::make_unique<TVantrelIniFile>(settingsFile);
+    dmMain = this;
+}
+
+TdmMain::TdmMain(std::unique_ptr<TVantrelIniFile> settings, const QString &exeFolder)
+{
+    setUpFolders(exeFolder);
+    m_settings = std::move(settings);
+    dmMain = this;
+}
+
+void TdmMain::setUpFolders(const QString &exeFolder)
+{
     if (dmMain)
         throw std::logic_error("the application context exists already");
 
@@ -267,14 +284,8 @@ TdmMain::TdmMain(const QString &settingsFileName, const QString &exeFolder)
     m_settingsFolder = settingsBase.isEmpty() ? m_exeFolder : withSlash(settingsBase) + ownSubfolder;
     makeFolder(m_settingsFolder, true);
 
-    const QString settingsFile = settingsFileName.isEmpty()
-        ? m_settingsFolder + ::settingsFileName
-        : QFileInfo(settingsFileName).absoluteFilePath();
-    m_settings = std::make_unique<TVantrelIniFile>(settingsFile);
     m_helpFile = m_exeFolder + helpFileName;
     m_http = std::make_unique<HttpClient>();
-
-    dmMain = this;
 }
 
 TdmMain::~TdmMain()

@@ -55,6 +55,8 @@ public:
     /// SettingsFolder when missing. Raises std::logic_error when another
     /// context exists.
     explicit TdmMain(const QString &settingsFileName = QString(), const QString &exeFolder = QString());
+    /// The same on settings of the caller's (a copy held in memory).
+    explicit TdmMain(std::unique_ptr<TVantrelIniFile> settings, const QString &exeFolder = QString());
     ~TdmMain();
 
     TdmMain(const TdmMain &) = delete;
@@ -110,6 +112,8 @@ public:
 
 private:
     struct HttpClient;
+
+    void setUpFolders(const QString &exeFolder);
 
     QString m_exeFolder;
     QString m_dataFolder;

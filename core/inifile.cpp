@@ -154,6 +154,14 @@ TIniFile::TIniFile(const QString &fileName)
 {
 }
 
+TIniFile::TIniFile(const QString &fileName, const QByteArray &contents)
+    : m_fileName(fileName)
+    , m_loaded(true)
+    , m_inMemory(true)
+{
+    parse(contents);
+}
+
 TIniFile::~TIniFile() = default;
 
 // ---- reading ----------------------------------------------------------------
@@ -174,6 +182,8 @@ TIniFile::Stamp TIniFile::currentStamp() const
 
 bool TIniFile::refresh() const
 {
+    if (m_inMemory)
+        return true;
     const Stamp stamp = currentStamp();
     if (m_loaded && stamp == m_stamp)
         return true;
@@ -518,6 +528,8 @@ void TIniFile::DeleteKey(const QString &section, const QString &key)
 
 void TIniFile::commit()
 {
+    if (m_inMemory)
+        return;
     // Written through a symbolic link to the file it names, private to the user.
     if (!AtomicFile::write(m_fileName, serialize(), AtomicFile::Access::Private))
         failWrite();

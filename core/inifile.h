@@ -16,6 +16,11 @@ class TIniFile
 public:
     /// Opens the file; it need not exist. Nothing is read or created yet.
     explicit TIniFile(const QString &fileName);
+    /// A copy held in memory of the file whose bytes are given (empty for a
+    /// file that does not exist): reads and writes work on the copy alone,
+    /// the file is never read again nor written, and what is written is gone
+    /// with the object. fileName only names the settings in messages.
+    TIniFile(const QString &fileName, const QByteArray &contents);
     virtual ~TIniFile();
 
     TIniFile(const TIniFile &) = delete;
@@ -121,5 +126,6 @@ private:
     mutable QList<Section> m_sections;
     mutable Stamp m_stamp;
     mutable bool m_loaded = false;
+    bool m_inMemory = false;
     bool m_skipsUnstorable = false;
 };

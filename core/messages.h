@@ -43,6 +43,7 @@ inline const QString FetchStatusOnly = QStringLiteral("HTTP status %1");
 inline const QString FetchLibraryMissing = QStringLiteral("libcurl could not be loaded: %1");
 inline const QString CipherModuleMissing = QStringLiteral("The build password cipher could not be loaded: %1");
 inline const QString SigningLibraryMissing = QStringLiteral("The signing library could not be loaded: %1");
+inline const QString SpellingLibraryMissing = QStringLiteral("The spelling library could not be loaded: %1");
 inline const QString CipherKeyRefused = QStringLiteral("The build password cipher refused its key.");
 inline const QString CommandUnknownError = QStringLiteral("The command stopped because of an unknown error.");
 inline const QString DialogsDefaultTitle = QStringLiteral("Vantrel");
@@ -149,6 +150,8 @@ inline const QString KeyringUnreachable = QStringLiteral("Your keyring could not
     "can read them, and a password already kept in the keyring is not shown.\r\n\r\n(%1)");
 inline const QString KeyringTimedOut = QStringLiteral("the keyring did not answer within %1 seconds");
 inline const QString KeyringNoAnswer = QStringLiteral("the keyring refused the request");
+inline const QString TokensModuleMissing = QStringLiteral("The token module could not be loaded: %1");
+inline const QString KeyringModuleMissing = QStringLiteral("the keyring module could not be loaded: %1");
 inline const QString KeyringNoEventLoop = QStringLiteral("the keyring cannot be asked before the program has started");
 inline const QString KeyringNotSetUp = QStringLiteral("no keyring is set up");
 
@@ -269,7 +272,6 @@ inline const QString CliUsageBadEncoding = QStringLiteral("--encoding takes none
 inline const QString CliCannotRead = QStringLiteral("cannot read %1: %2");
 inline const QString CliNoSuchFile = QStringLiteral("no such file");
 inline const QString CliIsAFolder = QStringLiteral("it is a folder");
-inline const QString CliNoPrivateSettings = QStringLiteral("cannot make the private copy of the settings file: %1");
 inline const QString CliNoPassword = QStringLiteral("no PFX password: give --password-file FILE, set %1 or run on a terminal");
 inline const QString CliNoPasswordTyped = QStringLiteral("no PFX password was typed");
 inline const QString CliNoPin = QStringLiteral("no PIN for the token: give --pin-file FILE, set %1 or run on a terminal");

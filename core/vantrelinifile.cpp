@@ -53,6 +53,11 @@ TVantrelIniFile::TVantrelIniFile(const QString &fileName)
 {
 }
 
+TVantrelIniFile::TVantrelIniFile(const QString &fileName, const QByteArray &contents)
+    : TIniFile(fileName, contents)
+{
+}
+
 QString TVantrelIniFile::SettingKey(int index)
 {
     return QString::fromLatin1(row(index).key);

@@ -48,6 +48,8 @@ public:
     static inline const QString LiveValidationKey = QStringLiteral("LiveValidation");
 
     explicit TVantrelIniFile(const QString &fileName);
+    /// The settings held in memory (see TIniFile).
+    TVantrelIniFile(const QString &fileName, const QByteArray &contents);
 
     /// The row of an index. An index outside 1..20 raises std::out_of_range.
     static QString SettingKey(int index);

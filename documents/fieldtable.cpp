@@ -26,17 +26,17 @@ int indexOfName(std::span<const FieldDef> table, const QString &name)
 
 XmlNode resolve(const XmlNode &root, const FieldDef &field)
 {
+    // Walked on the table's own bytes: documents resolve every field at each load.
     XmlNode node = root;
-    const QString parent = QLatin1String(field.parent);
-    if (!parent.isEmpty()) {
-        const QStringList steps = parent.split(QLatin1Char('/'));
-        for (const QString &step : steps) {
-            if (!node)
-                return {};
-            node = node.firstChildElement(step);
-        }
+    const QByteArrayView parent(field.parent);
+    for (qsizetype start = 0; node && start < parent.size();) {
+        qsizetype end = parent.indexOf('/', start);
+        if (end < 0)
+            end = parent.size();
+        node = node.firstChildElementUtf8(parent.sliced(start, end - start));
+        start = end + 1;
     }
-    return node ? node.firstChildElement(QLatin1String(field.element)) : XmlNode();
+    return node ? node.firstChildElementUtf8(field.element) : XmlNode();
 }
 
 QString elementPath(const FieldDef &field)

@@ -34,13 +34,18 @@ QString FormControl::text() const
 {
     if (m_kind != Kind::Memo)
         return m_text;
-    QString text;
-    text.reserve(m_text.size());
+    const qsizetype breaks = std::count_if(m_text.cbegin(), m_text.cend(), isLineBreak);
+    if (breaks == 0)
+        return m_text;
+    QString text(m_text.size() + breaks, Qt::Uninitialized);
+    QChar *out = text.data();
     for (const QChar c : m_text) {
-        if (isLineBreak(c))
-            text += QLatin1String("\r\n");
-        else
-            text += c;
+        if (isLineBreak(c)) {
+            *out++ = u'\r';
+            *out++ = u'\n';
+        } else {
+            *out++ = c;
+        }
     }
     return text;
 }

@@ -58,10 +58,14 @@ void TXMLCompany::AssignNodes()
 
 QString TXMLCompany::GetTemplate() const
 {
-    QStringList paths;
-    for (int index : kFileOrder)
-        paths << FieldTable::elementPath(*FieldTable::byIndex(kFields, index));
-    return FieldTable::buildTemplate(GetRootName(), FieldTable::appVerInfoText(), paths);
+    // The same for every company document: built once.
+    static const QString text = [this] {
+        QStringList paths;
+        for (int index : kFileOrder)
+            paths << FieldTable::elementPath(*FieldTable::byIndex(kFields, index));
+        return FieldTable::buildTemplate(GetRootName(), FieldTable::appVerInfoText(), paths);
+    }();
+    return text;
 }
 
 QString TXMLCompany::GetEncoding() const

@@ -286,12 +286,17 @@ XmlNode XmlNode::child(int index) const
 
 XmlNode XmlNode::firstChildElement(const QString &name) const
 {
+    return m_node ? firstChildElementUtf8(name.toUtf8()) : XmlNode();
+}
+
+XmlNode XmlNode::firstChildElementUtf8(QByteArrayView name) const
+{
     if (!m_node)
         return {};
-    const QByteArray wanted = name.toUtf8();
-    for (xmlNodePtr c = m_node->children; c; c = c->next)
-        if (c->type == XML_ELEMENT_NODE && xmlStrEqual(c->name, xc(wanted)))
+    for (xmlNodePtr c = m_node->children; c; c = c->next) {
+        if (c->type == XML_ELEMENT_NODE && QByteArrayView(reinterpret_cast<const char *>(c->name)) == name)
             return XmlNode(c);
+    }
     return {};
 }
 
@@ -394,6 +399,16 @@ void XmlDocument::Deleter::operator()(_xmlDoc *doc) const
 XmlDocument XmlDocument::createEmpty()
 {
     xmlDocPtr doc = xmlNewDoc(BAD_CAST "1.0");
+    if (!doc)
+        throw std::bad_alloc();
+    return XmlDocument(doc);
+}
+
+XmlDocument XmlDocument::copy() const
+{
+    if (!m_doc)
+        return {};
+    xmlDocPtr doc = xmlCopyDoc(m_doc.get(), 1);
     if (!doc)
         throw std::bad_alloc();
     return XmlDocument(doc);

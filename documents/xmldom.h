@@ -77,6 +77,8 @@ public:
     XmlNode child(int index) const;
     /// The first child element named exactly name (case counts), or null.
     XmlNode firstChildElement(const QString &name) const;
+    /// The same for a name given as UTF-8 bytes (the field table's names).
+    XmlNode firstChildElementUtf8(QByteArrayView name) const;
 
     /// The raw content of a text, CDATA, comment or processing instruction node.
     QString nodeValue() const;
@@ -136,6 +138,9 @@ public:
     /// Parses raw bytes (an HTTP response, a file's content); the encoding is
     /// taken from the bytes. baseName only names the source in messages.
     static XmlDocument parseBytes(const QByteArray &bytes, const QString &baseName = QString());
+
+    /// A deep copy of the whole document; a null document copies as null.
+    XmlDocument copy() const;
 
     bool isNull() const { return !m_doc; }
     /// The root element, or null.

@@ -13,7 +13,10 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <functional>
+#include <map>
+#include <mutex>
 
 namespace {
 
@@ -21,10 +24,16 @@ const QString kUtf8 = QStringLiteral("UTF-8");
 
 XmlNode walkPath(XmlNode current, const QString &path, bool create)
 {
-    if (!current)
-        return {};
-    const QStringList names = path.isEmpty() ? QStringList() : path.split(QLatin1Char('/'));
-    for (const QString &name : names) {
+    if (!current || path.isEmpty())
+        return current;
+    // Step by step along the path's own characters: every field read and
+    // written goes through here.
+    for (qsizetype start = 0; start <= path.size();) {
+        qsizetype end = path.indexOf(QLatin1Char('/'), start);
+        if (end < 0)
+            end = path.size();
+        const QString name = path.mid(start, end - start);
+        start = end + 1;
         if (!current.hasChildNodes()) {
             if (!create)
                 throw VantrelError(Msg::XmlFileNoChildrenInPath.arg(name, path));
@@ -297,32 +306,51 @@ QByteArray TXMLFile::SaveToBytes(const QString &encoding, bool writeBOM) const
     const QString used = classEncoding.isEmpty() ? encoding : classEncoding;
     const bool utf8 = used == kUtf8;
 
-    QStringList lines;
-    lines << (used.isEmpty() ? QStringLiteral("<?xml version=\"1.0\" ?>")
-                             : QStringLiteral("<?xml version=\"1.0\" encoding=\"%1\" ?>").arg(used));
-    WriteNode(root, lines, used, 0);
+    // The whole text first, every line ended by CR LF, then one conversion.
+    QString text = used.isEmpty() ? QStringLiteral("<?xml version=\"1.0\" ?>")
+                                  : QStringLiteral("<?xml version=\"1.0\" encoding=\"%1\" ?>").arg(used);
+    text += QLatin1String("\r\n");
+    WriteNode(root, text, used, 0);
 
-    QByteArray bytes;
+    QByteArray bytes = utf8 ? text.toUtf8() : CodePage::toWindows1252(text);
     if (utf8 && writeBOM)
-        bytes.append("\xEF\xBB\xBF");
-    for (const QString &line : std::as_const(lines)) {
-        bytes.append(utf8 ? line.toUtf8() : CodePage::toWindows1252(line));
-        bytes.append("\r\n");
-    }
+        bytes.prepend("\xEF\xBB\xBF");
     return bytes;
 }
 
 // ---- Non-virtual operations ------------------------------------------------------
 
+namespace {
+
+// A document is made from its template many times (every composition makes
+// three): each template is parsed once, by its text, and copied after.
+XmlDocument parsedTemplate(const QString &text)
+{
+    static std::mutex mutex;
+    static std::map<QString, XmlDocument> parsed;
+    const std::lock_guard lock(mutex);
+    auto found = parsed.find(text);
+    if (found == parsed.end())
+        found = parsed.emplace(text, XmlDocument::parseText(text)).first;
+    return found->second.copy();
+}
+
+} // namespace
+
 void TXMLFile::NewDocument()
 {
-    LoadFromString(GetTemplate());
+    loadDocument([this] { return parsedTemplate(GetTemplate()); });
 }
 
 void TXMLFile::LoadFromString(const QString &text)
 {
+    loadDocument([&text] { return XmlDocument::parseText(text); });
+}
+
+void TXMLFile::loadDocument(const std::function<XmlDocument()> &make)
+{
     try {
-        replaceDocument(XmlDocument::parseText(text));
+        replaceDocument(make());
         AssignNodes();
     } catch (const VantrelError &error) {
         throw VantrelError(Msg::XmlFileLoadStringParseError + error.message());
@@ -380,26 +408,37 @@ bool TXMLFile::HasNonASCIIText() const
     return root && nonAsciiBelow(root);
 }
 
-void TXMLFile::WriteNode(const XmlNode &node, QStringList &lines, const QString &encoding, int depth) const
+void TXMLFile::WriteNode(const XmlNode &node, QString &out, const QString &encoding, int depth) const
 {
     if (!node.isElement())
         return;
-    const QString indent(depth, QLatin1Char('\t'));
     const QString name = node.name();
     const XmlNode first = node.firstChild();
+    out.append(QString(depth, QLatin1Char('\t')));
     if (!first || (!first.nextSibling() && first.type() == XmlNode::Type::Text)) {
         const QString text = first ? EscapeText(first.nodeValue(), encoding) : QString();
-        if (!text.isEmpty())
-            lines << indent + QLatin1Char('<') + name + QLatin1Char('>') + text + QLatin1String("</")
-                    + name + QLatin1Char('>');
-        else
-            lines << indent + QLatin1Char('<') + name + QLatin1String(" />");
+        out += QLatin1Char('<');
+        out += name;
+        if (!text.isEmpty()) {
+            out += QLatin1Char('>');
+            out += text;
+            out += QLatin1String("</");
+            out += name;
+            out += QLatin1String(">\r\n");
+        } else {
+            out += QLatin1String(" />\r\n");
+        }
         return;
     }
-    lines << indent + QLatin1Char('<') + name + QLatin1Char('>');
+    out += QLatin1Char('<');
+    out += name;
+    out += QLatin1String(">\r\n");
     for (XmlNode child = first; child; child = child.nextSibling())
-        WriteNode(child, lines, encoding, depth + 1);
-    lines << indent + QLatin1String("</") + name + QLatin1Char('>');
+        WriteNode(child, out, encoding, depth + 1);
+    out.append(QString(depth, QLatin1Char('\t')));
+    out += QLatin1String("</");
+    out += name;
+    out += QLatin1String(">\r\n");
 }
 
 void TXMLFile::WrapInRoot(QStringList &lines) const
@@ -426,23 +465,54 @@ void TXMLFile::CheckRootName()
     SetXML(lines.join(QLatin1String("\r\n")));
 }
 
+namespace {
+
+// A character EscapeText writes as it is, in either encoding.
+bool plainTextCharacter(char16_t c)
+{
+    return (c >= 0x20 && c < 0x7F && c != u'&' && c != u'<' && c != u'>') || c == u'\t'
+        || (c >= 0xA0 && c < 0xD800) || (c >= 0xE000 && c <= 0xFFFD);
+}
+
+} // namespace
+
 QString TXMLFile::EscapeText(const QString &text, const QString &encoding)
 {
+    // Most texts need nothing: no markup character, no line break, nothing
+    // Windows-1252 would change.
+    const bool utf8 = encoding == kUtf8;
+    const bool plain = std::all_of(text.cbegin(), text.cend(), [utf8](QChar ch) {
+        return plainTextCharacter(ch.unicode()) && (utf8 || ch.unicode() < 0x100);
+    });
+    if (plain)
+        return text;
+
     QString out;
     out.reserve(text.size() + text.size() / 8);
     const qsizetype n = text.size();
+    qsizetype run = 0; // the characters from here on are written as they are
+    const auto flush = [&](qsizetype end) {
+        if (end > run)
+            out.append(text.constData() + run, end - run);
+    };
     for (qsizetype i = 0; i < n; ++i) {
         const QChar ch = text.at(i);
         const char32_t code = ch.unicode();
         if (ch.isHighSurrogate() && i + 1 < n && text.at(i + 1).isLowSurrogate()) {
-            out.append(ch);
-            out.append(text.at(++i));
+            ++i;
             continue;
         }
         // What XML 1.0 forbids (most control characters, lone surrogates,
         // U+FFFE and U+FFFF) would make the file unreadable: leave it out.
-        if (ch.isSurrogate() || !XmlDom::isXmlChar(code))
+        if (ch.isSurrogate() || !XmlDom::isXmlChar(code)) {
+            flush(i);
+            run = i + 1;
             continue;
+        }
+        if (code != '&' && code != '<' && code != '>' && code != '\n' && code != '\r')
+            continue;
+        flush(i);
+        run = i + 1;
         switch (code) {
         case '&':
             out.append(QLatin1String("&amp;"));
@@ -468,9 +538,10 @@ QString TXMLFile::EscapeText(const QString &text, const QString &encoding)
                 out.append(QLatin1String("\r\n"));
             break;
         default:
-            out.append(ch);
+            break;
         }
     }
+    flush(n);
     if (encoding != kUtf8) {
         out = CodePage::throughWindows1252(out);
         // The five bytes Windows-1252 leaves unassigned are refused by

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -84,7 +85,7 @@ public:
 
     // ---- Non-virtual operations ---------------------------------------------
 
-    /// LoadFromString of GetTemplate().
+    /// LoadFromString of GetTemplate() (a template is parsed once per process).
     void NewDocument();
     /// Parses Text as the new document and calls AssignNodes; any failure is
     /// raised as "TXMLFile.LoadFromString: Parse error\r\nError: ...".
@@ -112,8 +113,9 @@ public:
     bool HasNonASCIIText() const;
 
     /// Appends the serialised lines of node and its subtree, indented by
-    /// depth tabs, to lines. Text is escaped for the given encoding.
-    void WriteNode(const XmlNode &node, QStringList &lines, const QString &encoding, int depth) const;
+    /// depth tabs and each ended by CR LF, to out. Text is escaped for the
+    /// given encoding.
+    void WriteNode(const XmlNode &node, QString &out, const QString &encoding, int depth) const;
     /// Encloses lines in the start and end tag of GetRootName().
     void WrapInRoot(QStringList &lines) const;
     /// The lines of a text file wrapped in the root element, joined with CR LF.
@@ -139,6 +141,8 @@ public:
 private:
     static void checkFileExists(const QString &fileName);
     void replaceDocument(XmlDocument document);
+    /// replaceDocument(make()) and AssignNodes, failures raised as LoadFromString raises them.
+    void loadDocument(const std::function<XmlDocument()> &make);
 
     XmlDocument m_document;
     QString m_fileVersion;

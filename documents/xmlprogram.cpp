@@ -147,16 +147,20 @@ void TXMLProgram::AssignNodes()
 
 QString TXMLProgram::GetTemplate() const
 {
-    QStringList paths;
-    for (int index : kTemplateLayout) {
-        if (index == kEnglishDescriptions) {
-            for (const QString &name : DescriptionNames())
-                paths << ProgramDescriptions + QLatin1Char('/') + English + QLatin1Char('/') + name;
-        } else {
-            paths << FieldTable::elementPath(*FieldTable::byIndex(kFields, index));
+    // The same for every program document: built once.
+    static const QString text = [this] {
+        QStringList paths;
+        for (int index : kTemplateLayout) {
+            if (index == kEnglishDescriptions) {
+                for (const QString &name : DescriptionNames())
+                    paths << ProgramDescriptions + QLatin1Char('/') + English + QLatin1Char('/') + name;
+            } else {
+                paths << FieldTable::elementPath(*FieldTable::byIndex(kFields, index));
+            }
         }
-    }
-    return FieldTable::buildTemplate(GetRootName(), FieldTable::appVerInfoText(), paths);
+        return FieldTable::buildTemplate(GetRootName(), FieldTable::appVerInfoText(), paths);
+    }();
+    return text;
 }
 
 QString TXMLProgram::GetEncoding() const
@@ -242,9 +246,9 @@ QString TXMLProgram::DescriptionPath(const QString &controlName)
     // The language is everything before the "x" that precedes the element
     // name, so a language whose own name holds an "x" stays whole.
     for (const QString &name : DescriptionNames()) {
-        const QString suffix = QLatin1Char('x') + name;
-        if (controlName.endsWith(suffix) && controlName.size() > suffix.size())
-            return prefix + controlName.chopped(suffix.size()) + QLatin1Char('/') + name;
+        const qsizetype language = controlName.size() - name.size() - 1; // the length before "x" + name
+        if (language > 0 && controlName.endsWith(name) && controlName.at(language) == QLatin1Char('x'))
+            return prefix + controlName.left(language) + QLatin1Char('/') + name;
     }
     const qsizetype x = controlName.lastIndexOf(QLatin1Char('x'));
     if (x > 0)

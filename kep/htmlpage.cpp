@@ -78,15 +78,22 @@ QStringList LoadTextLines(const QString &fileName)
 
 void WriteHtmlPage(const QString &fileName, const QStringList &lines)
 {
-    QByteArray bytes("\xFF\xFE", 2);
+    // UTF-16 little-endian with its mark, every line ended by CR LF.
+    qsizetype units = 1;
+    for (const QString &line : lines)
+        units += line.size() + 2;
+    QByteArray bytes(2 * units, Qt::Uninitialized);
+    char *out = bytes.data();
+    const auto put = [&out](char16_t unit) {
+        *out++ = char(unit & 0xFF);
+        *out++ = char(unit >> 8);
+    };
+    put(0xFEFF);
     for (const QString &line : lines) {
-        const QString text = line + QStringLiteral("\r\n");
-        bytes.reserve(bytes.size() + 2 * text.size());
-        for (const QChar c : text) {
-            const char16_t unit = c.unicode();
-            bytes.append(char(unit & 0xFF));
-            bytes.append(char(unit >> 8));
-        }
+        for (const QChar c : line)
+            put(c.unicode());
+        put(u'\r');
+        put(u'\n');
     }
 
     QString error;

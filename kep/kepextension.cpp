@@ -6,7 +6,6 @@
 #include "core/vantrelerror.h"
 
 #include <QFile>
-#include <QRegularExpression>
 
 #include <libxml/HTMLparser.h>
 #include <libxml/HTMLtree.h>
@@ -235,7 +234,37 @@ QString placeholderSource(int index)
     return TKEPExtension::placeholderScheme() + QLatin1Char(':') + QString::number(index);
 }
 
+/// The page's lines, split at CR LF, CR and LF.
+QStringList splitLines(const QString &text)
+{
+    QStringList lines;
+    const qsizetype n = text.size();
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text.at(i);
+        if (c != u'\r' && c != u'\n')
+            continue;
+        lines.append(text.mid(start, i - start));
+        if (c == u'\r' && i + 1 < n && text.at(i + 1) == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    lines.append(text.mid(start));
+    return lines;
+}
+
 } // namespace
+
+/// The parsed page with the nodes DisplayHtml() replaces or drops.
+struct TKEPExtension::ParsedPage
+{
+    std::unique_ptr<xmlDoc, HtmlDocFree> doc;
+    std::vector<xmlNodePtr> controlNodes; // in the order of Controls()
+    std::vector<xmlNodePtr> dropped;
+};
+
+TKEPExtension::TKEPExtension() = default;
+TKEPExtension::~TKEPExtension() = default;
 
 std::unique_ptr<TKEPExtension> TKEPExtension::fromFile(const QString &folder, const QString &name)
 {
@@ -251,8 +280,7 @@ std::unique_ptr<TKEPExtension> TKEPExtension::fromText(const QString &name, cons
 {
     std::unique_ptr<TKEPExtension> extension(new TKEPExtension);
     extension->m_name = name;
-    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
-    extension->m_lines = html.split(lineBreak);
+    extension->m_lines = splitLines(html);
     if (!extension->m_lines.isEmpty() && extension->m_lines.constLast().isEmpty())
         extension->m_lines.removeLast();
     extension->parse(html);
@@ -274,25 +302,37 @@ void TKEPExtension::parse(const QString &html)
     walk.visit(reinterpret_cast<xmlNodePtr>(doc.get()));
     m_title = walk.title;
     m_controls = walk.controls;
+    m_parsed = std::make_unique<ParsedPage>();
+    m_parsed->doc = std::move(doc);
+    m_parsed->controlNodes = std::move(walk.controlNodes);
+    m_parsed->dropped = std::move(walk.dropped);
+}
 
-    for (xmlNodePtr node : walk.dropped) {
+const QString &TKEPExtension::DisplayHtml() const
+{
+    if (!m_parsed)
+        return m_displayHtml;
+    const std::unique_ptr<ParsedPage> page = std::move(m_parsed);
+    xmlDocPtr doc = page->doc.get();
+    for (xmlNodePtr node : page->dropped) {
         xmlUnlinkNode(node);
         xmlFreeNode(node);
     }
-    for (size_t i = 0; i < walk.controlNodes.size(); ++i) {
+    for (size_t i = 0; i < page->controlNodes.size(); ++i) {
         if (m_controls[int(i)].kind == ExtensionControl::Kind::Hidden) {
-            xmlUnlinkNode(walk.controlNodes[i]); // nothing to show
-            xmlFreeNode(walk.controlNodes[i]);
+            xmlUnlinkNode(page->controlNodes[i]); // nothing to show
+            xmlFreeNode(page->controlNodes[i]);
             continue;
         }
-        xmlNodePtr placeholder = xmlNewDocNode(doc.get(), nullptr, xc("img"), nullptr);
+        xmlNodePtr placeholder = xmlNewDocNode(doc, nullptr, xc("img"), nullptr);
         xmlNewProp(placeholder, xc("src"), reinterpret_cast<const xmlChar *>(placeholderSource(int(i)).toUtf8().constData()));
-        xmlNodePtr old = xmlReplaceNode(walk.controlNodes[i], placeholder);
+        xmlNodePtr old = xmlReplaceNode(page->controlNodes[i], placeholder);
         xmlFreeNode(old);
     }
     xmlChar *buffer = nullptr;
     int size = 0;
-    htmlDocDumpMemoryFormat(doc.get(), &buffer, &size, 0);
+    htmlDocDumpMemoryFormat(doc, &buffer, &size, 0);
     m_displayHtml = buffer ? QString::fromUtf8(reinterpret_cast<const char *>(buffer), size) : QString();
     xmlFree(buffer);
+    return m_displayHtml;
 }

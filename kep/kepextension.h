@@ -71,18 +71,27 @@ public:
     /// The page as HTML for a viewer: every form control replaced by an image
     /// whose source is "ctl:N" (N its index in Controls()); hidden inputs and
     /// scripts removed.
-    const QString &DisplayHtml() const { return m_displayHtml; }
+    /// Made at the first call, from the page as it was parsed: a run that
+    /// shows no page (vantrel-cli) never pays for it.
+    const QString &DisplayHtml() const;
 
     /// The URL scheme of the placeholders in DisplayHtml().
     static QString placeholderScheme() { return QStringLiteral("ctl"); }
 
+    ~TKEPExtension();
+    TKEPExtension(const TKEPExtension &) = delete;
+    TKEPExtension &operator=(const TKEPExtension &) = delete;
+
 private:
-    TKEPExtension() = default;
+    struct ParsedPage;
+
+    TKEPExtension();
     void parse(const QString &html);
 
     QString m_name;
     QStringList m_lines;
     QString m_title;
     QList<ExtensionControl> m_controls;
-    QString m_displayHtml;
+    mutable std::unique_ptr<ParsedPage> m_parsed; // until DisplayHtml() made its text
+    mutable QString m_displayHtml;
 };

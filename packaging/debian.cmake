@@ -34,7 +34,19 @@ set(CPACK_COMPONENT_LIBINKSEAL-DEV_DEPENDS libinkseal1)
 
 set(CPACK_DEBIAN_VANTREL_PACKAGE_NAME vantrel)
 set(CPACK_DEBIAN_VANTREL_PACKAGE_SECTION devel)
-set(CPACK_DEBIAN_VANTREL_PACKAGE_DEPENDS "ca-certificates")
+# The libraries opened at their first use (cmake/Soname.cmake): the package
+# of each, as this machine's package database names it.
+set(vantrel_depends ca-certificates)
+get_property(loaded_libraries GLOBAL PROPERTY VANTREL_LOADED_LIBRARIES)
+foreach(soname ${loaded_libraries})
+  execute_process(COMMAND dpkg-query -S "*/${soname}" OUTPUT_VARIABLE owner ERROR_QUIET RESULT_VARIABLE failed)
+  if(NOT failed AND owner MATCHES "^([^:, ]+)")
+    list(APPEND vantrel_depends ${CMAKE_MATCH_1})
+  endif()
+endforeach()
+list(REMOVE_DUPLICATES vantrel_depends)
+list(JOIN vantrel_depends ", " vantrel_depends)
+set(CPACK_DEBIAN_VANTREL_PACKAGE_DEPENDS "${vantrel_depends}")
 set(CPACK_DEBIAN_VANTREL_PACKAGE_RECOMMENDS "libcurl4, hunspell-en-us | hunspell-dictionary, xdg-utils")
 set(CPACK_DEBIAN_VANTREL_PACKAGE_SUGGESTS "gnome-keyring")
 set(CPACK_DEBIAN_VANTREL_DESCRIPTION "editor of KEP product description files

@@ -1,46 +1,32 @@
 #include "signing/keyringpasswordstore.h"
 
 #include "core/messages.h"
+#include "core/sharedlibrary.h"
+#include "signing/keyring/keyringjob.h"
 
 #include <QCoreApplication>
-#include <QEventLoop>
-#include <QTimer>
-
-#include <qt6keychain/keychain.h>
 
 namespace {
 
-using QKeychain::Job;
-
-struct Answer
+struct KeyringModule
 {
-    bool finished = false;
-    QKeychain::Error error = QKeychain::NoError;
-    QString errorString;
-    QString text;
+    KeyringRunJob run = nullptr;
+    QString error; // why the module could not be loaded
 };
 
-// Starts the job and waits for its answer, for at most timeout. A job that
-// has not answered by then is left to finish on its own (it deletes itself
-// when it does): deleting it while the keyring still works on it is unsafe.
-Answer waitFor(Job *job, std::chrono::milliseconds timeout)
+// Loaded once per process, at the first request, and kept.
+const KeyringModule &keyringModule()
 {
-    job->setAutoDelete(true);
-    Answer answer;
-    QEventLoop loop;
-    QObject::connect(job, &Job::finished, &loop, [&](Job *done) {
-        answer.finished = true;
-        answer.error = done->error();
-        answer.errorString = done->errorString();
-        if (const auto *reader = qobject_cast<QKeychain::ReadPasswordJob *>(done))
-            answer.text = reader->textData();
-        loop.quit();
-    });
-    QTimer::singleShot(timeout, &loop, &QEventLoop::quit);
-    job->start();
-    if (!answer.finished)
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-    return answer;
+    static const KeyringModule module = [] {
+        KeyringModule loaded;
+        SharedLibrary shared(VANTREL_KEYRING_MODULE);
+        if (shared.resolve("vantrel_keyring_run", loaded.run))
+            shared.keepLoaded();
+        else
+            loaded.error = Msg::KeyringModuleMissing.arg(shared.reason());
+        return loaded;
+    }();
+    return module;
 }
 
 } // namespace
@@ -53,56 +39,45 @@ KeyringPasswordStore::KeyringPasswordStore(std::chrono::milliseconds timeout, QS
 
 PasswordStore::Result KeyringPasswordStore::read(const QString &product)
 {
-    return run(Operation::Read, product, QString());
+    return run(KeyringOperation::Read, product, QString());
 }
 
 PasswordStore::Result KeyringPasswordStore::store(const QString &product, const QString &password)
 {
-    return run(Operation::Store, product, password);
+    return run(KeyringOperation::Store, product, password);
 }
 
 PasswordStore::Result KeyringPasswordStore::forget(const QString &product)
 {
-    return run(Operation::Forget, product, QString());
+    return run(KeyringOperation::Forget, product, QString());
 }
 
-PasswordStore::Result KeyringPasswordStore::run(Operation operation, const QString &product,
+PasswordStore::Result KeyringPasswordStore::run(KeyringOperation operation, const QString &product,
                                                 const QString &password)
 {
     if (m_unreachable.isEmpty() && !QCoreApplication::instance())
         m_unreachable = Msg::KeyringNoEventLoop;
+    if (m_unreachable.isEmpty() && !keyringModule().run)
+        m_unreachable = keyringModule().error;
     if (!m_unreachable.isEmpty())
         return {Status::Unreachable, QString(), m_unreachable};
 
-    Job *job = nullptr;
-    switch (operation) {
-    case Operation::Read:
-        job = new QKeychain::ReadPasswordJob(m_service);
-        break;
-    case Operation::Store: {
-        auto *write = new QKeychain::WritePasswordJob(m_service);
-        write->setTextData(password);
-        job = write;
-        break;
-    }
-    case Operation::Forget:
-        job = new QKeychain::DeletePasswordJob(m_service);
-        break;
-    }
-    job->setKey(entryName(product));
-    const Answer answer = waitFor(job, m_timeout);
+    const KeyringRequest request{operation, m_service, entryName(product), password, m_timeout};
+    KeyringAnswer answer;
+    keyringModule().run(&request, &answer);
 
-    if (!answer.finished) {
-        m_unreachable = Msg::KeyringTimedOut.arg(qMax<qint64>(1, m_timeout.count() / 1000));
-        return {Status::Unreachable, QString(), m_unreachable};
-    }
-    switch (answer.error) {
-    case QKeychain::NoError:
+    using Outcome = KeyringAnswer::Outcome;
+    switch (answer.outcome) {
+    case Outcome::Done:
         return {Status::Done, answer.text, QString()};
-    case QKeychain::EntryNotFound:
+    case Outcome::NotFound:
         return {Status::NotFound, QString(), QString()};
-    default:
+    case Outcome::TimedOut:
+        m_unreachable = Msg::KeyringTimedOut.arg(qMax<qint64>(1, m_timeout.count() / 1000));
+        break;
+    case Outcome::Failed:
         m_unreachable = answer.errorString.isEmpty() ? Msg::KeyringNoAnswer : answer.errorString;
-        return {Status::Unreachable, QString(), m_unreachable};
+        break;
     }
+    return {Status::Unreachable, QString(), m_unreachable};
 }

@@ -2,11 +2,13 @@
 
 #include "core/passwordstore.h"
 
+enum class KeyringOperation;
+
 #include <chrono>
 
 /// The build passwords in the desktop's keyring (the freedesktop Secret
-/// Service, through QtKeychain): one entry per product under our service
-/// name. The keyring's jobs answer asynchronously; each call here waits for
+/// Service, through QtKeychain in a module loaded at the first request): one
+/// entry per product under our service name. The keyring's jobs answer asynchronously; each call here waits for
 /// its answer in a local event loop that takes no user input, for at most the
 /// timeout. Once the keyring failed to answer, it is not asked again in this
 /// run: a locked keyring whose unlocking the user declined is not offered
@@ -26,8 +28,7 @@ public:
     Result forget(const QString &product) override;
 
 private:
-    enum class Operation { Read, Store, Forget };
-    Result run(Operation operation, const QString &product, const QString &password);
+    Result run(KeyringOperation operation, const QString &product, const QString &password);
 
     std::chrono::milliseconds m_timeout;
     QString m_service;

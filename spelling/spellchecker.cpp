@@ -3,6 +3,7 @@
 #include "core/inputlimits.h"
 #include "core/messages.h"
 #include "core/vantrelerror.h"
+#include "spelling/hunspellapi.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,13 +12,32 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
-#include <hunspell/hunspell.hxx>
+#include <algorithm>
+#include <string>
+#include <vector>
 
 /// A loaded dictionary and the encoding of its words.
 struct SpellChecker::Loaded
 {
-    std::unique_ptr<Hunspell> hunspell;
+    struct Destroy
+    {
+        void operator()(Hunhandle *handle) const { hunspellApi().destroy(handle); }
+    };
+
+    std::unique_ptr<Hunhandle, Destroy> hunspell;
     QByteArray encoding;
+
+    bool spell(const std::string &word) const { return hunspellApi().spell(hunspell.get(), word.c_str()) != 0; }
+
+    std::vector<std::string> suggest(const std::string &word) const
+    {
+        const HunspellApi &api = hunspellApi();
+        char **list = nullptr;
+        const int count = api.suggest(hunspell.get(), &list, word.c_str());
+        std::vector<std::string> suggestions(list, list + std::max(count, 0));
+        api.freeList(hunspell.get(), &list, count);
+        return suggestions;
+    }
 
     bool encode(const QString &word, std::string *out) const
     {
@@ -43,7 +63,7 @@ struct SpellChecker::Loaded
     {
         std::string encoded;
         if (encode(word, &encoded))
-            hunspell->add(encoded);
+            hunspellApi().add(hunspell.get(), encoded.c_str());
     }
 };
 
@@ -141,10 +161,11 @@ SpellChecker::Loaded &SpellChecker::load(const QString &name)
         if (!InputLimits::isRegularFile(file, &error))
             throw VantrelError(Msg::XmlFileReadFailed.arg(file, error));
     }
+    const HunspellApi &api = hunspellApi();
     auto loaded = std::make_unique<Loaded>();
-    loaded->hunspell = std::make_unique<Hunspell>(QFile::encodeName(info->affFile).constData(),
-                                                  QFile::encodeName(info->dicFile).constData());
-    loaded->encoding = QByteArray::fromStdString(loaded->hunspell->get_dic_encoding());
+    loaded->hunspell.reset(api.create(QFile::encodeName(info->affFile).constData(),
+                                      QFile::encodeName(info->dicFile).constData()));
+    loaded->encoding = QByteArray(api.dicEncoding(loaded->hunspell.get()));
     for (const QString &word : std::as_const(m_userWords))
         loaded->add(word);
     return *m_loaded.emplace(name, std::move(loaded)).first->second;
@@ -156,7 +177,7 @@ bool SpellChecker::passes(const QString &text, const TextRange &word, Loaded &di
     if (m_ignored.contains(bare))
         return true;
     std::string encoded;
-    return dictionary.encode(m_scanner.lookupText(text, word), &encoded) && dictionary.hunspell->spell(encoded);
+    return dictionary.encode(m_scanner.lookupText(text, word), &encoded) && dictionary.spell(encoded);
 }
 
 std::optional<SpellIssue> SpellChecker::nextIssue(const QString &text, int from, const QString &dictionary)
@@ -202,7 +223,7 @@ QStringList SpellChecker::suggestions(const QString &word, const QString &dictio
     Loaded &loaded = load(dictionary);
     std::string encoded;
     if (loaded.encode(word, &encoded)) {
-        for (const std::string &suggestion : loaded.hunspell->suggest(encoded)) {
+        for (const std::string &suggestion : loaded.suggest(encoded)) {
             const QString text = loaded.decode(suggestion);
             if (!result.contains(text))
                 result.append(text);

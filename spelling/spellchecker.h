@@ -13,8 +13,6 @@
 #include <memory>
 #include <optional>
 
-class Hunspell;
-
 /// A word the check stops at.
 struct SpellIssue
 {

@@ -7,6 +7,7 @@
 #include "core/dmmain.h"
 #include "core/filename.h"
 #include "core/messages.h"
+#include "core/vantrelerror.h"
 #include "signing/pkcs11tokens.h"
 
 #include <QDesktopServices>
@@ -195,7 +196,17 @@ std::optional<UserDialogs::SigningKeyKind> QtUserDialogs::askSigningKeyKind()
 
 std::optional<QString> QtUserDialogs::chooseTokenKey(const SignerNames &names)
 {
-    TokenKeyDialog dialog(names, [] { return Pkcs11Tokens::list(); }, m_parent);
+    // Also asked from the dialog's own Refresh button, where nothing may
+    // escape into the event loop: a failure is said and lists nothing.
+    const auto tokens = [this] {
+        try {
+            return Pkcs11Tokens::list();
+        } catch (const VantrelError &failure) {
+            error(failure.message());
+            return QList<TokenInfo>();
+        }
+    };
+    TokenKeyDialog dialog(names, tokens, m_parent);
     if (dialog.exec() != QDialog::Accepted || dialog.keyUri().isEmpty())
         return std::nullopt;
     return dialog.keyUri();

@@ -65,7 +65,7 @@ TAboutForm::TAboutForm(const Texts &texts, QWidget *parent)
     setPalette(white);
     setAutoFillBackground(true);
 
-    ui->imgLogo->setPixmap(QIcon(QStringLiteral(":/icons/vantrel.svg")).pixmap(64, 64));
+    ui->imgLogo->setPixmap(applicationIcon().pixmap(64, 64));
     ui->lblProductVersion->setText(texts.title + u' ' + texts.productVersion);
     ui->lblKEPVersion->setText(texts.kepVersion);
     ui->lblCopyright->setText(withLineBreak(texts.copyright));

@@ -1,8 +1,10 @@
 #include "app/docks/previewdock.h"
 
+#include "app/viewers/desktoplinks.h"
+#include "app/viewers/guardeddocument.h"
+
 #include "commands/kepcomposer.h"
 #include "app/docks/xmlhighlighter.h"
-#include "app/viewers/htmlviewdocument.h"
 #include "core/codepage.h"
 #include "core/dmmain.h"
 #include "core/messages.h"
@@ -51,6 +53,28 @@ private:
     int m_horizontal;
 };
 
+/// Holds a shown vertical scroll bar over a change of the whole text: the
+/// emptied document would hide it, and laying out the page again at the
+/// wider width doubles the cost of every refill. Afterwards it goes as the
+/// new text needs.
+class ScrollBarKeeper
+{
+public:
+    explicit ScrollBarKeeper(QAbstractScrollArea *view)
+        : m_view(view), m_policy(view->verticalScrollBarPolicy())
+    {
+        if (m_policy == Qt::ScrollBarAsNeeded && view->verticalScrollBar()->isVisible())
+            view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    }
+    ~ScrollBarKeeper() { m_view->setVerticalScrollBarPolicy(m_policy); }
+    ScrollBarKeeper(const ScrollBarKeeper &) = delete;
+    ScrollBarKeeper &operator=(const ScrollBarKeeper &) = delete;
+
+private:
+    QAbstractScrollArea *m_view;
+    Qt::ScrollBarPolicy m_policy;
+};
+
 Qt::DockWidgetArea areaFrom(int stored)
 {
     switch (stored) {
@@ -71,22 +95,17 @@ PreviewPageView::PreviewPageView(QWidget *parent)
     : QTextBrowser(parent)
 {
     setObjectName(QStringLiteral("previewPage"));
-    setDocument(new HtmlViewDocument([this](int type, const QUrl &name) { return loadResource(type, name); }, this));
+    // The page is the author's template filled with the author's values:
+    // nothing it names is fetched or read, not even a local file.
+    UseTextOnlyDocument(*this);
     setOpenLinks(false);
     setOpenExternalLinks(false);
     connect(this, &QTextBrowser::anchorClicked, this, &PreviewPageView::linkClicked);
 }
 
-QVariant PreviewPageView::loadResource(int, const QUrl &)
-{
-    // The page is the author's template filled with the author's values:
-    // nothing it names is fetched or read, not even a local file.
-    return {};
-}
-
 void PreviewPageView::linkClicked(const QUrl &url)
 {
-    if (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"))
+    if (DesktopLinks::isWebPage(url))
         dmMain->ShellOpen(url.toString());
     else if (url.isRelative() && url.path().isEmpty() && url.hasFragment())
         scrollToAnchor(url.fragment()); // within the page
@@ -157,6 +176,7 @@ void PreviewDock::showInViews()
     // The tab in front now, the other one when it comes to the front.
     if (m_tabs->currentWidget() == m_page && m_shownHtml != m_pageHtml) {
         const ScrollKeeper keep(m_page);
+        const ScrollBarKeeper bar(m_page);
         m_page->setHtml(m_pageHtml);
         m_shownHtml = m_pageHtml;
     } else if (m_tabs->currentWidget() == m_kep && m_shownKepText != m_kepText) {

@@ -22,8 +22,6 @@ class PreviewPageView : public QTextBrowser
 public:
     explicit PreviewPageView(QWidget *parent = nullptr);
 
-    QVariant loadResource(int type, const QUrl &name) override;
-
 private:
     void linkClicked(const QUrl &url);
 };

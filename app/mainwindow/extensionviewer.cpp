@@ -1,11 +1,13 @@
 #include "app/mainwindow/extensionviewer.h"
 
 #include "app/mainwindow/imagefetcher.h"
-#include "app/viewers/htmlviewdocument.h"
+#include "app/viewers/desktoplinks.h"
+#include "app/viewers/guardeddocument.h"
 #include "app/widgets/memoedit.h"
 #include "core/dmmain.h"
 #include "kep/extensionform.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -182,7 +184,8 @@ ExtensionViewer::ExtensionViewer(ExtensionForm &form, QWidget *parent)
     connect(this, &QTextBrowser::highlighted, this,
             [this](const QUrl &url) { emit statusText(url.isEmpty() ? QString() : url.toString()); });
 
-    setDocument(new HtmlViewDocument([this](int type, const QUrl &name) { return resourceFor(type, name); }, this));
+    // Pages come from anyone: what they name is loaded only as resourceFor() allows.
+    UseGuardedDocument(*this, [this](int type, const QUrl &name) { return resourceFor(type, name); });
     for (int i = 0; i < m_form.count(); ++i)
         m_widgets.append(createWidget(i));
     showFormValues();
@@ -405,11 +408,9 @@ void ExtensionViewer::showValue(int index)
 
 void ExtensionViewer::followLink(const QUrl &url)
 {
-    static const QStringList handedOn{QStringLiteral("http"), QStringLiteral("https"), QStringLiteral("ftp"),
-                                      QStringLiteral("mailto")};
     // Pages come from anyone: only addresses the desktop opens in a browser
     // or mail program leave the page; files and programs never do.
-    if (handedOn.contains(url.scheme().toLower())) {
+    if (DesktopLinks::isWebOrMailAddress(url)) {
         if (dmMain)
             dmMain->ShellOpen(url.toString(QUrl::FullyEncoded));
         return;
@@ -565,7 +566,7 @@ QTextDocument *ExtensionViewer::printDocument() const
     // A copy whose parent is a document asks that document for its images
     // (cached, never from files).
     QTextDocument *copy = document()->clone(document());
-    HtmlViewDocument::guard(copy);
+    GuardCopy(*copy);
     QList<std::pair<int, int>> found = placeholders(*copy);
     std::reverse(found.begin(), found.end()); // later positions first, so earlier ones stay valid
     for (const auto &[index, position] : found) {

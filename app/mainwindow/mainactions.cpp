@@ -1,5 +1,6 @@
 #include "app/mainwindow/mainactions.h"
 
+#include "app/resources.h"
 #include "commands/commandguard.h"
 
 #include <QAbstractEventDispatcher>
@@ -185,11 +186,11 @@ MainActions::~MainActions()
 
 QIcon MainActions::icon(const QString &name)
 {
-    // Parsing an SVG picture costs; commands that share one share the icon,
-    // and only commands that are shown ask for theirs.
+    // Commands that share a picture share the icon, and only commands that
+    // are shown ask for theirs.
     auto found = m_icons.find(name);
     if (found == m_icons.end())
-        found = m_icons.insert(name, QIcon(QStringLiteral(":/icons/%1.svg").arg(name)));
+        found = m_icons.insert(name, vantrelIcon(name));
     return *found;
 }
 

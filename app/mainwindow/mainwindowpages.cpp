@@ -1,6 +1,7 @@
 #include "app/mainwindow/mainwindowpages.h"
 
 #include "app/mainwindow/fieldwidgets.h"
+#include "app/resources.h"
 #include "app/widgets/memoedit.h"
 #include "app/widgets/radiogroup.h"
 #include "documents/vocabularies.h"
@@ -15,9 +16,14 @@
 #include "ui_webinfopage.h"
 
 #include <QAbstractItemView>
+#include <QEvent>
 #include <QGridLayout>
 #include <QScrollBar>
 #include <QStyle>
+#include <QToolButton>
+
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -79,6 +85,30 @@ void widenDropDown(QComboBox *combo)
     combo->view()->setMinimumWidth(widest + margins + 6);
 }
 
+/// Runs its work once, when the widget it filters is shown for the first
+/// time, and goes.
+class OnFirstShow : public QObject
+{
+public:
+    OnFirstShow(QWidget *widget, std::function<void()> work)
+        : QObject(widget), m_work(std::move(work))
+    {
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show) {
+            watched->removeEventFilter(this);
+            m_work();
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_work;
+};
+
 } // namespace
 
 MainWindowPages::MainWindowPages(QWidget *window)
@@ -106,6 +136,7 @@ MainWindowPages::MainWindowPages(QWidget *window)
     m_uiPermissions->setupUi(m_permissions);
     m_buildOptions = new QWidget;
     m_uiBuildOptions->setupUi(m_buildOptions);
+    setButtonPictures();
 
     for (const EditorPage shown : PageTable::pages())
         if (shown != EditorPage::Compatibility)
@@ -239,9 +270,29 @@ void MainWindowPages::fitCheckLists()
         combo->setMinimumWidth(combo->sizeHint().width());
 }
 
+void MainWindowPages::setButtonPictures()
+{
+    // Drawn at build time (vantrelIcon), not parsed from SVG at every start.
+    const QIcon browse = vantrelIcon(QStringLiteral("browse"));
+    for (QToolButton *button : {m_uiBuildOptions->btnBuildKEP, m_uiBuildOptions->btnBuildPFX})
+        button->setIcon(browse);
+    const QIcon link = vantrelIcon(QStringLiteral("link"));
+    for (QToolButton *button : m_webInfo->findChildren<QToolButton *>())
+        if (button->objectName().endsWith(QLatin1String("CheckURL")))
+            button->setIcon(link);
+}
+
 void MainWindowPages::widenCategoryList()
 {
-    widenDropDown(m_uiProgram->Program_Main_Category);
+    // Measuring every category costs more than building the page, and the
+    // list opens only on its page: measured when the page first shows.
+    QComboBox *categories = m_uiProgram->Program_Main_Category;
+    if (m_program->isVisible()) {
+        widenDropDown(categories);
+        return;
+    }
+    auto *firstShow = new OnFirstShow(m_program, [categories] { widenDropDown(categories); });
+    m_program->installEventFilter(firstShow);
 }
 
 QList<QWidget *> MainWindowPages::setupDescriptionTab(QWidget *tab, const QString &tabName)

@@ -109,7 +109,8 @@ public:
     static QList<QWidget *> setupDescriptionTab(QWidget *tab, const QString &tabName);
 
     /// Makes the opened list of Program_Main_Category as wide as its widest
-    /// item (plus a scroll bar when it scrolls, plus 6 pixels).
+    /// item (plus a scroll bar when it scrolls, plus 6 pixels), from the
+    /// first time its page shows.
     void widenCategoryList();
 
     /// Makes the check lists of the Program Info page as wide as their
@@ -121,6 +122,7 @@ public:
 
 private:
     void fillLists();
+    void setButtonPictures();
     void alignWebLabels();
 
     QTabWidget *m_pageControl = nullptr;

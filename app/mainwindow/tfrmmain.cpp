@@ -81,6 +81,7 @@ TfrmMain::TfrmMain(QWidget *parent)
 
     m_liveChecks = new LiveChecks(*this, this);
     m_typingPause = new QTimer(this);
+    m_typingPause->setObjectName(QStringLiteral("typingPause")); // tests wait for it by name
     m_typingPause->setSingleShot(true);
     m_typingPause->setInterval(TypingPauseMs);
     connect(m_typingPause, &QTimer::timeout, this, &TfrmMain::runTypingPauseWork);

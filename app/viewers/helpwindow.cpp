@@ -1,6 +1,8 @@
 #include "app/viewers/helpwindow.h"
 
-#include "app/viewers/htmlviewdocument.h"
+#include "app/viewers/desktoplinks.h"
+#include "app/viewers/guardeddocument.h"
+
 #include "core/dmmain.h"
 #include "core/inputlimits.h"
 #include "core/messages.h"
@@ -37,12 +39,6 @@ QString anchorOf(const QTextBlock &block)
     return {};
 }
 
-bool isWebLink(const QUrl &url)
-{
-    const QString scheme = url.scheme().toLower();
-    return (scheme == QLatin1String("http") || scheme == QLatin1String("https")) && !url.host().isEmpty();
-}
-
 } // namespace
 
 // ---- HelpBrowser ------------------------------------------------------------------
@@ -51,7 +47,9 @@ HelpBrowser::HelpBrowser(QWidget *parent)
     : QTextBrowser(parent)
 {
     setObjectName(QStringLiteral("helpBrowser"));
-    setDocument(new HtmlViewDocument([this](int type, const QUrl &name) { return loadResource(type, name); }, this));
+    // The pictures come through loadResource() alone, which keeps to the
+    // manual's own folder.
+    UseGuardedDocument(*this, [this](int type, const QUrl &name) { return loadResource(type, name); });
     // Every link goes through HelpWindow::linkClicked, which decides.
     setOpenLinks(false);
     setOpenExternalLinks(false);
@@ -276,7 +274,7 @@ void HelpWindow::linkClicked(const QUrl &url)
         m_browser->setSource(resolved);
         return;
     }
-    if (isWebLink(resolved)) {
+    if (DesktopLinks::isWebPage(resolved)) {
         if (dmMain)
             dmMain->ShellOpen(resolved.toString(QUrl::FullyEncoded));
         return;

@@ -1,10 +1,13 @@
 #include "app/viewers/reportwindow.h"
 
 #include "app/dialogs/printsetup.h"
-#include "app/viewers/htmlviewdocument.h"
+#include "app/viewers/desktoplinks.h"
+#include "app/viewers/guardeddocument.h"
+
 #include "core/dmmain.h"
 #include "core/messages.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
@@ -49,15 +52,12 @@ bool isPlainControl(const QKeyEvent *event, Qt::Key key)
 ReportViewer::ReportViewer(QWidget *parent)
     : QTextBrowser(parent)
 {
-    // The report names nothing to load: a picture, style sheet or file that
-    // a field's text smuggles in is never read.
-    auto *document = new HtmlViewDocument([this](int type, const QUrl &name) { return loadResource(type, name); }, this);
-    setDocument(document);
+    UseTextOnlyDocument(*this);
     // Links are reported to the window, which decides; the view keeps no history.
     setOpenLinks(false);
     setOpenExternalLinks(false);
     setTextInteractionFlags(Qt::TextBrowserInteraction);
-    document->setDefaultStyleSheet(QStringLiteral("pre { font-family: \"%1\"; }").arg(PreformattedFont));
+    document()->setDefaultStyleSheet(QStringLiteral("pre { font-family: \"%1\"; }").arg(PreformattedFont));
 }
 
 QVariant ReportViewer::loadResource(int, const QUrl &)
@@ -124,14 +124,7 @@ ReportWindow::PrintSetup ReportWindow::setPrintSetup(PrintSetup setup)
 
 bool ReportWindow::isOpenableLink(const QUrl &url)
 {
-    if (!url.isValid())
-        return false;
-    const QString scheme = url.scheme().toLower();
-    if (scheme == QLatin1String("http") || scheme == QLatin1String("https") || scheme == QLatin1String("ftp"))
-        return !url.host().isEmpty();
-    if (scheme == QLatin1String("mailto"))
-        return !url.path().isEmpty();
-    return false;
+    return DesktopLinks::isWebOrMailAddress(url);
 }
 
 QString ReportWindow::displayFontFamily(const QString &ownFamily)

@@ -40,6 +40,15 @@ QString withoutMnemonic(const QString &caption)
     return out;
 }
 
+/// A dynamic property of the widget (a Designer form's "tag", our kind
+/// mark). Asked through dynamicPropertyNames() first: property() searches
+/// every static property of the widget's classes by name before it looks
+/// at the dynamic ones, and the field visits ask every widget of the pages.
+QVariant dynamicProperty(const QWidget *widget, const char *name)
+{
+    return widget->dynamicPropertyNames().contains(name) ? widget->property(name) : QVariant();
+}
+
 bool holdsControls(const QWidget *widget)
 {
     return !qobject_cast<const QAbstractButton *>(widget) && !qobject_cast<const QAbstractSpinBox *>(widget)
@@ -277,7 +286,7 @@ FieldControl::Kind kindOf(const QWidget *widget)
 {
     if (!widget)
         return Kind::Other;
-    if (widget->property(KindProperty).toString() == QLatin1String(RadioGroupKind))
+    if (dynamicProperty(widget, KindProperty).toString() == QLatin1String(RadioGroupKind))
         return Kind::RadioGroup;
     if (qobject_cast<const DatePicker *>(widget))
         return Kind::DatePicker;
@@ -345,7 +354,7 @@ int tagOf(const QWidget *widget)
     if (!widget)
         return 0;
     bool ok = false;
-    const int tag = widget->property(TagProperty).toInt(&ok);
+    const int tag = dynamicProperty(widget, TagProperty).toInt(&ok);
     return ok ? tag : 0;
 }
 

@@ -17,6 +17,10 @@ static const xmlChar *const ink_accepted_digests[] = {
     xmlSecHrefSha1, xmlSecHrefSha256, xmlSecHrefSha384, xmlSecHrefSha512,
 };
 
+/* The format canonicalizes SignedInfo one way only; another (inclusive, or
+ * keeping comments) would sign other bytes than those checked. */
+static const xmlChar *const ink_accepted_canonicalizations[] = {xmlSecHrefExcC14N};
+
 int ink_digest_name_valid(const char *digest)
 {
     return digest == NULL || *digest == '\0' || strcmp(digest, "sha1") == 0
@@ -122,6 +126,9 @@ int ink_check_accepted_algorithms(xmlNodePtr signature)
     xmlNodePtr signed_info = ink_child_element(signature, "SignedInfo", xmlSecDSigNs);
     xmlNodePtr reference;
 
+    if (ink_check_algorithm(ink_child_element(signed_info, "CanonicalizationMethod", xmlSecDSigNs),
+                            ink_accepted_canonicalizations, 1) < 0)
+        return -1;
     if (ink_check_algorithm(ink_child_element(signed_info, "SignatureMethod", xmlSecDSigNs),
                             ink_accepted_signatures, signatures) < 0)
         return -1;

@@ -27,8 +27,9 @@ int ink_set_template_algorithms(xmlNodePtr signature, const ink_algorithms *chos
 
 /* Checks the SignatureMethod and every DigestMethod of a signature against
  * the algorithms that keys on tokens and in PFX files make (RSA and ECDSA
- * with SHA-1 or the SHA-2 family); HMAC, DSA, MD5 and any other algorithm are
- * refused. An element or attribute that is missing is left to xmlsec, which
+ * with SHA-1 or the SHA-2 family), and the CanonicalizationMethod against the
+ * format's exclusive canonicalization without comments; HMAC, DSA, MD5 and
+ * any other algorithm are refused. An element or attribute that is missing is left to xmlsec, which
  * refuses the signature. Returns 0, or -1 with the last error set. */
 int ink_check_accepted_algorithms(xmlNodePtr signature);
 

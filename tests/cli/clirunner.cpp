@@ -31,8 +31,13 @@ QProcessEnvironment CliRunner::environment() const
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
     env.insert(QStringLiteral("XDG_DOCUMENTS_DIR"), home + QStringLiteral("/Documents"));
     env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/.local/share"));
+    env.insert(QStringLiteral("XDG_STATE_HOME"), home + QStringLiteral("/.local/state"));
     env.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/.cache"));
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home + QStringLiteral("/run"));
+    // No keyring answers unless the test runs on a bus of its own
+    // (with_session_bus.sh), whose keyring is a throw-away one.
+    if (qEnvironmentVariableIsEmpty("VANTREL_TEST_BUS"))
+        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=") + home + QStringLiteral("/no-session-bus"));
     env.insert(QStringLiteral("TMPDIR"), home + QStringLiteral("/tmp"));
     QDir(home).mkpath(QStringLiteral("tmp"));
     QDir(home).mkdir(QStringLiteral("run"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);

@@ -18,9 +18,9 @@ struct CliResult
 };
 
 /// Runs the built vantrel-cli the way a user does, in a home of its own:
-/// HOME and the XDG folders point into a temporary folder, no password
-/// variable and no display platform are inherited, and the working folder
-/// is a "work" folder inside it.
+/// HOME and the XDG folders point into a temporary folder, the session bus
+/// is none (or the test's own), no password variable and no display
+/// platform are inherited, and the working folder is a "work" folder inside it.
 class CliRunner
 {
 public:

@@ -219,6 +219,9 @@ TEST_F(CliCommands, RefusedGenerationsWriteNothing)
                                       "<Program_Name />");
     const QString notXml = cli.workFile(QStringLiteral("notes.cml"));
     writeFile(notXml, "just some notes\n");
+    // A file where the output's folder should be: the write itself fails,
+    // even for root.
+    const QString noFolder = notXml + QStringLiteral("/d.xml");
     struct Case
     {
         const char *name;
@@ -239,6 +242,9 @@ TEST_F(CliCommands, RefusedGenerationsWriteNothing)
         {"not a company file",
          {"generate", "--company", notXml, "--program", program, "--output", "c.xml"},
          QStringLiteral("\"%1\" is not a valid Company file.\n").arg(notXml), cli.workFile(QStringLiteral("c.xml"))},
+        {"an output folder that cannot be made",
+         {"generate", "--company", company, "--program", program, "--output", noFolder},
+         QStringLiteral("TXMLFile.SaveToFile: Cannot create the folder %1.\n").arg(notXml), noFolder},
     };
     for (const Case &c : cases) {
         const CliResult result = cli.run(c.arguments);
@@ -368,39 +374,49 @@ TEST_F(CliCommands, BuildFollowsTheBuildOptionsOfTheSettings)
 
 TEST_F(CliCommands, VerifySpellingListsUnknownWordsAfterTheErrorsInFieldOrder)
 {
-    // The system's en_US and de_DE dictionaries; German is switched on, so
-    // its description tab is checked with the German dictionary.
-    const QString settings = settingsFile("[Languages]\r\nGerman_Menu=1\r\n");
+    // The small fixture dictionaries (en_US, fr_FR) as the user's own, which
+    // come before any the system has; the example's German tab becomes a
+    // French one, so its text is checked with the French dictionary.
+    const QString dictionaries = cli.home() + QStringLiteral("/.local/share/Vantrel/dictionaries");
+    ASSERT_TRUE(QDir().mkpath(dictionaries));
+    for (const char *name : {"en_US.aff", "en_US.dic", "fr_FR.aff", "fr_FR.dic"})
+        ASSERT_TRUE(QFile::copy(QStringLiteral(VANTREL_SOURCE_DIR "/tests/spelling/data/dictionaries/") + name,
+                                dictionaries + u'/' + name));
+    const QString settings = settingsFile("[Languages]\r\nFrench_Menu=1\r\n");
     const QString badCompany =
         variant(company, QStringLiteral("bad.cml"), "<Company_WebSite_URL>https://larkspur-labs.example.com/<",
                 "<Company_WebSite_URL>ftp://larkspur<");
-    QString badProgram = variant(program, QStringLiteral("bad.pml"), "keep your ideas in orbit",
-                                 "keep your ideass in orbit");
-    badProgram = variant(badProgram, QStringLiteral("bad.pml"), "die Ihre Ideen", "die Ihre Ideen Kalendr");
+    QString badProgram = variant(program, QStringLiteral("bad.pml"), "Notebooks that keep your ideas in orbit.",
+                                 "the quikc brown fox");
+    badProgram = variant(badProgram, QStringLiteral("bad.pml"), "<German>", "<French>");
+    badProgram = variant(badProgram, QStringLiteral("bad.pml"), "</German>", "</French>");
+    badProgram = variant(badProgram, QStringLiteral("bad.pml"), "Notizbücher, die Ihre Ideen festhalten.",
+                         "le renarr brun");
+    badProgram = variant(badProgram, QStringLiteral("bad.pml"), "You may try it for 30 days.", "the lazzy dog");
     const CliResult run = cli.run({"--settings", settings, "verify", "--spelling", "--company", badCompany,
                                    "--program", badProgram});
     EXPECT_EQ(run.status, 1) << run.err.constData();
     const QStringList lines = run.outText().split(u'\n', Qt::SkipEmptyParts);
     ASSERT_FALSE(lines.isEmpty());
     EXPECT_TRUE(lines.first().startsWith("Company_WebSite_URL: ")) << qPrintable(lines.first());
-    const auto indexOf = [&](const QString &prefix) {
-        for (int i = 0; i < lines.size(); ++i)
-            if (lines[i].startsWith(prefix))
-                return i;
-        return -1;
-    };
-    const int english = indexOf("Char_Desc_45: ideass (");
-    const int german = indexOf("GermanxChar_Desc_45: Kalendr (Kalender");
-    const int eula = indexOf("EULA: licence (license");
+    const auto indexOf = [&](const QString &line) { return lines.indexOf(line); };
+    // The fixture dictionaries are small enough that each word has one
+    // suggestion at most, worked out by hand.
+    const int english = indexOf("Char_Desc_45: quikc (quick)");
+    const int french = indexOf("FrenchxChar_Desc_45: renarr (renard)");
+    const int eula = indexOf("EULA: lazzy (lazy)");
     EXPECT_GT(english, 1) << qPrintable(run.outText());
-    EXPECT_GT(german, english) << qPrintable(run.outText());
-    EXPECT_GT(eula, german) << qPrintable(run.outText());
+    EXPECT_GT(french, english) << qPrintable(run.outText());
+    EXPECT_GT(eula, french) << qPrintable(run.outText());
     // Each line is "FieldName: word (suggestion, ...)".
     static const QRegularExpression form(QStringLiteral("^\\w+: \\S+ \\(.*\\)$"));
     for (int i = 2; i < lines.size(); ++i)
         EXPECT_TRUE(form.match(lines[i]).hasMatch()) << qPrintable(lines[i]);
-    // The German text is not checked with the English dictionary.
-    EXPECT_EQ(indexOf("GermanxChar_Desc_45: Ihre"), -1) << qPrintable(run.outText());
+    // The French text is not checked with the English dictionary, nor the
+    // English with the French one.
+    for (const char *checked : {"FrenchxChar_Desc_45: le ", "FrenchxChar_Desc_45: brun ", "Char_Desc_45: the ",
+                                "Char_Desc_45: brown "})
+        EXPECT_FALSE(run.outText().contains(QLatin1String(checked))) << checked << '\n' << qPrintable(run.outText());
 }
 
 TEST_F(CliCommands, VerifySpellingWithAMissingDictionarySaysHowToInstallIt)

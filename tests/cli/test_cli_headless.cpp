@@ -36,6 +36,13 @@ TEST(CliHeadless, LoadsTheSigningLibraryOnlyToSignWhereTheEditorCannotStartWitho
     EXPECT_TRUE(loadedLibraries(editor).contains(QStringLiteral("libinkseal")));
 }
 
+TEST(CliHeadless, LoadsTheSpellingKeyringAndTokenLibrariesOnlyWhenAsked)
+{
+    const QString libraries = loadedLibraries(CliRunner::program());
+    for (const char *late : {"libhunspell", "libqt6keychain", "libQt6DBus", "libdbus", "libp11", "libcrypto"})
+        EXPECT_FALSE(libraries.contains(QLatin1String(late))) << late << " in\n" << qPrintable(libraries);
+}
+
 TEST(CliHeadless, RunsWithoutPlatformDisplayOrFonts)
 {
     CliRunner cli;
@@ -60,9 +67,8 @@ TEST(CliHeadless, RunsWithoutPlatformDisplayOrFonts)
     };
     for (const auto &run : runs) {
         const CliResult result = cli.run(run.arguments, env);
-        // verify reports the example's findings with status 1; it ran to its end either way.
-        EXPECT_TRUE(result.status == 0 || (result.status == 1 && run.arguments.first() == "verify"))
-            << qPrintable(run.arguments.join(u' ')) << ": " << result.status << "\n" << result.err.constData();
+        // The shipped example is free of errors, so verify too ends with 0.
+        EXPECT_EQ(result.status, 0) << qPrintable(run.arguments.join(u' ')) << "\n" << result.err.constData();
         EXPECT_TRUE(QFileInfo::exists(cli.workFile(run.writes))) << qPrintable(run.writes);
     }
 }

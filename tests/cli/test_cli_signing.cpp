@@ -1,8 +1,9 @@
 // sign and verify-signature: the signing client without a window, the
 // password sources, and interoperation with xmlsec1.
 #include "clirunner.h"
+#include "clipki.h"
+#include "runtool.h"
 #include "softtoken.h"
-#include "testpki.h"
 
 #include "signing/buildpasswordcipher.h"
 
@@ -21,7 +22,7 @@ class CliSigning : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
-        pki = std::make_unique<TestPki>();
+        pki = std::make_unique<CliPki>();
         company = exampleCompanyName();
         if (company.isEmpty()) {
             pkiError = QStringLiteral("the example has no company name");
@@ -47,7 +48,7 @@ protected:
         kep = cli.workFile(QStringLiteral("orbit.xml"));
         passwordFile = cli.workFile(QStringLiteral("password.txt"));
         ASSERT_TRUE(writeFile(kep, original));
-        ASSERT_TRUE(writeFile(passwordFile, TestPki::Password.toUtf8() + "\n"));
+        ASSERT_TRUE(writeFile(passwordFile, CliPki::Password.toUtf8() + "\n"));
     }
 
     QStringList signArguments(const QStringList &more = {}) const
@@ -55,7 +56,7 @@ protected:
         return QStringList{QStringLiteral("sign"), kep, QStringLiteral("--pfx"), pki->pfxFile()} + more;
     }
 
-    static std::unique_ptr<TestPki> pki;
+    static std::unique_ptr<CliPki> pki;
     static QString pkiError;
     static QString company;
     static QByteArray example;
@@ -65,7 +66,7 @@ protected:
     QByteArray original;
 };
 
-std::unique_ptr<TestPki> CliSigning::pki;
+std::unique_ptr<CliPki> CliSigning::pki;
 QString CliSigning::pkiError;
 QString CliSigning::company;
 QByteArray CliSigning::example;
@@ -113,7 +114,7 @@ TEST_F(CliSigning, SignsIntoAnotherFileLeavingTheInputAlone)
 TEST_F(CliSigning, PasswordComesFromTheFileTheEnvironmentOrNowhere)
 {
     const QString crlfFile = cli.workFile(QStringLiteral("crlf.txt"));
-    writeFile(crlfFile, TestPki::Password.toUtf8() + "\r\nsecond line\n");
+    writeFile(crlfFile, CliPki::Password.toUtf8() + "\r\nsecond line\n");
     struct Case
     {
         const char *name;
@@ -127,10 +128,10 @@ TEST_F(CliSigning, PasswordComesFromTheFileTheEnvironmentOrNowhere)
     const Case cases[] = {
         {"file", {"--password-file", passwordFile}, std::nullopt, 0, {}},
         {"first line of a file with CR LF", {"--password-file", crlfFile}, std::nullopt, 0, {}},
-        {"environment", {}, TestPki::Password, 0, {}},
+        {"environment", {}, CliPki::Password, 0, {}},
         {"file before environment", {"--password-file", passwordFile}, QStringLiteral("wrong"), 0, {}},
         {"no source and no terminal", {}, std::nullopt, 2, noSource},
-        {"missing file", {"--password-file", "absent.txt"}, TestPki::Password, 2,
+        {"missing file", {"--password-file", "absent.txt"}, CliPki::Password, 2,
          QStringLiteral("vantrel-cli: cannot read %1/absent.txt: no such file\n").arg(cli.work())},
         {"wrong password", {}, QStringLiteral("Wr0ng-Secret"), 1,
          QStringLiteral("Signing failed.\n\nError: Unable to load private key.\n")},
@@ -149,7 +150,7 @@ TEST_F(CliSigning, PasswordComesFromTheFileTheEnvironmentOrNowhere)
         }
         // The library may log its own details first; our message ends the output.
         EXPECT_TRUE(result.errText().endsWith(c.err)) << c.name << ": " << result.err.constData();
-        EXPECT_FALSE(result.errText().contains(TestPki::Password)) << c.name;
+        EXPECT_FALSE(result.errText().contains(CliPki::Password)) << c.name;
         if (c.variable)
             EXPECT_FALSE(result.errText().contains(*c.variable)) << c.name;
         EXPECT_EQ(readFile(kep), original) << c.name;
@@ -163,14 +164,14 @@ TEST_F(CliSigning, AsksOnTheTerminalWithoutEcho)
     terminal.setWorkingDirectory(cli.work());
     terminal.start(QStringLiteral("python3"),
                    QStringList{QStringLiteral(VANTREL_SOURCE_DIR "/tests/cli/on_terminal.py"), "Enter PFX password: ",
-                               TestPki::Password, CliRunner::program()}
+                               CliPki::Password, CliRunner::program()}
                        + signArguments({"--ca", pki->caFile()}));
     ASSERT_TRUE(terminal.waitForFinished(120000));
     const QString shown = QString::fromUtf8(terminal.readAllStandardOutput());
     EXPECT_EQ(terminal.exitCode(), 0) << shown.toStdString();
     EXPECT_TRUE(shown.contains(QLatin1String("Enter PFX password: "))) << shown.toStdString();
     EXPECT_TRUE(shown.contains(QLatin1String("Signing successful."))) << shown.toStdString();
-    EXPECT_FALSE(shown.contains(TestPki::Password)) << shown.toStdString();
+    EXPECT_FALSE(shown.contains(CliPki::Password)) << shown.toStdString();
 }
 
 TEST_F(CliSigning, RefusedSignaturesEndWithStatusOne)
@@ -232,9 +233,9 @@ TEST_F(CliSigning, BuildSignsWithTheCertificatesOfItsProgramFolder)
     };
     const Case cases[] = {
         {"asked for: the environment", EncipherBuildPassword(QStringLiteral("?"), DefaultBuildPasswordKey), {},
-         TestPki::Password, 0},
+         CliPki::Password, 0},
         {"kept in the settings, before the environment",
-         EncipherBuildPassword(TestPki::Password, DefaultBuildPasswordKey), {}, QStringLiteral("wrong"), 0},
+         EncipherBuildPassword(CliPki::Password, DefaultBuildPasswordKey), {}, QStringLiteral("wrong"), 0},
         {"none kept: the password file", QString(), {"--password-file", passwordFile}, std::nullopt, 0},
         {"none kept and no source", QString(), {}, std::nullopt, 2},
     };
@@ -276,7 +277,7 @@ protected:
     {
         CliSigning::SetUp();
         ASSERT_TRUE(m_token.ok()) << m_token.error();
-        ASSERT_TRUE(m_token.importKey(pki->path(QStringLiteral("leaf.key")).toStdString(), "release", "01"))
+        ASSERT_TRUE(m_token.importKey(pki->path(QStringLiteral("leaf-key.pem")).toStdString(), "release", "01"))
             << m_token.error();
         ASSERT_TRUE(m_token.importCertificate(pki->path(QStringLiteral("leaf.pem")).toStdString(), "release", "01"))
             << m_token.error();
@@ -302,7 +303,7 @@ TEST_F(CliTokenSigning, TokensListsTheKeyThatSignThenTakes)
         QStringLiteral("  Module: ") + QString::fromStdString(SoftToken::modulePath()),
         QStringLiteral("  PIN: needed"),
         QStringLiteral("  Certificate: ") + company,
-        QStringLiteral("    Issuer: Test Root"),
+        QStringLiteral("    Issuer: Test Root CA"), // the test PKI's CA
         QStringLiteral("    Valid until: ") + QDateTime::currentDateTimeUtc().date().addDays(30).toString(Qt::ISODate),
     };
     for (const QString &line : expected)

@@ -1,6 +1,7 @@
 // Build: verify, generate and sign by the Build Options, over the real
 // signing library with a PKI made at test time.
 #include "commandstest.h"
+#include "testpki.h"
 
 #include "commands/buildcommand.h"
 #include "commands/documentcommands.h"
@@ -9,7 +10,10 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
+
+#include <memory>
+#include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -29,42 +33,20 @@ class Pki
 public:
     bool make()
     {
-        return m_dir.isValid()
-            && openssl({"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-sha256", "-days", "30", "-keyout",
-                        "ca.key", "-out", "ca.pem", "-subj", "/O=Build Test CA/CN=Build Test Root", "-addext",
-                        "basicConstraints=critical,CA:TRUE", "-addext", "keyUsage=critical,keyCertSign,cRLSign"})
-            && leaf("company", "Quillon Tools", 2) && leaf("stranger", "Harbour Works", 3);
+        try {
+            m_pki = std::make_unique<TestPki>(
+                std::vector<TestPki::Leaf>{{"company", "Quillon Tools"}, {"stranger", "Harbour Works"}},
+                Password.toStdString());
+        } catch (const std::runtime_error &failed) {
+            ADD_FAILURE() << failed.what();
+            return false;
+        }
+        return true;
     }
-    QString path(const QString &name) const { return m_dir.filePath(name); }
+    QString path(const QString &name) const { return QString::fromStdString(m_pki->path(name.toStdString())); }
 
 private:
-    bool openssl(const QStringList &arguments)
-    {
-        QProcess process;
-        process.setWorkingDirectory(m_dir.path());
-        process.setProcessChannelMode(QProcess::MergedChannels);
-        process.start("openssl", arguments);
-        const bool ok = process.waitForFinished(120000) && process.exitStatus() == QProcess::NormalExit
-            && process.exitCode() == 0;
-        if (!ok)
-            ADD_FAILURE() << "openssl " << arguments.join(' ').toStdString() << ":\n"
-                          << process.readAll().constData();
-        return ok;
-    }
-    bool leaf(const QString &name, const QString &organisation, int serial)
-    {
-        writeBytes(path(name + ".ext"),
-                   "basicConstraints=CA:FALSE\nkeyUsage=critical,digitalSignature\nextendedKeyUsage=codeSigning\n");
-        return openssl({"req", "-newkey", "rsa:2048", "-nodes", "-keyout", name + ".key", "-out", name + ".csr",
-                        "-subj", "/O=" + organisation + "/CN=" + organisation + " Code Signing"})
-            && openssl({"x509", "-req", "-in", name + ".csr", "-CA", "ca.pem", "-CAkey", "ca.key", "-set_serial",
-                        QString::number(serial), "-days", "30", "-sha256", "-extfile", name + ".ext", "-out",
-                        name + ".pem"})
-            && openssl({"pkcs12", "-export", "-inkey", name + ".key", "-in", name + ".pem", "-certfile", "ca.pem",
-                        "-out", name + ".pfx", "-passout", "pass:" + Password});
-    }
-
-    QTemporaryDir m_dir;
+    std::unique_ptr<TestPki> m_pki;
 };
 
 class BuildTest : public CommandsTest

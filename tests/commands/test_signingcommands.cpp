@@ -187,7 +187,7 @@ protected:
     {
         SigningCommandsTest::SetUp();
         ASSERT_TRUE(token.ok()) << token.error();
-        ASSERT_TRUE(token.importKey(pki->path(QStringLiteral("company.key")).toStdString(), "company", "01"))
+        ASSERT_TRUE(token.importKey(pki->path(QStringLiteral("company-key.pem")).toStdString(), "company", "01"))
             << token.error();
         ASSERT_TRUE(token.importCertificate(pki->path(QStringLiteral("company.pem")).toStdString(), "company", "01"))
             << token.error();

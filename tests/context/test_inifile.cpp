@@ -130,6 +130,31 @@ TEST_F(IniFileTest, EveryWriteReachesTheFileAtOnce)
     EXPECT_EQ(folderEntries(), QStringList{QStringLiteral("vantrel.ini")}) << "no temporary file left behind";
 }
 
+
+TEST_F(IniFileTest, ACopyInMemoryReadsItsBytesAndNeverTouchesTheFile)
+{
+    const QByteArray original = "[Defaults]\nSplashDelay=0\n[Languages]\nGerman_Menu=1\n";
+    put(original);
+    TVantrelIniFile copy(path(), original);
+    put("[Defaults]\nSplashDelay=700\n"); // another writer, after the copy was taken
+
+    EXPECT_EQ(copy.ReadIntegerSetting(Setting::SplashDelay), 0);
+    copy.WriteIntegerSetting(Setting::EncodeMode, 2);
+    copy.WriteBool(QStringLiteral("Languages"), QStringLiteral("French_Menu"), true);
+    copy.EraseSection(QStringLiteral("Languages"));
+    copy.ReplaceSection(QStringLiteral("CompanyMRU"), {{QStringLiteral("/a.cml"), QString()}});
+    EXPECT_EQ(copy.ReadIntegerSetting(Setting::EncodeMode), 2);
+    EXPECT_FALSE(copy.SectionExists(QStringLiteral("Languages")));
+    EXPECT_EQ(copy.ReadSection(QStringLiteral("CompanyMRU")), QStringList{QStringLiteral("/a.cml")});
+
+    EXPECT_EQ(bytes(), QByteArray("[Defaults]\nSplashDelay=700\n"));
+    EXPECT_EQ(folderEntries(), QStringList{QStringLiteral("vantrel.ini")});
+
+    TVantrelIniFile empty(dir.filePath(QStringLiteral("missing.ini")), QByteArray());
+    empty.WriteIntegerSetting(Setting::SplashDelay, 5);
+    EXPECT_EQ(empty.ReadIntegerSetting(Setting::SplashDelay), 5);
+    EXPECT_FALSE(QFile::exists(empty.FileName()));
+}
 TEST_F(IniFileTest, NamesIgnoreCaseAndKeysKeepFileOrder)
 {
     put("[CompanyMRU]\n/b.cml=\n/a.cml=\n/C.cml=\n[Other]\nx=1\n");

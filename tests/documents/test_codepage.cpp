@@ -1,6 +1,11 @@
 #include "core/codepage.h"
 
+#include <QDir>
+
 #include <gtest/gtest.h>
+
+#include <pwd.h>
+#include <unistd.h>
 
 TEST(CodePage, ConvertsThroughWindows1252WithQuestionMarks)
 {
@@ -46,6 +51,12 @@ TEST(CodePage, StrictDecodingRefusesWhatIsBrokenAfterItsMark)
 
 TEST(TestEnvironment, PointsHomeAwayFromTheUser)
 {
-    EXPECT_TRUE(qgetenv("HOME").contains("test-home"));
-    EXPECT_TRUE(qgetenv("XDG_CONFIG_HOME").contains("test-home"));
+    const passwd *user = ::getpwuid(::getuid());
+    ASSERT_NE(user, nullptr);
+    const QString home = qEnvironmentVariable("HOME");
+    EXPECT_NE(QDir(home).canonicalPath(), QDir(QString::fromLocal8Bit(user->pw_dir)).canonicalPath());
+    for (const char *name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME", "XDG_CACHE_HOME",
+                             "XDG_DOCUMENTS_DIR", "XDG_RUNTIME_DIR"})
+        EXPECT_TRUE(qEnvironmentVariable(name).startsWith(home + u'/')) << name;
+    EXPECT_TRUE(qEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS").startsWith(QStringLiteral("unix:path=") + home + u'/'));
 }

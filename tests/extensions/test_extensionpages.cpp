@@ -1,3 +1,5 @@
+#include "installedfonts.h"
+#include "redroutes.h"
 #include "app/mainwindow/extensionpages.h"
 #include "app/mainwindow/extensionviewer.h"
 #include "commands/kepcommands.h"
@@ -20,6 +22,7 @@
 #include <QListWidget>
 #include <QPrinter>
 #include <QProcess>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QStandardPaths>
 #include <QTabWidget>
@@ -50,13 +53,7 @@ public:
     void SetUp() override
     {
         WindowTest::SetUp();
-        m_savedDataHome = qgetenv("XDG_DATA_HOME");
-        qputenv("XDG_DATA_HOME", QFile::encodeName(path(QStringLiteral("share"))));
-    }
-    void TearDown() override
-    {
-        WindowTest::TearDown();
-        qputenv("XDG_DATA_HOME", m_savedDataHome);
+        home.set("XDG_DATA_HOME", path(QStringLiteral("share")));
     }
 
     QString userFolder() const { return path(QStringLiteral("share/Vantrel/extensions/")); }
@@ -91,7 +88,6 @@ public:
     }
 
 private:
-    QByteArray m_savedDataHome;
 };
 
 } // namespace
@@ -260,12 +256,11 @@ TEST_F(ExtensionPagesTest, OnlyWebAndMailLinksLeaveThePageAnchorsScroll)
     window->showPage(page("Links"));
     QApplication::processEvents();
     ExtensionViewer *viewer = page("Links")->Viewer();
-    for (const char *link : {"http://a.example/x", "https://a.example/y", "ftp://files.example/z", "mailto:me@a.example",
-                             "file:///etc/passwd", "javascript:alert(1)", "other.htm", "/usr/bin/xterm",
-                             "data:text/html,x", "smb://host/share"})
+    // Which addresses leave a page is the table of test_links; here: the
+    // address goes on encoded, and no link is followed in the page.
+    for (const char *link : {"http://a.example/x y", "other.htm"})
         emit viewer->anchorClicked(QUrl(QString::fromUtf8(link)));
-    EXPECT_EQ(opened, QStringList({"http://a.example/x", "https://a.example/y", "ftp://files.example/z",
-                                   "mailto:me@a.example"}));
+    EXPECT_EQ(opened, QStringList({"http://a.example/x%20y"}));
     EXPECT_EQ(viewer->verticalScrollBar()->value(), 0);
     emit viewer->anchorClicked(QUrl(QStringLiteral("#end")));
     EXPECT_GT(viewer->verticalScrollBar()->value(), 0);
@@ -380,6 +375,60 @@ TEST_F(ExtensionPagesTest, ASlowOrDeadImageServerHoldsNeitherTheWindowNorTheTypi
     dialogs.verify();
 }
 
+// Beyond its images over http, a page loads nothing: no style sheet, no
+// file by any route, no data address, and its form sends nothing anywhere.
+TEST_F(ExtensionPagesTest, APageLoadsNothingButItsImagesOverHttp)
+{
+    const RedRoutes routes(work.path());
+    HttpTestServer server([&](const HttpTestServer::Request &request) {
+        return request.path.endsWith(".css")
+            ? HttpTestServer::response(200, "OK", "p { background-color: #ff0000; }", {"Content-Type: text/css"})
+            : HttpTestServer::response(200, "OK", routes.pngBytes, {"Content-Type: image/png"});
+    });
+    ASSERT_TRUE(server.isListening());
+    // A route is tried only where a plain view loads it, so that "no red"
+    // means the page stopped it.
+    QStringList local;
+    for (const QString &route : routes.pages())
+        if (RedRoutes::plainViewShowsRed(route))
+            local << route;
+    EXPECT_GE(local.size(), 5);
+    for (int i = 0; i < local.size(); ++i)
+        writeFile(userFolder() + QStringLiteral("Route%1.htm").arg(i),
+                  (QStringLiteral("<title>Route%1</title>").arg(i) + local.at(i)).toUtf8());
+    // Over the network only the image may come; the picture proves that the
+    // page does talk to the server.
+    writeFile(userFolder() + "Remote.htm",
+              ("<title>Remote</title><link rel=\"stylesheet\" href=\"" + server.url("/style.css")
+               + "\"><style>@import url(\"" + server.url("/import.css") + "\");</style><p>text</p>"
+               + "<img src=\"" + server.url("/picture.png") + "\"><form action=\"" + server.url("/submit")
+               + "\" method=\"get\"><input name=Field value=1><input type=submit value=Send></form>")
+                  .toUtf8());
+    startWindow();
+    window->show();
+    for (int i = 0; i < local.size(); ++i) {
+        SCOPED_TRACE(local.at(i).left(120).toStdString());
+        TKEPExtensionTabSheet *sheet = page(QStringLiteral("Route%1").arg(i));
+        ASSERT_NE(sheet, nullptr);
+        window->showPage(sheet);
+        QApplication::processEvents();
+        EXPECT_FALSE(RedRoutes::hasRed(sheet->Viewer()->grab().toImage()));
+    }
+
+    TKEPExtensionTabSheet *remote = page("Remote");
+    ASSERT_NE(remote, nullptr);
+    window->showPage(remote);
+    // The picture comes in the background.
+    QTRY_VERIFY_WITH_TIMEOUT(RedRoutes::hasRed(remote->Viewer()->grab().toImage()), 20000);
+    for (QPushButton *button : remote->Viewer()->findChildren<QPushButton *>())
+        button->click();
+    QApplication::processEvents();
+    QStringList paths;
+    for (const HttpTestServer::Request &request : server.requests())
+        paths << QString::fromLatin1(request.path);
+    EXPECT_EQ(paths, QStringList{"/picture.png"});
+}
+
 TEST_F(ExtensionPagesTest, PrintingShowsTheTypedValuesAndIsOnlyForExtensionPages)
 {
     writeFile(userFolder() + "Download_Mirrors.htm", kMirrorsPage);
@@ -419,10 +468,13 @@ TEST_F(ExtensionPagesTest, PrintingShowsTheTypedValuesAndIsOnlyForExtensionPages
 
 TEST_F(ExtensionPagesTest, FormFieldsTakeTheDisplayFontAndComeInFormOrder)
 {
+    NEED_TWO_FONTS();
+    const QString first = InstalledFonts::family(0);
+    const QString second = InstalledFonts::family(1);
     writeFile(userFolder() + "Download_Mirrors.htm",
               "<title>Download_Mirrors</title><textarea name=Notes></textarea><input name=Mirror_URL>"
               "<input type=hidden name=H value=1><input name=Second>");
-    writeFile(iniFile, "[Defaults]\nAutoUpdate=0\nSplashDelay=0\nDefaultFont=0\nDisplayFont=DejaVu Serif\n");
+    writeFile(iniFile, "[Defaults]\nAutoUpdate=0\nSplashDelay=0\nDefaultFont=0\nDisplayFont=" + first.toUtf8() + '\n');
     startWindow();
     TKEPExtensionTabSheet *mirrors = page("Download_Mirrors");
     QStringList names;
@@ -434,10 +486,11 @@ TEST_F(ExtensionPagesTest, FormFieldsTakeTheDisplayFontAndComeInFormOrder)
 
     // A later change of the display font reaches the fields, not the page's text.
     const QFont pageFont = mirrors->Viewer()->document()->defaultFont();
-    settings().WriteStringSetting(Setting::DisplayFont, QStringLiteral("DejaVu Sans Mono"));
+    ASSERT_EQ(pages().Company_Name()->font().family(), first);
+    settings().WriteStringSetting(Setting::DisplayFont, second);
     window->ApplyDisplayFont();
-    ASSERT_EQ(pages().Company_Name()->font().family(), "DejaVu Sans Mono");
+    ASSERT_EQ(pages().Company_Name()->font().family(), second);
     for (QWidget *field : mirrors->textControls())
-        EXPECT_EQ(field->font().family(), "DejaVu Sans Mono") << qPrintable(field->objectName());
+        EXPECT_EQ(field->font().family(), second) << qPrintable(field->objectName());
     EXPECT_EQ(mirrors->Viewer()->document()->defaultFont(), pageFont);
 }

@@ -110,6 +110,38 @@ TEST_F(InksealForgery, DecoyNamesInAnUnsignedObjectDoNotCount)
     EXPECT_EQ(lastError(), kOtherSignedCompany);
 }
 
+TEST_F(InksealForgery, ASecondSignatureUnderTheRootDoesNotCount)
+{
+    const auto signatureOf = [](const std::string &kep) {
+        const size_t start = kep.find("<Signature");
+        const size_t end = kep.find("</Signature>");
+        EXPECT_NE(end, std::string::npos);
+        return kep.substr(start, end + std::string("</Signature>").size() - start);
+    };
+    // The company's signature of the sample, as anyone can copy it.
+    const std::string companySigned = peerSigned(pfxOptions("company.pfx"), signatureTemplate());
+    ASSERT_EQ(verify(companySigned), 0) << lastError();
+    const std::string companySignature = signatureOf(companySigned);
+
+    struct Case { const char *name; std::string kep; std::string message; };
+    const Case cases[] = {
+        // Another party signs a file that carries the company's signature
+        // after its own template.
+        {"another party's signature ahead of the company's",
+         peerSigned(pfxOptions("other.pfx"), signatureTemplate() + companySignature), kOtherSignedCompany},
+        // The company's signature covers everything but itself.
+        {"another party's signature after the company's",
+         beforeRootEnd(companySigned, signatureOf(peerSigned(pfxOptions("other.pfx"), signatureTemplate()))),
+         "Error: Signature does not verify."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(XmlQuery(c.kep).count("/XML_DIZ_INFO/ds:Signature"), 2);
+        EXPECT_EQ(verify(c.kep), -1);
+        EXPECT_EQ(lastError(), c.message);
+    }
+}
+
 TEST_F(InksealForgery, BareKeyValueIsRefused)
 {
     // Another party's key, vouched for by no certificate, on a file naming the company.
@@ -144,13 +176,23 @@ TEST_F(InksealForgery, OnlyAReferenceToTheWholeDocumentIsAccepted)
                                      "\n<XML_DIZ_INFO>");
     const std::string outside = file("outside.xml");
     writeFile(outside, "<Outside>signed instead of the body</Outside>");
-    struct Case { const char *name; std::string signature; };
+    const std::string excC14n = "http://www.w3.org/2001/10/xml-exc-c14n#\"/>";
+    const std::string notAccepted = "Error: Signature algorithm not accepted: ";
+    struct Case { const char *name; std::string signature; std::string message = "Error: Signature verify."; };
     const Case cases[] = {
         {"fragment URI", signatureTemplate("URI=\"#prog\"")},
         {"another file", signatureTemplate("URI=\"file://" + outside + "\"", "")},
         {"no URI", signatureTemplate("")},
         {"XPath filter", signatureTemplate("URI=\"\"", kEnvelopedTransform + xpath)},
         {"two references", replaced(signatureTemplate(), "</Reference>", "</Reference>" + reference)},
+        // SignedInfo is canonicalized the format's one way, even when the
+        // company's own key signed it another.
+        {"inclusive canonicalization",
+         replaced(signatureTemplate(), excC14n, "http://www.w3.org/TR/2001/REC-xml-c14n-20010315\"/>"),
+         notAccepted + "http://www.w3.org/TR/2001/REC-xml-c14n-20010315."},
+        {"exclusive canonicalization with comments",
+         replaced(signatureTemplate(), excC14n, "http://www.w3.org/2001/10/xml-exc-c14n#WithComments\"/>"),
+         notAccepted + "http://www.w3.org/2001/10/xml-exc-c14n#WithComments."},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -158,7 +200,7 @@ TEST_F(InksealForgery, OnlyAReferenceToTheWholeDocumentIsAccepted)
         const std::string signedText = peerSigned(
             pfxOptions("company.pfx") + " --enabled-reference-uris empty,same-doc,local", c.signature, kep);
         EXPECT_EQ(verify(signedText), -1);
-        EXPECT_EQ(lastError(), "Error: Signature verify.");
+        EXPECT_EQ(lastError(), c.message);
     }
 
     // Exclusive canonicalization as an explicit transform is part of the format.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/vantrelinifile.h"
+#include "isolatedhome.h"
 #include "scripteddialogs.h"
 
 #include <QList>
@@ -61,6 +62,7 @@ protected:
     static void closeReportWindows();
 
 private:
+    IsolatedHome m_home; // the documents folder and the user's extension pages
     QTemporaryDir m_temp;
     QString m_exeFolder;
     std::unique_ptr<TdmMain> m_context;

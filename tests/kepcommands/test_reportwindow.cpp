@@ -1,11 +1,12 @@
 // The report window: what it loads (nothing), links, keys, placement.
+#include "installedfonts.h"
+#include "redroutes.h"
 #include "app/viewers/reportwindow.h"
 
 #include "core/dmmain.h"
 #include "core/messages.h"
 
 #include <QApplication>
-#include <QBuffer>
 #include <QClipboard>
 #include <QFile>
 #include <QFileInfo>
@@ -95,61 +96,21 @@ QString longReport()
     return html + QStringLiteral("<a name=\"summary\"></a><h3>Summary</h3>");
 }
 
-bool hasRed(const QImage &image)
-{
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) {
-            const QColor c = image.pixelColor(x, y);
-            if (c.red() > 200 && c.green() < 60 && c.blue() < 60)
-                return true;
-        }
-    return false;
-}
-
 } // namespace
 
 TEST_F(ReportWindowTest, LoadsNoImageStyleSheetOrFile)
 {
-    QImage red(40, 40, QImage::Format_RGB32);
-    red.fill(Qt::red);
-    const QString png = temp.filePath("red.png");
-    ASSERT_TRUE(red.save(png));
-    QByteArray pngBytes;
-    QBuffer buffer(&pngBytes);
-    red.save(&buffer, "PNG");
+    const RedRoutes routes(temp.path());
     int loadedByPlainView = 0;
-    {
-        QFile css(temp.filePath("red.css"));
-        ASSERT_TRUE(css.open(QIODevice::WriteOnly));
-        css.write("p { background-color: #ff0000; color: #ff0000; }");
-    }
-    const QString cssUrl = QUrl::fromLocalFile(temp.filePath("red.css")).toString();
-    const QString fileUrl = QUrl::fromLocalFile(png).toString();
-    const QString dataUrl = "data:image/png;base64," + QString::fromLatin1(pngBytes.toBase64());
-    const QString ways[] = {
-        "<html><head><link rel=\"stylesheet\" href=\"" + cssUrl + "\"></head><body><p>text</p></body></html>",
-        "<style>@import url(\"" + cssUrl + "\");</style><p>text</p>",
-        "<p>text</p><img src=\"" + png + "\" width=40 height=40>",
-        "<p>text</p><img src=\"" + png + "\">",
-        "<p>text</p><img src=\"" + fileUrl + "\">",
-        "<p>text</p><img src=\"" + dataUrl + "\">",
-        "<table background=\"" + png + "\" width=\"200\" height=\"60\"><tr><td>cell</td></tr></table>",
-        "<body background=\"" + fileUrl + "\"><p>text</p></body>",
-    };
-    for (const QString &html : ways) {
+    for (const QString &html : routes.pages()) {
         SCOPED_TRACE(html.left(120).toStdString());
         // The same page in a plain view shows red: the fixture can tell.
-        QTextBrowser plain;
-        plain.resize(400, 300);
-        plain.setHtml(html);
-        plain.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&plain));
-        if (!hasRed(plain.grab().toImage()))
+        if (!RedRoutes::plainViewShowsRed(html))
             continue; // this way does not load in this toolkit version either
         ++loadedByPlainView;
 
         ReportWindow *window = show(html);
-        EXPECT_FALSE(hasRed(window->grab().toImage()));
+        EXPECT_FALSE(RedRoutes::hasRed(window->grab().toImage()));
         EXPECT_FALSE(window->viewer()->toPlainText().isEmpty());
         window->close();
     }
@@ -168,17 +129,6 @@ TEST_F(ReportWindowTest, LinksJumpWithinOrReachTheDesktopOnlyWhenSafe)
     click(window, "#summary");
     EXPECT_GT(bar->value(), 0);
     EXPECT_EQ(opened.size(), 1);
-
-    struct Case { const char *target; bool opens; };
-    const Case cases[] = {
-        {"http://kep.example.org/", true}, {"HTTPS://kep.example.org/x", true}, {"ftp://files.example.org/a", true},
-        {"mailto:ada@example.org", true},  {"file:///etc/passwd", false},        {"/usr/bin/xterm", false},
-        {"vantrel.desktop", false},        {"javascript:alert(1)", false},        {"data:text/html,x", false},
-        {"smb://host/share", false},       {"http:relative", false},              {"mailto:", false},
-        {"#anchor", false},                {"", false},
-    };
-    for (const Case &c : cases)
-        EXPECT_EQ(ReportWindow::isOpenableLink(QUrl(QString::fromLatin1(c.target))), c.opens) << c.target;
 }
 
 TEST_F(ReportWindowTest, HoverShowsTheTargetInTheStatusBar)
@@ -222,6 +172,7 @@ TEST_F(ReportWindowTest, WindowKeysSelectCopyAndPrint)
 
 TEST_F(ReportWindowTest, SeveralWindowsWithRememberedPlacementAndFont)
 {
+    NEED_TWO_FONTS();
     ReportWindow *first = show("<p>first</p>");
     EXPECT_EQ(first->windowTitle(), "Vantrel Validation Report");
     EXPECT_EQ(first->size(), QSize(724, 541));
@@ -230,11 +181,11 @@ TEST_F(ReportWindowTest, SeveralWindowsWithRememberedPlacementAndFont)
               ReportWindow::displayFontFamily(first->font().family()));
 
     context->Settings().WriteBoolSetting(Setting::DefaultFont, false);
-    context->Settings().WriteStringSetting(Setting::DisplayFont, "DejaVu Serif");
+    context->Settings().WriteStringSetting(Setting::DisplayFont, InstalledFonts::family(0));
     ReportWindow *second = show("<p>second</p>");
     EXPECT_NE(first, second);
     EXPECT_TRUE(first->isVisible());
-    EXPECT_EQ(second->viewer()->document()->defaultFont().family(), "DejaVu Serif");
+    EXPECT_EQ(second->viewer()->document()->defaultFont().family(), InstalledFonts::family(0));
 
     second->move(40, 50);
     second->resize(600, 400);

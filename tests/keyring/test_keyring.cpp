@@ -3,7 +3,7 @@
 // answers, and no session bus at all. with_session_bus.sh sets up the bus;
 // each suite runs only on the bus it was made for.
 #include "clirunner.h"
-#include "testpki.h"
+#include "clipki.h"
 
 #include "core/inifile.h"
 #include "core/messages.h"
@@ -83,10 +83,10 @@ TEST_F(SecretService, ASavedPasswordIsInTheKeyringAndNowhereInTheSettingsFile)
 
 TEST_F(SecretService, TheCliBuildSignsWithTheKeyringsPasswordAndWritesNothing)
 {
-    TestPki pki;
+    CliPki pki;
     ASSERT_TRUE(pki.make(exampleCompanyName())) << qPrintable(pki.error());
     KeyringPasswordStore keyring;
-    ASSERT_EQ(keyring.store(QStringLiteral("Orbit Notes"), TestPki::Password).status, Status::Done);
+    ASSERT_EQ(keyring.store(QStringLiteral("Orbit Notes"), CliPki::Password).status, Status::Done);
 
     CliRunner cli;
     const QString built = cli.workFile(QStringLiteral("built.xml"));
@@ -111,7 +111,36 @@ TEST_F(SecretService, TheCliBuildSignsWithTheKeyringsPasswordAndWritesNothing)
                                         "--program-out", cli.workFile(QStringLiteral("p.pml"))});
     EXPECT_EQ(imported.status, 0) << imported.err.constData();
     EXPECT_EQ(readFile(settings), options);
-    EXPECT_EQ(KeyringPasswordStore().read(QStringLiteral("Orbit Notes")).password, TestPki::Password);
+    EXPECT_EQ(KeyringPasswordStore().read(QStringLiteral("Orbit Notes")).password, CliPki::Password);
+}
+
+// The README's fallback with a real keyring that stays locked: nobody is
+// there to unlock it, so the password goes to the settings file, and is
+// read back from there.
+TEST(LockedKeyring, APasswordIsKeptInTheSettingsFileWhileTheKeyringStaysLocked)
+{
+    ON_BUS("locked");
+    QTemporaryDir dir;
+    const QString fileName = dir.filePath(QStringLiteral("vantrel.ini"));
+    const QString password = QStringLiteral("long enough to be enciphered");
+    const BuildOptions options{QStringLiteral("tool.xml"), QStringLiteral("tool.pfx"), password};
+    {
+        TIniFile settings(fileName);
+        KeyringPasswordStore keyring(5s);
+        const PasswordKeeping keeping = BuildOptionsStore::Write(settings, keyring, QStringLiteral("Tool"), options);
+        EXPECT_EQ(keeping.place, PasswordPlace::SettingsFile);
+        EXPECT_FALSE(keeping.unreachable.isEmpty());
+    }
+    TIniFile settings(fileName);
+    const QString stored = settings.ReadString(QStringLiteral("Tool"), BuildOptionsStore::PasswordKey, QString());
+    EXPECT_FALSE(stored.isEmpty());
+    EXPECT_FALSE(stored.contains(password));
+
+    KeyringPasswordStore keyring(5s);
+    PasswordKeeping keeping;
+    EXPECT_EQ(BuildOptionsStore::Read(settings, keyring, QStringLiteral("Tool"), &keeping), options);
+    EXPECT_EQ(keeping.place, PasswordPlace::SettingsFile);
+    EXPECT_NE(KeyringPasswordStore(5s).read(QStringLiteral("Tool")).status, Status::Done);
 }
 
 namespace {

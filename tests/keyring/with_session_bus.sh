@@ -3,6 +3,11 @@
 #   with_session_bus.sh keyring TEST...  a gnome-keyring-daemon serves the
 #                                        Secret Service, its login keyring
 #                                        made and unlocked for this run
+#   with_session_bus.sh locked TEST...   a gnome-keyring-daemon whose login
+#                                        keyring exists but stays locked: it
+#                                        was made in a first run, and the
+#                                        daemon is started again unlocking
+#                                        nothing (no one is there to type)
 #   with_session_bus.sh silent TEST...   no keyring: the test plays a
 #                                        service that never answers
 # Exits 77 (the test is skipped) when dbus or gnome-keyring is missing.
@@ -16,7 +21,7 @@ need() {
 }
 need dbus-run-session
 need dbus-send
-[ "$mode" = keyring ] && need gnome-keyring-daemon
+[ "$mode" != silent ] && need gnome-keyring-daemon
 
 home=$(mktemp -d "${TMPDIR:-/tmp}/vantrel-keyring-XXXXXX") || exit 1
 trap 'rm -rf "$home"' EXIT
@@ -28,9 +33,15 @@ unset DISPLAY WAYLAND_DISPLAY
 dbus-run-session -- sh -c '
   mode=$1
   shift
-  if [ "$mode" = keyring ]; then
-    printf %s throw-away | gnome-keyring-daemon --foreground --unlock --components=secrets \
-      >"$HOME/daemon.log" 2>&1 &
+  # Starts the daemon (unlocking the login keyring with a throw-away
+  # password, or with "locked" nothing) and waits for its name on the bus.
+  start_daemon() {
+    if [ "$1" = unlock ]; then
+      printf %s throw-away | gnome-keyring-daemon --foreground --unlock --components=secrets \
+        >>"$HOME/daemon.log" 2>&1 &
+    else
+      gnome-keyring-daemon --foreground --components=secrets </dev/null >>"$HOME/daemon.log" 2>&1 &
+    fi
     daemon=$!
     tries=0
     until dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
@@ -41,7 +52,26 @@ dbus-run-session -- sh -c '
       fi
       sleep 0.1
     done
-  fi
+  }
+  # Stops it and waits until its name has left the bus.
+  stop_daemon() {
+    kill $daemon
+    wait $daemon 2>/dev/null
+    while dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+            org.freedesktop.DBus.NameHasOwner string:org.freedesktop.secrets 2>/dev/null | grep -q "boolean true"; do
+      sleep 0.1
+    done
+    daemon=
+  }
+  case $mode in
+    keyring) start_daemon unlock ;;
+    locked)
+      start_daemon unlock
+      stop_daemon
+      [ -f "$HOME/.local/share/keyrings/login.keyring" ] || {
+        echo "no login keyring was made:"; cat "$HOME/daemon.log"; exit 1; }
+      start_daemon locked ;;
+  esac
   "$@"
   status=$?
   [ -n "${daemon:-}" ] && kill $daemon

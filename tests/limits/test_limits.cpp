@@ -55,20 +55,25 @@ struct Hostile
 {
     const char *what;
     QByteArray bytes;
-    QString message; // part of the message the user sees; empty: any
+    QString message; // part of the message the user sees
+    // The signing library's parser has bounds of its own (the file size and
+    // the parser's); within them it goes on to the certificate.
+    bool signingParseRefuses;
 };
 
 std::vector<Hostile> hostileDocuments()
 {
     const QString tooDeep = Msg::XmlTooDeep.arg(InputLimits::MaxXmlDepth);
     return {
-        {"nested too deep", kepAround(repeated("<a>", 100000) + repeated("</a>", 100000)), tooDeep},
+        {"nested too deep", kepAround(repeated("<a>", 100000) + repeated("</a>", 100000)), tooDeep, true},
         {"just too deep", kepAround(repeated("<a>", InputLimits::MaxXmlDepth) + repeated("</a>", InputLimits::MaxXmlDepth)),
-         tooDeep},
+         tooDeep, false},
         {"a million elements", kepAround(repeated("<a/>", 1000000)),
-         Msg::XmlTooManyElements.arg(InputLimits::MaxXmlElements)},
-        {"a huge attribute", kepAround("<a b=\"" + QByteArray(12 * 1024 * 1024, 'x') + "\"/>"), QString()},
-        {"an entity bomb", entityBomb(), QString()},
+         Msg::XmlTooManyElements.arg(InputLimits::MaxXmlElements), false},
+        // Past the parser's own bounds on one text and on entity expansion.
+        {"a huge attribute", kepAround("<a b=\"" + QByteArray(12 * 1024 * 1024, 'x') + "\"/>"),
+         QStringLiteral("AttValue length too long"), true},
+        {"an entity bomb", entityBomb(), QStringLiteral("Detected an entity reference loop"), true},
     };
 }
 
@@ -99,7 +104,6 @@ TEST_F(Limits, EachDocumentKindRefusesHostileFilesWithAMessage)
                     TXMLFile::CreateFromFile<TXMLKEPFile>(path);
                 ADD_FAILURE() << "loaded";
             } catch (const VantrelError &e) {
-                EXPECT_FALSE(e.message().isEmpty());
                 EXPECT_TRUE(e.message().contains(h.message)) << qPrintable(e.message());
             }
         }
@@ -108,6 +112,10 @@ TEST_F(Limits, EachDocumentKindRefusesHostileFilesWithAMessage)
         EXPECT_EQ(inkseal_signfile_pfx(QFile::encodeName(path).constData(), QFile::encodeName(signedPath).constData(),
                                        "/nonexistent.pfx", nullptr),
                   -1);
+        char message[256];
+        inkseal_lasterrormsg(message, sizeof message);
+        EXPECT_STREQ(message, h.signingParseRefuses ? "Error: Unable to parse KEP file."
+                                                    : "Error: Unable to load private key.");
         EXPECT_FALSE(QFile::exists(signedPath));
     }
 }

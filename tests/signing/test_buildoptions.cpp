@@ -1,5 +1,7 @@
 #include "signing/buildoptions.h"
+#include "signing/buildpasswordcipher.h"
 
+#include "cipherbyhand.h"
 #include "core/inifile.h"
 #include "fakepasswordstore.h"
 
@@ -90,17 +92,19 @@ TEST(BuildOptionsStore, MovesAStoredPasswordIntoTheKeyringAtTheNextSave)
         QString storedAfterSave; // the settings value after the save
         bool inKeyring;
     };
-    // Stored texts recorded in the cipher's own tests, so that the expected
-    // values do not come from the cipher under test.
+    // Stored texts rebuilt by hand, so that the expected values do not come
+    // from the cipher under test; below eight bytes they are plain Base64.
     const QString ask = QStringLiteral("ID8g"); // " ? "
+    const QString longPassword = QStringLiteral("0123456789abcdefg");
+    QString strayCharacters = CipherByHand::stored(QStringLiteral("password"), DefaultBuildPasswordKey);
+    strayCharacters.insert(6, QStringLiteral("*-")).insert(2, u'.').replace(u'=', u'!');
     const Case cases[] = {
         // Below eight bytes the two passes cancel: this is plain Base64.
         {"short", QStringLiteral("c2VjcmV0"), QStringLiteral("secret"), QString(), true},
-        {"long", QStringLiteral("jiP2SSQLxES2chU+pee8Eg0="), QStringLiteral("0123456789abcdefg"), QString(), true},
+        {"long", CipherByHand::stored(longPassword, DefaultBuildPasswordKey), longPassword, QString(), true},
         {"ask at build time", ask, QStringLiteral(" ? "), ask, false},
         {"empty", QString(), QString(), QString(), false},
-        {"Base64 with stray characters", QStringLiteral("9W*Yr9-5HX.ac!Q"), QStringLiteral("password"), QString(),
-         true},
+        {"Base64 with stray characters", strayCharacters, QStringLiteral("password"), QString(), true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -138,7 +142,8 @@ TEST(BuildOptionsStore, FallsBackToTheSettingsWhileNoKeyringAnswers)
     keeping = BuildOptionsStore::Write(settings.ini, keyring, QStringLiteral("Tool"), options);
     EXPECT_EQ(keeping.place, PasswordPlace::SettingsFile);
     EXPECT_EQ(keeping.unreachable, FakePasswordStore::UnreachableDetail);
-    EXPECT_EQ(settings.storedPassword(QStringLiteral("Tool")), QStringLiteral("9WYr95HXacQn"));
+    EXPECT_EQ(settings.storedPassword(QStringLiteral("Tool")),
+              CipherByHand::stored(options.password, DefaultBuildPasswordKey));
 
     // Back again, the keyring's entry is the older one: the settings win
     // until the next save moves the newer password over it.
@@ -162,6 +167,7 @@ TEST(BuildOptionsStore, UsesTheStorageKeySetting)
                              QStringLiteral("another key"));
     const BuildOptions options{QStringLiteral("a.xml"), QStringLiteral("a.pfx"), QStringLiteral("password")};
     BuildOptionsStore::Write(settings.ini, keyring, QStringLiteral("Tool"), options);
-    EXPECT_EQ(settings.storedPassword(QStringLiteral("Tool")), QStringLiteral("c0MQC5Oerh8="));
+    EXPECT_EQ(settings.storedPassword(QStringLiteral("Tool")),
+              CipherByHand::stored(options.password, QStringLiteral("another key")));
     EXPECT_EQ(BuildOptionsStore::Read(settings.ini, keyring, QStringLiteral("Tool")), options);
 }

@@ -1,6 +1,6 @@
 #include "signing/buildpasswordcipher.h"
 
-#include <cryptopp/blowfish.h>
+#include "cipherbyhand.h"
 
 #include <gtest/gtest.h>
 
@@ -19,37 +19,6 @@ Block blockFromHex(const char *hex)
 QByteArray hexOf(const Block &block)
 {
     return QByteArray(reinterpret_cast<const char *>(block.data()), 8).toHex().toUpper();
-}
-
-// One pass of the chaining written out block by block on plain Blowfish ECB,
-// so the cipher's own loop is checked against the rule, not against itself.
-QByteArray chainByHand(const QByteArray &key, const QByteArray &plain)
-{
-    CryptoPP::BlowfishEncryption e(reinterpret_cast<const CryptoPP::byte *>(key.constData()),
-                                   std::size_t(key.size()));
-    auto E = [&e](const QByteArray &in) {
-        QByteArray out(8, '\0');
-        e.ProcessBlock(reinterpret_cast<const CryptoPP::byte *>(in.constData()),
-                       reinterpret_cast<CryptoPP::byte *>(out.data()));
-        return out;
-    };
-    auto X = [](const QByteArray &a, const QByteArray &b) {
-        QByteArray out(qMin(a.size(), b.size()), '\0');
-        for (qsizetype i = 0; i < out.size(); ++i)
-            out[i] = char(a[i] ^ b[i]);
-        return out;
-    };
-    QByteArray f = E(QByteArray(8, '\xFF'));
-    QByteArray out;
-    qsizetype at = 0;
-    for (; at + 8 <= plain.size(); at += 8) {
-        const QByteArray c = E(X(plain.mid(at, 8), f));
-        out += c;
-        f = X(f, c);
-    }
-    if (at < plain.size())
-        out += X(plain.mid(at), E(f));
-    return out;
 }
 
 } // namespace
@@ -86,52 +55,71 @@ TEST(BuildPasswordCipher, ChainingFollowsTheFeedbackRule)
     // Empty, partial only, one full block, full plus partial, two full plus partial.
     for (const QByteArray &plain : {QByteArray(), QByteArray("abc"), QByteArray("12345678"),
                                     QByteArray("123456789"), QByteArray("0123456789abcdefXYZ")}) {
-        const QByteArray once = chainByHand(key, plain);
+        const QByteArray once = CipherByHand::chain(key, plain);
         EXPECT_EQ(cipher.encipherPass(plain).toHex(), once.toHex()) << plain.constData();
-        EXPECT_EQ(cipher.encipher(plain).toHex(), chainByHand(key, once).toHex()) << plain.constData();
+        EXPECT_EQ(cipher.encipher(plain).toHex(), CipherByHand::chain(key, once).toHex()) << plain.constData();
         EXPECT_EQ(cipher.decipherPass(once), plain);
         EXPECT_EQ(cipher.decipher(cipher.encipher(plain)), plain);
     }
 }
 
-// Recorded once from this implementation after the primitive and chaining
-// checks above passed; they pin the stored format for existing settings files.
-// Below eight bytes the two passes XOR the same keystream block twice, so the stored text
-// is the plain Base64 of the password: that is the format, not a fault here.
-TEST(BuildPasswordCipher, StoredTextsMatchRecordedVectors)
+// The stored texts of existing settings files: each is rebuilt by hand on
+// Crypto++ (digest, two passes, Base64). Below eight bytes the two passes XOR
+// the same keystream block twice, so the stored text is the plain Base64 of
+// the password: that is the format, not a fault here, and those rows are
+// literals anyone can check.
+TEST(BuildPasswordCipher, StoredTextsMatchTheFormatRebuiltByHand)
 {
-    struct Case { QString password; QString key; const char *stored; };
+    struct Case { QString password; QString key; QString stored; };
+    const QString otherKey = QStringLiteral("another key");
+    const auto byHand = [](const QString &password, const QString &key) {
+        return CipherByHand::stored(password, key);
+    };
     const Case cases[] = {
-        {QString(), DefaultBuildPasswordKey, ""},
-        {QStringLiteral("a"), DefaultBuildPasswordKey, "YQ=="},
-        {QStringLiteral("secret7"), DefaultBuildPasswordKey, "c2VjcmV0Nw=="},
-        {QStringLiteral("password"), DefaultBuildPasswordKey, "9WYr95HXacQ="},
-        {QStringLiteral("password9"), DefaultBuildPasswordKey, "9WYr95HXacQn"},
-        {QStringLiteral("0123456789abcdef"), DefaultBuildPasswordKey, "jiP2SSQLxES2chU+pee8Eg=="},
-        {QStringLiteral("0123456789abcdefg"), DefaultBuildPasswordKey, "jiP2SSQLxES2chU+pee8Eg0="},
-        {QStringLiteral("Gr\u00FC\u00DFe \u20AC \u4E2D"), DefaultBuildPasswordKey, "vUtrZ+wQuyf4ynyeiX/i"},
-        {QStringLiteral("password"), QStringLiteral("another key"), "c0MQC5Oerh8="},
+        {QString(), DefaultBuildPasswordKey, QString()},
+        {QStringLiteral("a"), DefaultBuildPasswordKey, QStringLiteral("YQ==")},
+        {QStringLiteral("secret7"), DefaultBuildPasswordKey, QStringLiteral("c2VjcmV0Nw==")},
+        {QStringLiteral("secret7"), otherKey, QStringLiteral("c2VjcmV0Nw==")},
+        {QStringLiteral("password"), DefaultBuildPasswordKey, byHand(QStringLiteral("password"), DefaultBuildPasswordKey)},
+        {QStringLiteral("password9"), DefaultBuildPasswordKey, byHand(QStringLiteral("password9"), DefaultBuildPasswordKey)},
+        {QStringLiteral("0123456789abcdef"), DefaultBuildPasswordKey,
+         byHand(QStringLiteral("0123456789abcdef"), DefaultBuildPasswordKey)},
+        {QStringLiteral("0123456789abcdefg"), DefaultBuildPasswordKey,
+         byHand(QStringLiteral("0123456789abcdefg"), DefaultBuildPasswordKey)},
+        {QStringLiteral("Gr\u00FC\u00DFe \u20AC \u4E2D"), DefaultBuildPasswordKey,
+         byHand(QStringLiteral("Gr\u00FC\u00DFe \u20AC \u4E2D"), DefaultBuildPasswordKey)},
+        {QStringLiteral("password"), otherKey, byHand(QStringLiteral("password"), otherKey)},
     };
     for (const Case &c : cases) {
         const QString stored = EncipherBuildPassword(c.password, c.key);
-        EXPECT_EQ(stored.toStdString(), c.stored) << c.password.toStdString();
+        EXPECT_EQ(stored.toStdString(), c.stored.toStdString()) << c.password.toStdString();
         EXPECT_EQ(DecipherBuildPassword(stored, c.key).toStdString(), c.password.toStdString());
     }
+    // The rebuild is no plain Base64 from eight bytes on, and the key counts.
+    EXPECT_NE(byHand(QStringLiteral("password"), DefaultBuildPasswordKey), QStringLiteral("cGFzc3dvcmQ="));
+    EXPECT_NE(byHand(QStringLiteral("password"), DefaultBuildPasswordKey), byHand(QStringLiteral("password"), otherKey));
 }
 
 TEST(BuildPasswordCipher, DecipheringSkipsCharactersOutsideTheAlphabet)
 {
-    struct Case { const char *stored; const char *password; };
+    const QString password = CipherByHand::stored(QStringLiteral("password"), DefaultBuildPasswordKey);
+    const QString password9 = CipherByHand::stored(QStringLiteral("password9"), DefaultBuildPasswordKey);
+    // A stray character after every third one of the text.
+    const auto scattered = [](QString text, const QString &strays) {
+        for (qsizetype i = 0; i < strays.size() && 3 * (i + 1) + i <= text.size(); ++i)
+            text.insert(3 * (i + 1) + i, strays[i]);
+        return text;
+    };
+    struct Case { QString stored; const char *password; };
     const Case cases[] = {
-        {" 9WYr95HX\r\nacQ= ", "password"},
-        {"9W*Yr9-5HX.ac!Q", "password"},
-        {"9WYr=95HXacQn", "password9"},
-        {"", ""},
-        {"====", ""},
-        {"\u00E9\u00E9", ""},
+        {u' ' + password.left(8) + QStringLiteral("\r\n") + password.mid(8) + u' ', "password"},
+        {scattered(QString(password).remove(u'='), QStringLiteral("*-.!")), "password"},
+        {password9.left(4) + u'=' + password9.mid(4), "password9"},
+        {QString(), ""},
+        {QStringLiteral("===="), ""},
+        {QStringLiteral("\u00E9\u00E9"), ""},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(DecipherBuildPassword(QString::fromUtf8(c.stored), DefaultBuildPasswordKey).toStdString(),
-                  c.password)
-            << c.stored;
+        EXPECT_EQ(DecipherBuildPassword(c.stored, DefaultBuildPasswordKey).toStdString(), c.password)
+            << c.stored.toStdString();
 }

@@ -1,5 +1,6 @@
 // The main of every test executable: an offscreen Qt application around GoogleTest.
 #include "fakepasswordstore.h"
+#include "isolatedhome.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -31,6 +32,9 @@ int main(int argc, char **argv)
     // environment; without a display Qt would abort.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Run by hand as much as by ctest, no test sees the user's home, files
+    // or keyring: the process gets a home of its own, fixtures one per test.
+    const IsolatedHome home;
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new FreshPasswordStore); // owned by GoogleTest

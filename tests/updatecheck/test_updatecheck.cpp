@@ -79,21 +79,6 @@ TEST(UpdateAddress, IsAHostWithAnOptionalPort)
     }
 }
 
-TEST(UpdateCheck, DownloadAddressesAreHttpOrHttpsOnly)
-{
-    const struct {
-        const char *url;
-        bool opened;
-    } cases[] = {
-        {"http://dl.example.org/vantrel.tar.gz", true}, {"HTTPS://dl.example.org/", true},
-        {"javascript:alert(1)", false},                {"file:///etc/passwd", false},
-        {"ftp://dl.example.org/vantrel.zip", false},   {"/usr/bin/xterm", false},
-        {"http://", false},                            {"", false},
-    };
-    for (const auto &c : cases)
-        EXPECT_EQ(IsDownloadAddress(QString::fromUtf8(c.url)), c.opened) << c.url;
-}
-
 TEST(UpdateCheck, DayNumbersCountFrom30December1899)
 {
     EXPECT_EQ(DayNumber(QDate(1899, 12, 30)), 0);

@@ -5,7 +5,6 @@
 
 #include "fakepasswordstore.h"
 #include "core/messages.h"
-#include "signing/buildpasswordcipher.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -79,8 +78,8 @@ TEST_F(BuildPasswordTest, WithoutAKeyringTheSettingsKeepItAndTheUserIsToldOnce)
 
     ASSERT_EQ(docs().SaveProgram(file, false), SaveResult::Saved);
     EXPECT_EQ(dialogs.messages(), QStringList{Msg::KeyringUnreachable.arg(FakePasswordStore::UnreachableDetail)});
-    EXPECT_EQ(settings().ReadString(QStringLiteral("Orbit"), QStringLiteral("_BuildPFXPwd")),
-              EncipherBuildPassword(QStringLiteral("secret"), DefaultBuildPasswordKey));
+    // Below eight bytes the stored form is the password's plain Base64.
+    EXPECT_EQ(settings().ReadString(QStringLiteral("Orbit"), QStringLiteral("_BuildPFXPwd")), QStringLiteral("c2VjcmV0"));
     EXPECT_EQ(place()->text(), InSettings);
 
     // Said once: neither the next save nor opening says it again.

@@ -5,6 +5,8 @@
 // inside it is there.
 #include "windowfixture.h"
 
+#include "redroutes.h"
+
 #include "app/viewers/helpwindow.h"
 #include "app/mainwindow/mainactions.h"
 #include "app/startup.h"
@@ -18,6 +20,8 @@
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QStatusBar>
+#include <QTest>
+#include <QTextBrowser>
 #include <QTreeWidget>
 
 namespace {
@@ -153,29 +157,29 @@ TEST_F(HelpWindowTest, FindsTextRoundThePageAndSaysWhenItIsMissing)
     EXPECT_EQ(help->statusBar()->currentMessage(), Msg::HelpFindNotFound.arg(QStringLiteral("lighthouse")));
 }
 
-TEST_F(HelpWindowTest, OnlyWebLinksGoToTheDesktopAndInsideLinksMoveWithin)
+// Which links reach the desktop is the table of test_links; here: a link
+// inside the manual moves within it, and no link leads the window away.
+TEST_F(HelpWindowTest, InsideLinksMoveWithinAndNoLinkLeadsAway)
 {
     writeManual();
     HelpWindow *help = openHelp();
     ASSERT_NE(help, nullptr);
-    struct Case { const char *href; const char *opens; const char *fragment; };
+    struct Case { const char *href; const char *fragment; };
     const Case cases[] = {
-        {"https://quillon.example/kep", "https://quillon.example/kep", ""},
-        {"#pages", "", "pages"},
-        {"ftp://files.quillon.example/x", "", ""},
-        {"mailto:a@quillon.example", "", ""},
-        {"file:///etc/hostname", "", ""},
-        {"../outside.html", "", ""},
-        {"javascript:alert(1)", "", ""},
+        {"#pages", "pages"},
+        {"https://quillon.example/kep", ""},
+        {"ftp://files.quillon.example/x", ""},
+        {"file:///etc/hostname", ""},
+        {"../outside.html", ""},
+        {"javascript:alert(1)", ""},
     };
     for (const Case &c : cases) {
-        opened.clear();
         help->browser()->setSource(QUrl::fromLocalFile(context->HelpFile()));
         emit help->browser()->anchorClicked(QUrl(QString::fromUtf8(c.href)));
-        EXPECT_EQ(opened.join(u' '), QString::fromUtf8(c.opens)) << c.href;
         EXPECT_EQ(help->browser()->source().fragment(), QString::fromUtf8(c.fragment)) << c.href;
         EXPECT_EQ(help->browser()->source().toLocalFile(), context->HelpFile()) << c.href;
     }
+    EXPECT_EQ(opened, QStringList{"https://quillon.example/kep"});
 }
 
 TEST_F(HelpWindowTest, LoadsPicturesFromItsOwnFolderOnly)
@@ -200,6 +204,34 @@ TEST_F(HelpWindowTest, LoadsPicturesFromItsOwnFolderOnly)
     const QVariant outside = browser->loadResource(QTextDocument::ImageResource,
                                                    QUrl::fromLocalFile(path(QStringLiteral("outside.png"))));
     EXPECT_FALSE(outside.isValid());
+
+    // As shown: a manual whose own picture is green and whose pictures from
+    // outside are red. A plain view shows both, the help window the green.
+    const RedRoutes red(work.path());
+    QFile::link(red.png, exeFolder() + QStringLiteral("help/red-link.png"));
+    QString manual = QStringLiteral("<html><body><p><img src=\"help/shot.png\" width=40 height=40></p>");
+    for (const QString &src : {QStringLiteral("../red.png"), red.png, QUrl::fromLocalFile(red.png).toString(),
+                               QStringLiteral("help/red-link.png"),
+                               "data:image/png;base64," + QString::fromLatin1(red.pngBytes.toBase64())})
+        manual += "<p><img src=\"" + src + "\" width=40 height=40></p>";
+    writeFile(context->HelpFile(), (manual + QStringLiteral("</body></html>")).toUtf8());
+    const auto greenAndRed = [](const QImage &image) {
+        bool green = false;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                green = green || image.pixelColor(x, y) == QColor(Qt::green);
+        return std::pair{green, RedRoutes::hasRed(image)};
+    };
+    QTextBrowser plain;
+    plain.resize(400, 600);
+    plain.setSource(QUrl::fromLocalFile(context->HelpFile()));
+    plain.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&plain));
+    ASSERT_EQ(greenAndRed(plain.grab().toImage()), std::pair(true, true));
+    browser->reload();
+    ASSERT_TRUE(browser->toHtml().contains(QStringLiteral("red-link.png")));
+    browser->resize(400, 600);
+    EXPECT_EQ(greenAndRed(browser->grab().toImage()), std::pair(true, false));
 }
 
 // The manual shipped beside the executables.

@@ -131,7 +131,7 @@ TEST_F(LiveChecksTest, TheOptionSwitchesTheChecksOff)
 {
     start(false);
     retype(pages().Program_Version(), QStringLiteral("x"));
-    QTest::qWait(TfrmMain::TypingPauseMs * 3);
+    ASSERT_TRUE(typingPauseRan());
     EXPECT_EQ(FieldMark::of(pages().Program_Version()), nullptr);
 
     // On through the setting: the next pause marks; off again: every mark goes.

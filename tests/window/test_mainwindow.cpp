@@ -9,6 +9,7 @@
 #include "app/mainwindow/mainactions.h"
 #include "app/widgets/memoedit.h"
 #include "app/dialogs/splashwindow.h"
+#include "app/resources.h"
 #include "app/startup.h"
 #include "app/widgets/datepicker.h"
 #include "app/widgets/radiogroup.h"
@@ -16,10 +17,13 @@
 #include "documents/xmlcompany.h"
 #include "documents/xmlprogram.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QIcon>
+#include <QImage>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -459,6 +463,44 @@ TEST_F(MainWindowTest, MinimumSizeShowsTheDescriptionTabsAndTheLogo)
     QApplication::processEvents();
     QLabel *logo = pages().imgLogo();
     EXPECT_LE(logo->mapTo(window.get(), QPoint(0, logo->height())).y(), window->statusBar()->y());
+}
+
+TEST_F(MainWindowTest, TheCategoryListOpensAsWideAsItsWidestItemOnceItsPageShows)
+{
+    startWindow();
+    window->show();
+    QComboBox *categories = pages().Program_Main_Category();
+    window->showPage(pages().tsProgramInfo());
+    QApplication::processEvents();
+    const QFontMetrics metrics(categories->view()->font());
+    int widest = 0;
+    for (int i = 0; i < categories->count(); ++i)
+        widest = qMax(widest, metrics.horizontalAdvance(categories->itemText(i)));
+    EXPECT_GT(categories->view()->minimumWidth(), widest);
+}
+
+TEST(Pictures, TheDrawnIconsShowTheirDrawingsAtEverySize)
+{
+    initVantrelResources();
+    const QString folder = QStringLiteral(VANTREL_SOURCE_DIR "/app/icons/");
+    for (const char *name : {"new", "save", "verify", "generate", "sign", "browse", "link", "vantrel"}) {
+        const QIcon drawing(folder + QLatin1String(name) + QStringLiteral(".svg"));
+        const QIcon icon = QLatin1String(name) == QLatin1String("vantrel") ? applicationIcon()
+                                                                           : vantrelIcon(QLatin1String(name));
+        for (const int size : {16, 24, 32, 48}) {
+            const QImage drawn = drawing.pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            const QImage shown = icon.pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            EXPECT_EQ(shown.size(), QSize(size, size)) << name << " at " << size;
+            EXPECT_EQ(shown, drawn) << name << " at " << size;
+        }
+        EXPECT_EQ(icon.actualSize(QSize(20, 20)), QSize(20, 20)) << name;
+        EXPECT_FALSE(icon.pixmap(20, QIcon::Disabled).isNull()) << name;
+    }
+    EXPECT_EQ(applicationIcon().pixmap(64).toImage(), QIcon(folder + QStringLiteral("vantrel.svg")).pixmap(64).toImage());
+    // The Company page's logo, at the drawing's own size.
+    const QImage logo = QPixmap(QStringLiteral(":/icons/logo-72.png")).toImage();
+    EXPECT_EQ(logo.convertToFormat(QImage::Format_ARGB32_Premultiplied),
+              QPixmap(folder + QStringLiteral("logo.svg")).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied));
 }
 
 TEST(SplashWindow, PlacesVersionAndCopyright)

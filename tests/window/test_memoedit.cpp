@@ -1,5 +1,7 @@
 // The multi-line fields: Return and Tab as each field wants them, and the
 // limit that stops typing and pasting but never cuts a loaded text.
+#include "windowfixture.h"
+
 #include "app/widgets/memoedit.h"
 
 #include <QApplication>
@@ -10,51 +12,55 @@
 
 namespace {
 
-struct Field
-{
-    const char *name;
-    int limit;
-    bool acceptsReturn;
-    bool tabInserts;
-};
-
-std::unique_ptr<MemoEdit> make(const Field &f)
+std::unique_ptr<MemoEdit> make(int limit)
 {
     auto memo = std::make_unique<MemoEdit>();
-    memo->setMaxLength(f.limit);
-    memo->setAcceptsReturn(f.acceptsReturn);
-    memo->setTabChangesFocus(!f.tabInserts);
+    memo->setMaxLength(limit);
     return memo;
 }
 
+class MemoFieldsTest : public WindowTest
+{
+};
+
 } // namespace
 
-TEST(MemoEdit, ReturnAndTabFollowTheField)
+// What each multi-line field of the window does with Return and Tab, as its
+// page describes it; the German tab's copies behave like the English fields.
+TEST_F(MemoFieldsTest, ReturnAndTabFollowTheField)
 {
+    writeFile(exeFolder() + QStringLiteral("language.dsc"), "German\n");
+    writeFile(iniFile, "[Defaults]\nAutoUpdate=0\nSplashDelay=0\n[Languages]\nGerman_Menu=1\n");
+    startWindow();
+    window->show();
+    struct Field
+    {
+        const char *name;
+        bool returnBreaksTheLine;
+        bool tabInserts; // else it moves the focus on
+    };
     const Field fields[] = {
-        {"250", 250, false, false},
-        {"450", 450, false, false},
-        {"2000", 2000, true, true},
-        {"EULA", 0, true, true},
+        {"Char_Desc_250", false, false},        {"Char_Desc_450", false, false},
+        {"Char_Desc_2000", true, true},         {"GermanxChar_Desc_250", false, false},
+        {"GermanxChar_Desc_450", false, false}, {"GermanxChar_Desc_2000", true, true},
+        {"EULA", true, true},                   {"Distribution_Permissions", true, true},
     };
     for (const Field &f : fields) {
-        const std::unique_ptr<MemoEdit> memo = make(f);
+        SCOPED_TRACE(f.name);
+        auto *memo = field<MemoEdit>(QString::fromLatin1(f.name));
+        ASSERT_NE(memo, nullptr);
         memo->setPlainText(QStringLiteral("ab"));
         memo->moveCursor(QTextCursor::End);
-        QTest::keyClick(memo.get(), Qt::Key_Return);
-        QTest::keyClick(memo.get(), Qt::Key_Tab);
-        QString expected = QStringLiteral("ab");
-        if (f.acceptsReturn)
-            expected += u'\n';
-        if (f.tabInserts)
-            expected += u'\t';
-        EXPECT_EQ(memo->toPlainText(), expected) << f.name;
+        QTest::keyClick(memo, Qt::Key_Return);
+        QTest::keyClick(memo, Qt::Key_Tab);
+        EXPECT_EQ(memo->toPlainText(), QStringLiteral("ab") + QString(f.returnBreaksTheLine ? "\n" : "")
+                                           + QString(f.tabInserts ? "\t" : ""));
     }
 }
 
 TEST(MemoEdit, LimitStopsTypingAndPastingCountingLineBreaksTwice)
 {
-    const std::unique_ptr<MemoEdit> memo = make({"10", 10, true, true});
+    const std::unique_ptr<MemoEdit> memo = make(10);
     memo->setPlainText(QStringLiteral("1234567"));
     memo->moveCursor(QTextCursor::End);
     QTest::keyClick(memo.get(), Qt::Key_Return); // 9 counted

@@ -3,6 +3,8 @@
 // nothing, and the Options command reapplying the display font.
 #include "windowfixture.h"
 
+#include "installedfonts.h"
+
 #include "app/dialogs/facenamedialog.h"
 #include "app/startup.h"
 #include "app/mainwindow/mainactions.h"
@@ -22,10 +24,19 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace {
 
-const char *const EveryOptionSet = "[Defaults]\nEncodeMode=2\nEncodeString=Windows-1252\nDisplayFont=DejaVu Serif\n"
-                                   "DefaultFont=0\nAutoGenHTMFile=1\nAutoUpdate=0\n";
+// Two installed families other than the default one.
+QString face() { return InstalledFonts::family(0); }
+QString otherFace() { return InstalledFonts::family(1); }
+
+QByteArray everyOptionSet()
+{
+    return "[Defaults]\nEncodeMode=2\nEncodeString=Windows-1252\nDisplayFont=" + face().toUtf8()
+        + "\nDefaultFont=0\nAutoGenHTMFile=1\nAutoUpdate=0\n";
+}
 
 class OptionsTest : public WindowTest
 {
@@ -62,7 +73,8 @@ public:
 
 TEST_F(OptionsTest, OpensOnTheEncodingPageShowingTheSettings)
 {
-    startContext(EveryOptionSet);
+    NEED_TWO_FONTS();
+    startContext(everyOptionSet());
     auto dialog = openDialog();
     Ui::TfrmOptions &f = dialog->form();
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Options"));
@@ -70,8 +82,8 @@ TEST_F(OptionsTest, OpensOnTheEncodingPageShowingTheSettings)
     EXPECT_EQ(encodeMode(*dialog), 2);
     EXPECT_EQ(f.cbEncodeString->currentText(), QStringLiteral("Windows-1252"));
     EXPECT_TRUE(f.cbEncodeString->isEnabled());
-    EXPECT_EQ(dialog->faceName(), QStringLiteral("DejaVu Serif"));
-    EXPECT_EQ(f.lbSample->font().family(), QStringLiteral("DejaVu Serif"));
+    EXPECT_EQ(dialog->faceName(), face());
+    EXPECT_EQ(f.lbSample->font().family(), face());
     EXPECT_EQ(f.lbSample->text(), QStringLiteral("Sample Text"));
     EXPECT_TRUE(f.cbAutoGenHTMFile->isChecked());
     EXPECT_FALSE(f.cbAutoUpdate->isChecked());
@@ -80,6 +92,7 @@ TEST_F(OptionsTest, OpensOnTheEncodingPageShowingTheSettings)
 
 TEST_F(OptionsTest, NoSettingsShowTheDefaultsAndOKWritesSixSettingsInOrder)
 {
+    NEED_TWO_FONTS();
     startContext("");
     auto dialog = openDialog();
     Ui::TfrmOptions &f = dialog->form();
@@ -92,12 +105,12 @@ TEST_F(OptionsTest, NoSettingsShowTheDefaultsAndOKWritesSixSettingsInOrder)
 
     f.rbEncodeSelect->click();
     f.cbEncodeString->setCurrentIndex(1);
-    dialog->setFaceName(QStringLiteral("DejaVu Sans"));
+    dialog->setFaceName(otherFace());
     f.cbAutoGenHTMFile->setChecked(true);
     f.cbAutoUpdate->setChecked(false);
     f.btnOK->click();
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
-    EXPECT_EQ(defaults(), QStringList({"EncodeMode=2", "EncodeString=Windows-1252", "DisplayFont=DejaVu Sans",
+    EXPECT_EQ(defaults(), QStringList({"EncodeMode=2", "EncodeString=Windows-1252", "DisplayFont=" + otherFace(),
                                        "DefaultFont=0", "AutoGenHTMFile=1", "AutoUpdate=0",
                                        "LiveValidation=1"}));
 
@@ -105,14 +118,14 @@ TEST_F(OptionsTest, NoSettingsShowTheDefaultsAndOKWritesSixSettingsInOrder)
     auto again = openDialog();
     EXPECT_EQ(encodeMode(*again), 2);
     EXPECT_EQ(again->form().cbEncodeString->currentText(), QStringLiteral("Windows-1252"));
-    EXPECT_EQ(again->faceName(), QStringLiteral("DejaVu Sans"));
+    EXPECT_EQ(again->faceName(), otherFace());
     EXPECT_TRUE(again->form().cbAutoGenHTMFile->isChecked());
     EXPECT_FALSE(again->form().cbAutoUpdate->isChecked());
 }
 
 TEST_F(OptionsTest, OKWithoutChangesRewritesEverySettingWithTheDefaultFontsName)
 {
-    startContext("[Defaults]\nDisplayFont=DejaVu Serif\nDefaultFont=1\n");
+    startContext("[Defaults]\nDisplayFont=Some Font\nDefaultFont=1\n");
     openDialog()->form().btnOK->click();
     EXPECT_EQ(defaults(), QStringList({"DisplayFont=Tahoma", "DefaultFont=1", "EncodeMode=1", "EncodeString=UTF-8",
                                        "AutoGenHTMFile=0", "AutoUpdate=1", "LiveValidation=1"}));
@@ -120,7 +133,8 @@ TEST_F(OptionsTest, OKWithoutChangesRewritesEverySettingWithTheDefaultFontsName)
 
 TEST_F(OptionsTest, CancelWritesNothingEvenAfterResetToDefault)
 {
-    startContext(EveryOptionSet);
+    NEED_TWO_FONTS();
+    startContext(everyOptionSet());
     const QByteArray before = readFile(iniFile);
     auto dialog = openDialog();
     dialog->form().btnResetFont->click();
@@ -196,7 +210,7 @@ TEST_F(OptionsTest, AFaceNameOfTahomaInAnyCaseIsTheDefaultFont)
     } cases[] = {{"tahoma", true}, {"TAHOMA", true}, {"Tahoma Bold", false}, {"No Such Font 42", false}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.face);
-        startContext("[Defaults]\nDefaultFont=0\nDisplayFont=DejaVu Sans\n");
+        startContext("[Defaults]\nDefaultFont=0\nDisplayFont=Some Font\n");
         auto dialog = openDialog();
         dialog->setFaceName(QString::fromUtf8(c.face));
         dialog->form().btnOK->click();
@@ -223,8 +237,9 @@ TEST_F(OptionsTest, HintsFollowTheMainWindow)
 
 TEST_F(OptionsTest, FaceNameChooserOffersTheInstalledFamiliesInTheirOwnFace)
 {
+    NEED_TWO_FONTS();
     startContext("");
-    FaceNameDialog chooser(QStringLiteral("dejavu serif"));
+    FaceNameDialog chooser(face().toLower());
     auto *families = chooser.findChild<QListWidget *>(QStringLiteral("lbFaceNames"));
     auto *name = chooser.findChild<QLineEdit *>(QStringLiteral("editFaceName"));
     auto *sample = chooser.findChild<QLineEdit *>(QStringLiteral("edSample"));
@@ -234,15 +249,29 @@ TEST_F(OptionsTest, FaceNameChooserOffersTheInstalledFamiliesInTheirOwnFace)
         EXPECT_TRUE(QFontDatabase::families().contains(families->item(i)->text()));
         EXPECT_EQ(families->item(i)->font().family(), families->item(i)->text());
     }
-    EXPECT_EQ(chooser.faceName(), QStringLiteral("DejaVu Serif")) << "found without regard to case";
-    EXPECT_EQ(sample->font().family(), QStringLiteral("DejaVu Serif"));
+    EXPECT_EQ(chooser.faceName(), face()) << "found without regard to case";
+    EXPECT_EQ(sample->font().family(), face());
 
-    // Typing finds the first family that begins with the text.
+    // Typing finds the family that begins with the text: a family all but
+    // its last letter, when no other family begins so.
+    const QStringList installed = QFontDatabase::families();
+    QString typed, wanted;
+    for (const QString &family : installed) {
+        const QString start = family.chopped(1);
+        if (std::count_if(installed.cbegin(), installed.cend(),
+                          [&](const QString &other) { return other.startsWith(start, Qt::CaseInsensitive); })
+            == 1) {
+            typed = start;
+            wanted = family;
+            break;
+        }
+    }
+    ASSERT_FALSE(typed.isEmpty()) << qPrintable(installed.join(u','));
     name->clear();
-    QTest::keyClicks(name, QStringLiteral("DejaVu Sans M"));
-    EXPECT_EQ(chooser.faceName(), QStringLiteral("DejaVu Sans Mono"));
-    EXPECT_EQ(name->text(), QStringLiteral("DejaVu Sans M")) << "the typed text stays";
-    EXPECT_EQ(sample->font().family(), QStringLiteral("DejaVu Sans Mono"));
+    QTest::keyClicks(name, typed);
+    EXPECT_EQ(chooser.faceName(), wanted);
+    EXPECT_EQ(name->text(), typed) << "the typed text stays";
+    EXPECT_EQ(sample->font().family(), wanted);
     QTest::keyClicks(name, QStringLiteral("xyz"));
     EXPECT_TRUE(chooser.faceName().isEmpty());
 
@@ -255,6 +284,7 @@ TEST_F(OptionsTest, FaceNameChooserOffersTheInstalledFamiliesInTheirOwnFace)
 
 TEST_F(OptionsTest, OptionsCommandAppliesTheDisplayFontAfterOKOnly)
 {
+    NEED_TWO_FONTS();
     writeFile(iniFile, "[Defaults]\nAutoUpdate=0\nSplashDelay=0\n");
     startWindow();
     Startup::installSubsystemCommands(*window);
@@ -271,14 +301,15 @@ TEST_F(OptionsTest, OptionsCommandAppliesTheDisplayFontAfterOKOnly)
             (ok ? dialog->form().btnOK : dialog->form().btnCancel)->click();
         });
     };
-    answer(false, QStringLiteral("DejaVu Serif"));
+    ASSERT_NE(before, face());
+    answer(false, face());
     options->trigger();
     EXPECT_EQ(pages().Company_Name()->font().family(), before);
     EXPECT_EQ(window->findChild<TfrmOptions *>(), nullptr) << "the dialog goes with the command";
 
-    answer(true, QStringLiteral("DejaVu Serif"));
+    answer(true, face());
     options->trigger();
-    EXPECT_EQ(pages().Company_Name()->font().family(), QStringLiteral("DejaVu Serif"));
+    EXPECT_EQ(pages().Company_Name()->font().family(), face());
     EXPECT_FALSE(settings().ReadBoolSetting(Setting::DefaultFont));
 }
 

@@ -3,6 +3,9 @@
 // dock's place is kept over a restart.
 #include "windowfixture.h"
 
+#include "httptestserver.h"
+#include "redroutes.h"
+
 #include "app/mainwindow/mainactions.h"
 #include "app/docks/previewdock.h"
 #include "commands/kepcommands.h"
@@ -36,17 +39,27 @@ public:
     }
 };
 
-TEST_F(PreviewTest, TheKEPTextIsWhatGenerateWritesForEveryEncodingSetting)
+TEST_F(PreviewTest, ThePreviewIsWhatGenerateWritesForEveryEncodingSetting)
 {
+    writeFile(exeFolder() + QStringLiteral("vantrel.tml"),
+              "<h1><!--Program_Info.Program_Name--></h1>\r\n<p><!--Company_Info.Company_Name--></p>");
     const struct {
         const char *settings;
         const char *programName;
         const char *expectedStart; // of the bytes
+        const char *expectedName;  // the name's bytes in the file
     } cases[] = {
-        {"EncodeMode=1\nWriteBOM=1\n", "Zo\xC3\xAB Notes", "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\" ?>"},
-        {"EncodeMode=1\nWriteBOM=1\n", "Plain Notes", "<?xml version=\"1.0\" ?>"},
-        {"EncodeMode=2\nEncodeString=Windows-1252\n", "Zo\xC3\xAB Notes", "<?xml version=\"1.0\" encoding=\"Windows-1252\" ?>"},
-        {"EncodeMode=0\n", "Zo\xC3\xAB Notes", "<?xml version=\"1.0\" ?>"},
+        {"EncodeMode=1\nWriteBOM=1\n", "Zo\xC3\xAB Notes", "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\" ?>",
+         "Zo\xC3\xAB Notes"},
+        {"EncodeMode=1\nWriteBOM=1\n", "Plain Notes", "<?xml version=\"1.0\" ?>", "Plain Notes"},
+        {"EncodeMode=2\nEncodeString=UTF-8\nWriteBOM=1\n", "Zo\xC3\xAB \xE2\x82\xAC Notes",
+         "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\" ?>", "Zo\xC3\xAB \xE2\x82\xAC Notes"},
+        {"EncodeMode=2\nEncodeString=Windows-1252\n", "Zo\xC3\xAB Notes",
+         "<?xml version=\"1.0\" encoding=\"Windows-1252\" ?>", "Zo\xEB Notes"},
+        // A byte order mark is for UTF-8 only.
+        {"EncodeMode=2\nEncodeString=Windows-1252\nWriteBOM=1\n", "Zo\xC3\xAB \xE2\x82\xAC Notes",
+         "<?xml version=\"1.0\" encoding=\"Windows-1252\" ?>", "Zo\xEB \x80 Notes"},
+        {"EncodeMode=0\n", "Zo\xC3\xAB Notes", "<?xml version=\"1.0\" ?>", "Zo"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.settings);
@@ -61,6 +74,18 @@ TEST_F(PreviewTest, TheKEPTextIsWhatGenerateWritesForEveryEncodingSetting)
         ASSERT_TRUE(KepCommands(*window).generateKepTo(target, true));
         EXPECT_EQ(dock().kepBytes(), readFile(target));
         EXPECT_TRUE(dock().kepBytes().startsWith(c.expectedStart));
+        EXPECT_TRUE(dock().kepBytes().contains(c.expectedName));
+
+        // The page is what Generate HTML writes: its lines, each ended by
+        // CR LF, in UTF-16 little-endian after a byte order mark.
+        const QString page = path(QStringLiteral("out/generated.htm"));
+        dialogs.expectInformation();
+        ASSERT_TRUE(KepCommands(*window).generateHtmlTo(page));
+        const QByteArray written = readFile(page);
+        ASSERT_TRUE(written.startsWith("\xFF\xFE"));
+        EXPECT_EQ(QString::fromUtf16(reinterpret_cast<const char16_t *>(written.constData() + 2), (written.size() - 2) / 2),
+                  dock().pageHtml() + QStringLiteral("\r\n"));
+        EXPECT_TRUE(dock().pageHtml().contains(name.toHtmlEscaped()));
         window.reset();
         context.reset();
     }
@@ -70,7 +95,7 @@ TEST_F(PreviewTest, RefillsAfterThePauseOnlyWhileShownAndWritesNothing)
 {
     start();
     fillNames(QStringLiteral("Tide"));
-    QTest::qWait(TfrmMain::TypingPauseMs * 3);
+    ASSERT_TRUE(typingPauseRan());
     EXPECT_TRUE(dock().kepBytes().isEmpty()); // hidden: nothing composed
 
     const QByteArray settingsBefore = readFile(iniFile);
@@ -90,30 +115,35 @@ TEST_F(PreviewTest, RefillsAfterThePauseOnlyWhileShownAndWritesNothing)
     EXPECT_TRUE(written.isEmpty()) << qPrintable(written.join(u' '));
 }
 
-TEST_F(PreviewTest, ThePageIsTheFilledTemplateAndFollowsNoLink)
+TEST_F(PreviewTest, ThePageIsTheFilledTemplateAndLoadsNothing)
 {
-    writeFile(exeFolder() + QStringLiteral("vantrel.tml"),
-              "<h1><!--Program_Info.Program_Name--></h1>\n"
-              "<a href=\"http://example.com/a\">web</a> <a href=\"https://example.com/b\">secure</a>\n"
-              "<a href=\"file:///etc/passwd\">file</a> <a href=\"mailto:a@example.com\">mail</a>\n"
-              "<img src=\"file:///etc/hostname\"><img src=\"http://example.com/i.png\">\n");
-    QStringList opened;
-    const TdmMain::ShellOpenHook previous =
-        TdmMain::SetShellOpenHook([&opened](const QString &target) { opened.append(target); });
+    // A server of the test's own stands for the web: whatever the page
+    // would fetch shows there as a connection.
+    const RedRoutes routes(work.path());
+    HttpTestServer server([&](const HttpTestServer::Request &request) {
+        return request.path.endsWith(".css")
+            ? HttpTestServer::response(200, "OK", "p { background-color: #ff0000; }", {"Content-Type: text/css"})
+            : HttpTestServer::response(200, "OK", routes.pngBytes, {"Content-Type: image/png"});
+    });
+    ASSERT_TRUE(server.isListening());
+    QString page = QStringLiteral("<h1><!--Program_Info.Program_Name--></h1>\n");
+    for (const QString &route : routes.pages())
+        page += route + u'\n';
+    page += "<link rel=\"stylesheet\" href=\"" + server.url("/style.css") + "\"><img src=\"" + server.url("/i.png")
+        + "\"><table background=\"" + server.url("/b.png") + "\"><tr><td>cell</td></tr></table>\n";
+    writeFile(exeFolder() + QStringLiteral("vantrel.tml"), page.toUtf8());
     start();
     fillNames(QStringLiteral("<b>Tide</b>"));
     dock().show();
     QTRY_VERIFY_WITH_TIMEOUT(dock().pageHtml().contains(QStringLiteral("<h1>&lt;b&gt;Tide&lt;/b&gt;</h1>")), Settle);
 
+    // The same page in a plain view shows red: the template names what
+    // loads, and the preview shows none of it.
+    ASSERT_TRUE(RedRoutes::plainViewShowsRed(dock().pageHtml()));
     PreviewPageView *view = dock().pageView();
-    for (const char *link : {"http://example.com/a", "https://example.com/b", "file:///etc/passwd",
-                             "mailto:a@example.com", "#top"})
-        emit view->anchorClicked(QUrl(QString::fromLatin1(link)));
-    EXPECT_EQ(opened, QStringList({"http://example.com/a", "https://example.com/b"}));
-    EXPECT_TRUE(view->source().isEmpty());
-    for (const char *resource : {"file:///etc/hostname", "http://example.com/i.png", "style.css"})
-        EXPECT_FALSE(view->loadResource(QTextDocument::ImageResource, QUrl(QString::fromLatin1(resource))).isValid());
-    TdmMain::SetShellOpenHook(previous);
+    view->resize(400, 2000);
+    EXPECT_FALSE(RedRoutes::hasRed(view->grab().toImage()));
+    EXPECT_EQ(server.connections(), 0);
 }
 
 TEST_F(PreviewTest, F12AndTheViewMenuToggleItAndItsPlaceIsKept)

@@ -106,32 +106,6 @@ TEST_F(ToolCommandsTest, FileSizeProposesTheLastFileAndChangesNothingWhenCancell
     EXPECT_EQ(pages().File_Size_Bytes()->text(), QStringLiteral("6"));
 }
 
-TEST_F(ToolCommandsTest, LinkCheckOpensOnlyHttpHttpsAndFtpAddresses)
-{
-    struct Case { const char *text; bool opens; };
-    const Case cases[] = {
-        {"http://quillon.example/tide", true},
-        {"HTTPS://Quillon.example/Tide?x=1&y=2", true},
-        {"  https://quillon.example/  ", true},
-        {"ftp://files.quillon.example/tide.zip", true},
-        {"", false},
-        {"/home/author/tide.html", false},
-        {"file:///etc/passwd", false},
-        {"mailto:support@quillon.example", false},
-        {"javascript:alert(1)", false},
-        {"www.quillon.example", false},
-        {"http://", false},
-        {"news:comp.software.kep", false},
-    };
-    QLineEdit *address = field<QLineEdit>(QStringLiteral("Application_Info_URL"));
-    for (const Case &c : cases) {
-        opened.clear();
-        address->setText(QString::fromUtf8(c.text));
-        click(QStringLiteral("btnAppInfoCheckURL"));
-        EXPECT_EQ(opened, c.opens ? QStringList{QString::fromUtf8(c.text).trimmed()} : QStringList{}) << c.text;
-    }
-}
-
 TEST_F(ToolCommandsTest, EveryLinkButtonOpensItsOwnField)
 {
     const QList<std::pair<QString, QString>> buttons = {

@@ -4,11 +4,14 @@
 #include "app/mainwindow/tfrmmain.h"
 #include "commands/documentcommands.h"
 #include "core/dmmain.h"
+#include "isolatedhome.h"
 #include "scripteddialogs.h"
 
 #include <QDir>
 #include <QFile>
+#include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -25,7 +28,7 @@ public: // the table-driven tests reach the fixture from their lambdas
         ASSERT_TRUE(work.isValid());
         QDir(work.path()).mkpath(QStringLiteral("exe"));
         QDir(work.path()).mkpath(QStringLiteral("docs"));
-        qputenv("XDG_DOCUMENTS_DIR", QFile::encodeName(work.filePath(QStringLiteral("docs"))));
+        home.set("XDG_DOCUMENTS_DIR", work.filePath(QStringLiteral("docs")));
         iniFile = work.filePath(QStringLiteral("vantrel.ini"));
         writeFile(iniFile, "[Defaults]\nAutoUpdate=0\nSplashDelay=0\n");
     }
@@ -49,6 +52,17 @@ public: // the table-driven tests reach the fixture from their lambdas
     TVantrelIniFile &settings() const { return context->Settings(); }
     MainWindowPages &pages() const { return window->pages(); }
     DocumentCommands &docs() const { return window->documents(); }
+
+    /// Waits until the pause after typing has come and its work (the live
+    /// checks, the preview) has run; false when no pause was running.
+    bool typingPauseRan() const
+    {
+        auto *pause = window->findChild<QTimer *>(QStringLiteral("typingPause"));
+        if (!pause || !pause->isActive())
+            return false;
+        QSignalSpy ran(pause, &QTimer::timeout);
+        return ran.wait(5000);
+    }
 
     template <class T>
     T *field(const QString &name) const
@@ -80,6 +94,7 @@ public: // the table-driven tests reach the fixture from their lambdas
     }
 
     ScriptedDialogs dialogs; // every dialog of a test is scripted
+    IsolatedHome home;       // the user's extension pages, dictionaries and keyring stay out
     QTemporaryDir work;
     QString iniFile;
     std::unique_ptr<TdmMain> context;

@@ -104,6 +104,8 @@ TEST(XmlFileEscape, EscapesForTheSerializer)
         {QStringLiteral("lone ") + QChar(0xD800) + QStringLiteral(" pair \U0001F600"), "UTF-8", QStringLiteral("lone  pair \U0001F600")},
         {QStringLiteral("\u00E9\u20AC\u0416"), "Windows-1252", QStringLiteral("\u00E9\u20AC?")},
         {QStringLiteral("\u00E9\u20AC\u0416"), "", QStringLiteral("\u00E9\u20AC?")},
+        {QStringLiteral("plain caf\u00E9 \u0416"), "UTF-8", QStringLiteral("plain caf\u00E9 \u0416")},
+        {QStringLiteral("plain caf\u00E9\u0081"), "Windows-1252", QStringLiteral("plain caf\u00E9?")},
     };
     for (const auto &c : cases)
         EXPECT_EQ(TXMLFile::EscapeText(c.text, QString::fromLatin1(c.encoding)), c.escaped) << qPrintable(c.text);

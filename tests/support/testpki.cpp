@@ -14,6 +14,7 @@
 #include <memory>
 #include <stdexcept>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -118,7 +119,7 @@ void writePfx(const std::string &path, const char *password, EVP_PKEY *key, X509
     PKCS12_free(pfx);
 }
 
-void writeCrl(const std::string &path, X509 *ca, EVP_PKEY *caKey, X509 *revoked)
+void writeCrl(const std::string &path, X509 *ca, EVP_PKEY *caKey, const std::vector<Cert> &revoked)
 {
     X509_CRL *crl = X509_CRL_new();
     X509_CRL_set_version(crl, 1);
@@ -127,10 +128,12 @@ void writeCrl(const std::string &path, X509 *ca, EVP_PKEY *caKey, X509 *revoked)
     ASN1_TIME *next = X509_gmtime_adj(nullptr, 30L * 24 * 3600);
     X509_CRL_set1_lastUpdate(crl, now);
     X509_CRL_set1_nextUpdate(crl, next);
-    X509_REVOKED *entry = X509_REVOKED_new();
-    X509_REVOKED_set_serialNumber(entry, X509_get_serialNumber(revoked));
-    X509_REVOKED_set_revocationDate(entry, now);
-    X509_CRL_add0_revoked(crl, entry);
+    for (const Cert &cert : revoked) {
+        X509_REVOKED *entry = X509_REVOKED_new();
+        X509_REVOKED_set_serialNumber(entry, X509_get_serialNumber(cert.get()));
+        X509_REVOKED_set_revocationDate(entry, now);
+        X509_CRL_add0_revoked(crl, entry);
+    }
     X509_CRL_sort(crl);
     check(X509_CRL_sign(crl, caKey, EVP_sha256()) > 0, "CRL signature");
     File out(path);
@@ -138,6 +141,23 @@ void writeCrl(const std::string &path, X509 *ca, EVP_PKEY *caKey, X509 *revoked)
     ASN1_TIME_free(now);
     ASN1_TIME_free(next);
     X509_CRL_free(crl);
+}
+
+const std::vector<TestPki::Leaf> &sharedLeaves()
+{
+    static const std::vector<TestPki::Leaf> leaves = {
+        {"company", TestPki::kCompany},
+        {"noeku", TestPki::kCompany, nullptr},
+        {"other", "Other Party Inc"},
+        {"revoked", TestPki::kCompany, "codeSigning", true, true},
+        {"stranger", TestPki::kCompany, "codeSigning", false},
+        {"leadspace", " Solo"},
+        {"trailspace", "Solo "},
+        {"company-p256", TestPki::kCompany, "codeSigning", true, false, "P-256"},
+        {"company-p384", TestPki::kCompany, "codeSigning", true, false, "P-384"},
+        {"company-k256", TestPki::kCompany, "codeSigning", true, false, "secp256k1"},
+    };
+    return leaves;
 }
 
 } // namespace
@@ -156,7 +176,7 @@ TestPki::TestPki()
     namespace fs = std::filesystem;
     const long week = long(std::time(nullptr) / (7L * 24 * 3600));
     // The layout number changes whenever build() adds files.
-    const fs::path cache = fs::path(INKSEAL_TEST_PKI_DIR) / ("v3-week-" + std::to_string(week));
+    const fs::path cache = fs::path(VANTREL_TEST_PKI_DIR) / ("v3-week-" + std::to_string(week));
     m_dir = cache.string();
     if (fs::exists(cache / "complete"))
         return;
@@ -165,7 +185,7 @@ TestPki::TestPki()
     std::string pattern = (cache.parent_path() / "building-XXXXXX").string();
     check(mkdtemp(pattern.data()) != nullptr, "temporary folder");
     m_dir = pattern;
-    build();
+    build(sharedLeaves(), kPassword, true);
     { File marker(path("complete")); }
 
     std::error_code failed;
@@ -178,7 +198,24 @@ TestPki::TestPki()
     m_dir = cache.string();
 }
 
-void TestPki::build()
+TestPki::TestPki(const std::vector<Leaf> &leaves, const std::string &password)
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / "vantrel-pki-XXXXXX").string();
+    check(mkdtemp(pattern.data()) != nullptr, "temporary folder");
+    m_dir = pattern;
+    m_owned = true;
+    build(leaves, password, false);
+}
+
+TestPki::~TestPki()
+{
+    if (m_owned) {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_dir, ignored);
+    }
+}
+
+void TestPki::build(const std::vector<Leaf> &leaves, const std::string &password, bool chains)
 {
     Key caKey = makeKey();
     Cert ca = makeCert("Test Root CA", "Test Trust Services", caKey.get(), nullptr, nullptr, 1, nullptr);
@@ -189,44 +226,27 @@ void TestPki::build()
                             nullptr, 1, nullptr);
     writeCert(path("other-ca.pem"), otherCa.get());
 
-    struct Leaf
-    {
-        const char *name;
-        std::string organization;
-        const char *eku;
-        bool trusted;
-        const char *curve = nullptr; // an EC key on this curve, else RSA
-    };
-    const Leaf leaves[] = {
-        {"company", kCompany, "codeSigning", true},
-        {"noeku", kCompany, nullptr, true},
-        {"other", "Other Party Inc", "codeSigning", true},
-        {"revoked", kCompany, "codeSigning", true},
-        {"stranger", kCompany, "codeSigning", false},
-        {"leadspace", " Solo", "codeSigning", true},
-        {"trailspace", "Solo ", "codeSigning", true},
-        {"company-p256", kCompany, "codeSigning", true, "P-256"},
-        {"company-p384", kCompany, "codeSigning", true, "P-384"},
-        {"company-k256", kCompany, "codeSigning", true, "secp256k1"},
-    };
+    std::vector<Cert> revoked;
     long serial = 100;
     for (const Leaf &leaf : leaves) {
         X509 *issuer = leaf.trusted ? ca.get() : otherCa.get();
         EVP_PKEY *issuerKey = leaf.trusted ? caKey.get() : otherCaKey.get();
         Key key = makeKey(leaf.curve);
-        Cert cert = makeCert(std::string(leaf.name) + " signer", leaf.organization, key.get(),
-                             issuer, issuerKey, ++serial, leaf.eku);
-        const std::string name = leaf.name;
-        writeCert(path(name + ".pem"), cert.get());
-        writeKey(path(name + "-key.pem"), key.get());
-        writePfx(path(name + ".pfx"), kPassword, key.get(), cert.get(), {issuer});
-        writePfx(path(name + "-nopass.pfx"), nullptr, key.get(), cert.get(), {issuer});
-        writePfx(path(name + "-empty.pfx"), "", key.get(), cert.get(), {issuer});
-        if (name == "company")
-            writePfx(path("company-alone.pfx"), kPassword, key.get(), cert.get(), {});
-        if (name == "revoked")
-            writeCrl(path("crl.pem"), ca.get(), caKey.get(), cert.get());
+        Cert cert = makeCert(leaf.name + " signer", leaf.organization, key.get(), issuer, issuerKey, ++serial,
+                             leaf.eku);
+        writeCert(path(leaf.name + ".pem"), cert.get());
+        writeKey(path(leaf.name + "-key.pem"), key.get());
+        writePfx(path(leaf.name + ".pfx"), password.c_str(), key.get(), cert.get(), {issuer});
+        writePfx(path(leaf.name + "-nopass.pfx"), nullptr, key.get(), cert.get(), {issuer});
+        writePfx(path(leaf.name + "-empty.pfx"), "", key.get(), cert.get(), {issuer});
+        if (chains && leaf.name == "company")
+            writePfx(path("company-alone.pfx"), password.c_str(), key.get(), cert.get(), {});
+        if (leaf.revoked)
+            revoked.push_back(std::move(cert));
     }
+    writeCrl(path("crl.pem"), ca.get(), caKey.get(), revoked);
+    if (!chains)
+        return;
 
     Key intermediateKey = makeKey();
     Cert intermediate = makeCert("Test Issuing CA", "Test Trust Services", intermediateKey.get(),
@@ -237,6 +257,6 @@ void TestPki::build()
                             intermediateKey.get(), ++serial, "codeSigning");
     writeCert(path("chained.pem"), chained.get());
     writeKey(path("chained-key.pem"), chainedKey.get());
-    writePfx(path("chained.pfx"), kPassword, chainedKey.get(), chained.get(),
+    writePfx(path("chained.pfx"), password.c_str(), chainedKey.get(), chained.get(),
              {intermediate.get(), ca.get()});
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDir>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -8,9 +9,11 @@
 
 #include <optional>
 
-/// Points HOME and the XDG folders at a fresh temporary folder for one test
-/// and puts the previous values back afterwards, so a test run by hand never
-/// touches the real user's files.
+/// Points HOME, every XDG folder and the session bus at a fresh temporary
+/// folder and puts the previous values back afterwards, so a test, run by
+/// hand or by ctest, never reads or writes the real user's files, extension
+/// pages or keyring. A bus that with_session_bus.sh made for the test
+/// (VANTREL_TEST_BUS) is kept.
 class IsolatedHome
 {
 public:
@@ -18,7 +21,14 @@ public:
     {
         set("HOME", path());
         set("XDG_CONFIG_HOME", path() + QStringLiteral("/.config"));
+        set("XDG_DATA_HOME", path() + QStringLiteral("/.local/share"));
+        set("XDG_STATE_HOME", path() + QStringLiteral("/.local/state"));
+        set("XDG_CACHE_HOME", path() + QStringLiteral("/.cache"));
         set("XDG_DOCUMENTS_DIR", path() + QStringLiteral("/Documents"));
+        QDir(path()).mkdir(QStringLiteral("run"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        set("XDG_RUNTIME_DIR", path() + QStringLiteral("/run"));
+        if (qEnvironmentVariableIsEmpty("VANTREL_TEST_BUS"))
+            set("DBUS_SESSION_BUS_ADDRESS", QStringLiteral("unix:path=") + path() + QStringLiteral("/no-session-bus"));
     }
     ~IsolatedHome()
     {
@@ -33,6 +43,7 @@ public:
     IsolatedHome &operator=(const IsolatedHome &) = delete;
 
     QString path() const { return m_dir.path(); }
+    QString filePath(const QString &name) const { return m_dir.filePath(name); }
 
     /// Sets (or with nothing, unsets) a variable until the end of the test.
     void set(const char *name, const std::optional<QString> &value)
