@@ -6,6 +6,7 @@
 #include "commands/documentcommands.h"
 #include "commands/kepcommands.h"
 #include "core/dmmain.h"
+#include "core/filename.h"
 #include "core/messages.h"
 #include "core/userdialogs.h"
 
@@ -142,9 +143,9 @@ void openFiles(TfrmMain &window, const QStringList &files)
 {
     for (const QString &given : files) {
         // The settings remember the file by this name.
-        const QString file = QFileInfo(given).absoluteFilePath();
+        const QString file = FileName::absolute(given);
         // Opening records the name as the current file: only one that is there.
-        if (!QFileInfo(file).isFile()) {
+        if (!FileName::isFile(file)) {
             userDialogs().error(Msg::EditorFileNotFound.arg(file));
             continue;
         }

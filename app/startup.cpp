@@ -13,6 +13,7 @@
 #include "app/mainwindow/toolcommands.h"
 #include "app/mainwindow/tfrmmain.h"
 #include "core/dmmain.h"
+#include "core/filename.h"
 #include "core/messages.h"
 #include "core/passwordstore.h"
 #include "core/userdialogs.h"
@@ -74,7 +75,7 @@ QStringList argumentsOf(int argc, char **argv)
 {
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
-        arguments.append(QString::fromLocal8Bit(argv[i]));
+        arguments.append(FileName::fromNative(argv[i])); // a file name is bytes, kept exactly
     return arguments;
 }
 

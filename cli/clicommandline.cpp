@@ -2,10 +2,8 @@
 #include "cli/clicommandline.h"
 
 #include "cli/clierror.h"
+#include "core/filename.h"
 #include "core/messages.h"
-
-#include <QDir>
-#include <QFileInfo>
 
 #include <array>
 #include <span>
@@ -155,8 +153,7 @@ void requireDistinctOutputs(const CliCommandLine &line, const QString &first, co
 {
     if (!line.has(first) || !line.has(second))
         return;
-    const auto absolute = [](const QString &path) { return QDir::cleanPath(QFileInfo(path).absoluteFilePath()); };
-    if (absolute(line.value(first)) == absolute(line.value(second)))
+    if (FileName::absolute(line.value(first)) == FileName::absolute(line.value(second)))
         throw usageError(Msg::CliUsageSameFile.arg(first, second));
 }
 
@@ -193,7 +190,7 @@ CliCommandLine CliCommandLine::parse(int argc, char **argv)
 {
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
-        arguments.append(QString::fromLocal8Bit(argv[i]));
+        arguments.append(FileName::fromNative(argv[i])); // a file name is bytes, kept exactly
     return parse(arguments);
 }
 

@@ -1,13 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/clidialogs.h"
 
+#include "core/filename.h"
 #include "core/messages.h"
 
 namespace {
 
 void write(std::FILE *stream, const QString &text)
 {
-    const QByteArray bytes = text.toUtf8();
+    // File names go out as the bytes they came in as.
+    const QByteArray bytes = FileName::toNative(text);
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
     std::fflush(stream);
 }

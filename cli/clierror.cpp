@@ -2,6 +2,7 @@
 #include "cli/clierror.h"
 
 #include "cli/clidialogs.h"
+#include "core/filename.h"
 #include "core/messages.h"
 #include "core/vantrelerror.h"
 
@@ -11,7 +12,7 @@ namespace {
 
 void printError(const QString &text)
 {
-    std::fputs(CliDialogs::printable(text).toUtf8().constData(), stderr);
+    std::fputs(FileName::toNative(CliDialogs::printable(text)).constData(), stderr);
     std::fflush(stderr);
 }
 

@@ -2,31 +2,57 @@
 #include "cli/clifiles.h"
 
 #include "cli/clierror.h"
+#include "core/atomicfile.h"
+#include "core/filename.h"
+#include "core/inputlimits.h"
 #include "core/messages.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
+
+#include <cerrno>
+#include <cstring>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace CliFiles {
 
-QString inputFile(const QString &fileName)
+namespace {
+
+QString systemError(int code)
 {
-    const QFileInfo info(fileName);
-    const QString path = QDir::cleanPath(info.absoluteFilePath());
-    if (!info.exists())
-        throw usageError(Msg::CliCannotRead.arg(path, Msg::CliNoSuchFile));
-    if (info.isDir())
+    return QString::fromLocal8Bit(std::strerror(code));
+}
+
+} // namespace
+
+QString inputFile(const QString &fileName, Accept accept)
+{
+    const QString path = FileName::absolute(fileName);
+    struct stat info{};
+    if (::stat(FileName::toNative(path).constData(), &info) != 0)
+        throw usageError(Msg::CliCannotRead.arg(path, errno == ENOENT ? Msg::CliNoSuchFile : systemError(errno)));
+    if (S_ISDIR(info.st_mode))
         throw usageError(Msg::CliCannotRead.arg(path, Msg::CliIsAFolder));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw usageError(Msg::CliCannotRead.arg(path, file.errorString()));
+    if (accept == Accept::FileOrPipe && S_ISFIFO(info.st_mode))
+        return path;
+    QString error;
+    const int fd = InputLimits::openRegularFile(path, &error);
+    if (fd < 0)
+        throw usageError(Msg::CliCannotRead.arg(path, error));
+    ::close(fd);
     return path;
 }
 
 QString outputFile(const QString &fileName)
 {
-    return QDir::cleanPath(QFileInfo(fileName).absoluteFilePath());
+    const QString path = FileName::absolute(fileName);
+    QString target;
+    QString error;
+    if (!AtomicFile::resolveTarget(path, &target, &error))
+        throw usageError(Msg::CliCannotWrite.arg(path, error));
+    return path;
 }
 
 QString programFolder()

@@ -284,7 +284,7 @@ int runBuild(const CliCommandLine &line, CliContext &context)
     const Documents files = documentFiles(line, context.context());
     for (const QString &option : {QStringLiteral("--password-file"), QStringLiteral("--pin-file")}) {
         if (line.has(option))
-            CliFiles::inputFile(line.value(option));
+            CliFiles::inputFile(line.value(option), CliFiles::Accept::FileOrPipe);
     }
     PasswordSource source(line.value(QStringLiteral("--password-file")));
     PasswordSource pinSource(line.value(QStringLiteral("--pin-file")), PasswordSource::Secret::TokenPin);

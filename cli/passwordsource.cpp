@@ -102,7 +102,7 @@ QString PasswordSource::buildPassword(const QString &stored)
 
 QString PasswordSource::readPasswordFile(const QString &fileName)
 {
-    QFile file(CliFiles::inputFile(fileName));
+    QFile file(CliFiles::inputFile(fileName, CliFiles::Accept::FileOrPipe));
     if (!file.open(QIODevice::ReadOnly))
         throw usageError(Msg::CliCannotRead.arg(file.fileName(), file.errorString()));
     QByteArray bytes = file.readAll();

@@ -4,6 +4,7 @@
 #include "editor/editorstate.h"
 #include "core/codepage.h"
 #include "core/dmmain.h"
+#include "core/filename.h"
 #include "core/messages.h"
 #include "core/userdialogs.h"
 #include "documents/xmlcompany.h"
@@ -109,7 +110,7 @@ bool DocumentCommands::confirmReplaceDefault(const QString &defaultName, const Q
 bool DocumentCommands::confirmReplaceChosen(const QString &fileName)
 {
     // The save dialog leaves this question to the command.
-    if (!QFileInfo::exists(fileName))
+    if (!FileName::exists(fileName))
         return true;
     return userDialogs().askYesNo(Msg::FileReplaceQuestion.arg(QDir::toNativeSeparators(fileName)))
            == UserDialogs::Answer::Yes;
@@ -187,7 +188,7 @@ SaveResult DocumentCommands::SaveProgram(const QString &fileName, bool ask)
 
 bool DocumentCommands::LoadCompanyFile(const QString &fileName)
 {
-    if (fileName.isEmpty() || !QFileInfo::exists(fileName))
+    if (fileName.isEmpty() || !FileName::exists(fileName))
         return false;
     std::unique_ptr<TXMLCompany> company;
     {
@@ -204,7 +205,7 @@ bool DocumentCommands::LoadCompanyFile(const QString &fileName)
 
 bool DocumentCommands::LoadProgramFile(const QString &fileName, std::optional<UserDialogs::Answer> repairAnswer)
 {
-    if (fileName.isEmpty() || !QFileInfo::exists(fileName))
+    if (fileName.isEmpty() || !FileName::exists(fileName))
         return false;
     std::unique_ptr<TXMLProgram> program;
     {
@@ -277,7 +278,7 @@ bool DocumentCommands::OpenProgram(const QString &fileName, std::optional<UserDi
             return false;
         name = *chosen;
     }
-    if (QFileInfo::exists(name) && !LoadProgramFile(name, repairAnswer))
+    if (FileName::exists(name) && !LoadProgramFile(name, repairAnswer))
         return false; // repair declined: window, current file and list stay
     settings().WriteStringSetting(Setting::LastProgram, name);
     m_programRecent.add(name);
@@ -427,7 +428,7 @@ void DocumentCommands::LoadLastFiles()
     }
     const QString program = settings().ReadStringSetting(Setting::LastProgram);
     try {
-        if (!LoadProgramFile(program) && QFileInfo::exists(program))
+        if (!LoadProgramFile(program) && FileName::exists(program))
             settings().WriteStringSetting(Setting::LastProgram, QString()); // repair declined
     } catch (const VantrelError &error) {
         settings().WriteStringSetting(Setting::LastProgram, QString());

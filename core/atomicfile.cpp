@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/atomicfile.h"
 
+#include "core/filename.h"
+#include "core/inputlimits.h"
+#include "core/messages.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -73,21 +77,32 @@ bool processAlive(pid_t pid)
     return pid == ::getpid() || ::kill(pid, 0) == 0 || errno != ESRCH;
 }
 
-QString resolvedTarget(const QString &fileName)
+// As many links as the system itself follows before it gives up (ELOOP).
+constexpr int MaxLinks = 40;
+
+QByteArray linkText(const QByteArray &link)
 {
-    const QFileInfo info(fileName);
-    if (info.isSymLink()) {
-        const QString target = info.symLinkTarget();
-        if (!target.isEmpty())
-            return target;
+    QByteArray text(256, '\0');
+    for (;;) {
+        const ssize_t length = ::readlink(link.constData(), text.data(), size_t(text.size()));
+        if (length < 0)
+            return {};
+        if (length < text.size())
+            return text.left(length);
+        text.resize(text.size() * 2);
     }
-    return info.absoluteFilePath();
+}
+
+QByteArray folderOf(const QByteArray &path)
+{
+    const qsizetype slash = path.lastIndexOf('/');
+    return slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : path.left(slash);
 }
 
 void removeLeftovers(const QString &folder)
 {
     for (const QString &name : leftoverTemporaries(folder))
-        QFile::remove(QDir(folder).filePath(name));
+        ::unlink(FileName::toNative(QDir(folder).filePath(name)).constData());
 }
 
 int openTemporary(const QString &folder, QString *path)
@@ -95,7 +110,7 @@ int openTemporary(const QString &folder, QString *path)
     static unsigned counter = 0;
     for (int attempt = 0; attempt < 100; ++attempt) {
         *path = QDir(folder).filePath(QStringLiteral(".vantrel-%1-%2.tmp").arg(::getpid()).arg(counter++));
-        const int fd = ::open(QFile::encodeName(*path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        const int fd = ::open(FileName::toNative(*path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST)
             return fd;
     }
@@ -122,7 +137,7 @@ bool writeAll(int fd, const QByteArray &bytes)
 // A rename is only durable once the folder that holds the name is on disk.
 bool syncFolder(const QString &folder)
 {
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = ::open(FileName::toNative(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return false;
     // A file system that cannot sync a folder (EINVAL) has nothing to flush.
@@ -144,7 +159,7 @@ QStringList leftoverTemporaries(const QString &folder)
     // makes a file information object for every file of a folder that may
     // hold thousands.
     QStringList names;
-    DIR *dir = ::opendir(QFile::encodeName(folder).constData());
+    DIR *dir = ::opendir(FileName::toNative(folder).constData());
     if (!dir)
         return names;
     const QByteArray prefix = QFile::encodeName(kTemporaryPrefix);
@@ -164,10 +179,45 @@ QStringList leftoverTemporaries(const QString &folder)
     return names;
 }
 
+bool resolveTarget(const QString &fileName, QString *target, QString *error)
+{
+    QByteArray path = FileName::toNative(FileName::absolute(fileName));
+    for (int links = 0;; ++links) {
+        struct stat info{};
+        if (::lstat(path.constData(), &info) != 0) {
+            // A file where a folder should be is the save's to report, when
+            // it tries to make the folder.
+            if (errno != ENOENT && errno != ENOTDIR)
+                return fail(error, systemError(errno));
+            // A new file; but a link into nowhere is refused, as copying
+            // through one is: the user named a link, not a new file.
+            if (links > 0)
+                return fail(error, Msg::FileLinkDangles.arg(FileName::fromNative(path)));
+            break;
+        }
+        if (!S_ISLNK(info.st_mode)) {
+            const QString reason = InputLimits::notRegularReason(info.st_mode);
+            if (!reason.isEmpty())
+                return fail(error, reason);
+            break;
+        }
+        if (links == MaxLinks)
+            return fail(error, systemError(ELOOP));
+        const QByteArray next = linkText(path);
+        if (next.isEmpty())
+            return fail(error, systemError(errno));
+        path = next.startsWith('/') ? next : folderOf(path) + '/' + next;
+    }
+    *target = FileName::fromNative(path);
+    return true;
+}
+
 bool write(const QString &fileName, const QByteArray &bytes, Access access, QString *error)
 {
-    const QString target = resolvedTarget(fileName);
-    const QByteArray encodedTarget = QFile::encodeName(target);
+    QString target;
+    if (!resolveTarget(fileName, &target, error))
+        return false;
+    const QByteArray encodedTarget = FileName::toNative(target);
     struct stat existing{};
     const bool exists = ::stat(encodedTarget.constData(), &existing) == 0;
     // The rename would replace a file the user made read-only; refuse it as
@@ -175,14 +225,14 @@ bool write(const QString &fileName, const QByteArray &bytes, Access access, QStr
     if (exists && ::faccessat(AT_FDCWD, encodedTarget.constData(), W_OK, AT_EACCESS) != 0)
         return fail(error, systemError(errno));
 
-    const QString folder = QFileInfo(target).absolutePath();
+    const QString folder = FileName::fromNative(folderOf(encodedTarget));
     removeLeftovers(folder);
 
     QString temporary;
     const int fd = openTemporary(folder, &temporary);
     if (fd < 0)
         return fail(error, systemError(errno));
-    const QByteArray encodedTemporary = QFile::encodeName(temporary);
+    const QByteArray encodedTemporary = FileName::toNative(temporary);
     const mode_t mode = access == Access::Private ? 0600 : exists ? (existing.st_mode & 07777) : 0;
     // The mode is set before the first byte, so the data never shows more.
     bool written = (mode == 0 || ::fchmod(fd, mode) == 0) && writeAll(fd, bytes);

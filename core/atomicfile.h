@@ -18,10 +18,17 @@ enum class Access {
 /// to the disk, renames it over fileName and flushes the folder, so the
 /// rename survives a power cut once this returns. Temporaries that an earlier
 /// save left behind when its process was killed are removed first. A
-/// symbolic link is written through to the file it names; a target the user
-/// may not write is refused. Returns false with the system's reason in
-/// *error (when given) and leaves the old file as it was.
+/// symbolic link, or a chain of them, is written through to the file at its
+/// end and every link stays; a target the user may not write, one that is
+/// no regular file (a device, a named pipe, a folder) and a link that leads
+/// nowhere are refused. Returns false with the reason in *error (when given)
+/// and leaves the old file as it was.
 bool write(const QString &fileName, const QByteArray &bytes, Access access = Access::Keep, QString *error = nullptr);
+
+/// The file a save of fileName replaces: fileName made absolute, or the end
+/// of its chain of symbolic links. False with the reason in *error (when
+/// given) where write() would refuse the target.
+bool resolveTarget(const QString &fileName, QString *target, QString *error = nullptr);
 
 /// The temporaries of our own saves that are left in folder (after a kill),
 /// by file name. For tests and for the clean-up in write().

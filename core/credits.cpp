@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/credits.h"
 
+#include "core/inputlimits.h"
+
 #include <QFile>
 
 namespace Credits {
@@ -45,8 +47,10 @@ QList<Group> parse(const QString &text)
 
 QList<Group> read(const QString &fileName)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > MaxFileBytes)
+    QString error;
+    const int fd = InputLimits::openRegularFile(fileName, &error);
+    QFile file;
+    if (fd < 0 || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle) || file.size() > MaxFileBytes)
         return {};
     return parse(QString::fromUtf8(file.readAll()));
 }

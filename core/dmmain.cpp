@@ -130,6 +130,12 @@ size_t writeBody(char *data, size_t size, size_t count, void *user)
     return bytes;
 }
 
+int checkCancel(void *user, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+{
+    const auto *cancel = static_cast<const std::atomic<bool> *>(user);
+    return cancel->load() ? 1 : 0;
+}
+
 size_t readHeader(char *data, size_t size, size_t count, void *user)
 {
     auto *transfer = static_cast<Transfer *>(user);
@@ -215,6 +221,11 @@ QByteArray TdmMain::HttpClient::get(const QString &url, const FetchSettings &set
     curl.easySetopt(handle, CURLOPT_LOW_SPEED_TIME, stallSeconds);
     if (settings.totalTimeoutMs > 0)
         curl.easySetopt(handle, CURLOPT_TIMEOUT_MS, long(settings.totalTimeoutMs));
+    if (settings.cancel) {
+        curl.easySetopt(handle, CURLOPT_XFERINFOFUNCTION, checkCancel);
+        curl.easySetopt(handle, CURLOPT_XFERINFODATA, settings.cancel);
+        curl.easySetopt(handle, CURLOPT_NOPROGRESS, 0L);
+    }
     curl.easySetopt(handle, CURLOPT_WRITEFUNCTION, writeBody);
     curl.easySetopt(handle, CURLOPT_WRITEDATA, &transfer);
     curl.easySetopt(handle, CURLOPT_HEADERFUNCTION, readHeader);
@@ -323,6 +334,12 @@ QString TdmMain::DefaultSettingsFolder()
 QString TdmMain::DefaultSettingsFileName()
 {
     return DefaultSettingsFolder() + ::settingsFileName;
+}
+
+QByteArray TdmMain::FetchDetached(const QString &url, const FetchSettings &settings)
+{
+    HttpClient client;
+    return client.get(url, settings);
 }
 
 QByteArray TdmMain::FetchURLOrRaise(const QString &url) const

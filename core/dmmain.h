@@ -7,6 +7,7 @@
 #include <QString>
 #include <QUrl>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -43,6 +44,7 @@ public:
         int readTimeoutMs = 10000; // no data for this long ends the transfer
         int maxRedirects = 2;
         int totalTimeoutMs = 0; // when above 0, the whole transfer ends after this long
+        const std::atomic<bool> *cancel = nullptr; // when given and set, the transfer ends at once
     };
 
     /// Opens the desktop's default handler; installed by the GUI front end.
@@ -94,6 +96,9 @@ public:
     /// The same, raising VantrelError with the text FetchURL would show.
     QByteArray FetchURLOrRaise(const QString &url) const;
     QByteArray FetchURLOrRaise(const QString &url, const FetchSettings &settings) const;
+    /// FetchURLOrRaise on a transfer of its own, for a thread other than the
+    /// GUI thread: it shares no connection with the context and shows nothing.
+    static QByteArray FetchDetached(const QString &url, const FetchSettings &settings);
     const FetchSettings &Fetching() const { return m_fetchSettings; }
     void SetFetching(const FetchSettings &settings) { m_fetchSettings = settings; }
 

@@ -3,6 +3,7 @@
 
 #include "core/atomicfile.h"
 #include "core/codepage.h"
+#include "core/filename.h"
 #include "core/inputlimits.h"
 #include "core/messages.h"
 #include "core/vantrelerror.h"
@@ -65,7 +66,7 @@ bool startsWithAny(const QString &text, QStringView characters)
 // a comment, no blanks it would trim.
 bool plainSectionName(const QString &name)
 {
-    return !hasControl(name) && !hasOuterBlanks(name) && !name.contains(QLatin1Char('['))
+    return !hasControl(name) && !FileName::holdsRawBytes(name) && !hasOuterBlanks(name) && !name.contains(QLatin1Char('['))
         && !name.contains(QLatin1Char(']')) && !name.contains(QLatin1Char(';'))
         && !name.contains(QLatin1Char('#')) && !name.startsWith(kEncodedMarker);
 }
@@ -74,7 +75,7 @@ bool plainSectionName(const QString &name)
 // blanks around it, and nothing that makes the line a section or a comment.
 bool plainKey(const QString &key)
 {
-    return !hasControl(key) && !hasOuterBlanks(key) && !key.contains(QLatin1Char('='))
+    return !hasControl(key) && !FileName::holdsRawBytes(key) && !hasOuterBlanks(key) && !key.contains(QLatin1Char('='))
         && !startsWithAny(key, u"[;#") && !key.startsWith(kEncodedMarker);
 }
 
@@ -89,15 +90,19 @@ bool keptInEncodedForm(char32_t c)
 QString encodeName(const QString &name)
 {
     QString encoded = kEncodedMarker;
-    for (const char32_t c : name.toUcs4()) {
-        // Not QString::fromUcs4, which drops a U+FEFF as a byte-order mark.
-        const QString character = QStringView(QChar::fromUcs4(c)).toString();
+    for (qsizetype i = 0; i < name.size();) {
+        const bool pair = name.at(i).isHighSurrogate() && i + 1 < name.size() && name.at(i + 1).isLowSurrogate();
+        const qsizetype length = pair ? 2 : 1;
+        const char32_t c = pair ? QChar::surrogateToUcs4(name.at(i), name.at(i + 1)) : name.at(i).unicode();
+        const QString character = name.mid(i, length);
         if (keptInEncodedForm(c)) {
             encoded += character;
         } else {
-            for (const char byte : character.toUtf8())
+            // The bytes of a file name that is not UTF-8 are kept as they are.
+            for (const char byte : FileName::toNative(character))
                 encoded += QStringLiteral("%%1").arg(uchar(byte), 2, 16, QLatin1Char('0')).toUpper();
         }
+        i += length;
     }
     return encoded;
 }
@@ -117,7 +122,7 @@ QString readName(const QString &stored)
 {
     if (!stored.startsWith(kEncodedMarker))
         return stored;
-    return CodePage::fromUtf8Exactly(QByteArray::fromPercentEncoding(stored.mid(kEncodedMarker.size()).toUtf8()));
+    return FileName::fromNative(QByteArray::fromPercentEncoding(stored.mid(kEncodedMarker.size()).toUtf8()));
 }
 
 bool storableKey(const QString &key)
@@ -133,6 +138,14 @@ bool storableSection(const QString &section)
 bool storableValue(const QString &value)
 {
     return !hasLineBreak(value) && !hasOuterBlanks(value);
+}
+
+// A value is written as it is, except a file name whose bytes are not UTF-8
+// (as text it would come back as another name) and one that starts like the
+// encoded form: those are written in the encoded form of names.
+QString storedValue(const QString &value)
+{
+    return FileName::holdsRawBytes(value) || value.startsWith(kEncodedMarker) ? encodeName(value) : value;
 }
 
 } // namespace
@@ -239,7 +252,7 @@ void TIniFile::parse(const QByteArray &bytes) const
         const QString key = equals > 0 && !comment && current->header ? readName(line.left(equals).trimmed()) : QString();
         if (!key.isEmpty()) {
             entry.key = key;
-            entry.value = line.mid(equals + 1).trimmed();
+            entry.value = readName(line.mid(equals + 1).trimmed());
         } else {
             entry.raw = rawLine; // blank lines, comments and garbage stay as they were
         }
@@ -268,7 +281,7 @@ QByteArray TIniFile::serialize() const
             if (line.key.isEmpty())
                 bytes += line.raw;
             else
-                bytes += (storedKey(line.key) + QLatin1Char('=') + line.value).toUtf8();
+                bytes += (storedKey(line.key) + QLatin1Char('=') + storedValue(line.value)).toUtf8();
             bytes += '\n';
         }
     }
@@ -390,14 +403,17 @@ void TIniFile::prepareWrite()
         failWrite();
 }
 
-void TIniFile::checkStorable(const QString &section, const QString &key, const QString &value) const
+bool TIniFile::checkStorable(const QString &section, const QString &key, const QString &value) const
 {
+    if (m_skipsUnstorable && !(storableSection(section) && storableKey(key) && storableValue(value)))
+        return false;
     if (!storableSection(section))
         throw VantrelError(Msg::SettingsNameNotStorable.arg(m_fileName, section));
     if (!storableKey(key))
         throw VantrelError(Msg::SettingsNameNotStorable.arg(m_fileName, key));
     if (!storableValue(value))
         throw VantrelError(Msg::SettingsNameNotStorable.arg(m_fileName, value));
+    return true;
 }
 
 void TIniFile::commitOrRollBack(const QList<Section> &before)
@@ -412,7 +428,8 @@ void TIniFile::commitOrRollBack(const QList<Section> &before)
 
 void TIniFile::WriteString(const QString &section, const QString &key, const QString &value)
 {
-    checkStorable(section, key, value);
+    if (!checkStorable(section, key, value))
+        return;
     prepareWrite();
     const QList<Section> before = m_sections;
     Section *target = findSection(section);
@@ -464,16 +481,21 @@ void TIniFile::EraseSection(const QString &section)
 
 void TIniFile::ReplaceSection(const QString &section, const QList<QPair<QString, QString>> &entries)
 {
-    if (!storableSection(section))
+    if (!storableSection(section)) {
+        if (m_skipsUnstorable)
+            return;
         throw VantrelError(Msg::SettingsNameNotStorable.arg(m_fileName, section));
+    }
+    QList<QPair<QString, QString>> kept;
     for (const auto &entry : entries)
-        checkStorable(section, entry.first, entry.second);
+        if (checkStorable(section, entry.first, entry.second))
+            kept.append(entry);
     prepareWrite();
     const QList<Section> before = m_sections;
     const QByteArray unchanged = serialize();
     Section replacement;
     replacement.name = section;
-    for (const auto &entry : entries)
+    for (const auto &entry : std::as_const(kept))
         replacement.lines.append(Line{entry.first, entry.second, QByteArray()});
     qsizetype at = -1;
     for (qsizetype i = m_sections.size() - 1; i >= 0; --i) {

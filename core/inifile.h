@@ -29,6 +29,10 @@ public:
 
     const QString &FileName() const { return m_fileName; }
 
+    /// For a copy that lives for one run: a write of a name or value the
+    /// format cannot hold is left out without a word instead of refused.
+    void setSkipsUnstorable(bool skips) { m_skipsUnstorable = skips; }
+
     /// The value, or defaultValue when the key is absent. A key present with
     /// an empty value gives the empty text.
     QString ReadString(const QString &section, const QString &key, const QString &defaultValue = QString()) const;
@@ -40,13 +44,17 @@ public:
     /// Each write reaches the file before it returns. A file system refusal
     /// raises VantrelError "Unable to write to <file>" and leaves the file as
     /// it was. An empty section or key name, or a value the format cannot
-    /// hold (a line break, blanks around it), is refused likewise.
+    /// hold (a line break, blanks around it), is refused likewise. A value
+    /// that is a file name whose bytes are not UTF-8, or that starts with
+    /// "%~", is written in the encoded form of names below and reads back
+    /// exactly.
     ///
     /// Any other section or key name is stored and reads back exactly. A
     /// name that could not stand in the file as it is ("]", "[", ";" or "#"
     /// in a section name, "=" in a key, blanks around it, a line break or
     /// another control character) is written as "%~" followed by the name
-    /// with those characters as %XX of their UTF-8 bytes; every other name
+    /// with those characters as %XX of their UTF-8 bytes (the bytes of a
+    /// file name that is not UTF-8 as they are); every other name
     /// is written as it is.
     void WriteString(const QString &section, const QString &key, const QString &value);
     void WriteInteger(const QString &section, const QString &key, int value);
@@ -103,7 +111,9 @@ private:
     Stamp currentStamp() const;
     void prepareWrite(); // refresh, refusing to write over an unreadable file
     [[noreturn]] void failWrite() const;
-    void checkStorable(const QString &section, const QString &key, const QString &value) const;
+    /// True when the names and the value can be stored; false when they
+    /// cannot and this file skips such writes; raises VantrelError otherwise.
+    bool checkStorable(const QString &section, const QString &key, const QString &value) const;
     void commitOrRollBack(const QList<Section> &before);
 
     const Section *findSection(const QString &name) const;
@@ -118,4 +128,5 @@ private:
     mutable Stamp m_stamp;
     mutable bool m_loaded = false;
     bool m_inMemory = false;
+    bool m_skipsUnstorable = false;
 };

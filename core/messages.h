@@ -27,6 +27,12 @@ inline const QString XmlNoDocument = QStringLiteral("The XML document holds no e
 inline const QString XmlTooDeep = QStringLiteral("The XML document nests elements more than %1 levels deep.");
 inline const QString XmlTooManyElements = QStringLiteral("The XML document holds more than %1 elements.");
 inline const QString FileTooLarge = QStringLiteral("The file is larger than %1 MB, the most Vantrel reads.");
+inline const QString FileNotRegular = QStringLiteral("The file is %1, not a regular file.");
+inline const QString FileKindFolder = QStringLiteral("a folder");
+inline const QString FileKindPipe = QStringLiteral("a named pipe");
+inline const QString FileKindDevice = QStringLiteral("a device");
+inline const QString FileKindSocket = QStringLiteral("a socket");
+inline const QString FileLinkDangles = QStringLiteral("The file is a symbolic link to %1, which does not exist.");
 
 // ---- Documents: application context and settings -------------------------
 inline const QString SettingsWriteFailed = QStringLiteral("Unable to write to %1");
@@ -74,6 +80,7 @@ inline const QString KEPDefaultHtmlName = QStringLiteral("kep_file.htm");
 
 // ---- KEP extensions --------------------------------------------------------
 inline const QString ExtensionNotIncluded = QStringLiteral("Could not include extension \"%1\". Error: %2");
+inline const QString ExtensionTitleReserved = QStringLiteral("The title \"%1\" is the name of a section of the KEP file itself.");
 inline const QString ExtensionIncludeBox = QStringLiteral("Include this Extension into KEP File");
 inline const QString ExtensionNameNotStorable = QStringLiteral("The extension page \"%1\" is not shown: its name cannot be stored in the settings file.");
 

@@ -5,6 +5,7 @@
 #include "core/inputlimits.h"
 
 #include "core/codepage.h"
+#include "core/filename.h"
 #include "documents/controlbinding.h"
 #include "documents/fieldcontrol.h"
 #include "core/messages.h"
@@ -87,6 +88,39 @@ QByteArray readWholeFile(const QString &fileName)
     return bytes;
 }
 
+/// The message of the first read limit the document or its bytes pass;
+/// empty when a load would take them. Counted as the parser counts: the
+/// root stands at depth 0 and counts as one element.
+QString pastReadLimits(const XmlNode &root, const QByteArray &bytes)
+{
+    if (bytes.size() > InputLimits::MaxFileBytes)
+        return Msg::FileTooLarge.arg(InputLimits::MaxFileBytes / (1024 * 1024));
+    int elements = 0;
+    int depth = 0;
+    // Iterative, so that no document can be too deep for the walk itself.
+    for (XmlNode node = root; node;) {
+        if (node.isElement()) {
+            if (depth >= InputLimits::MaxXmlDepth)
+                return Msg::XmlTooDeep.arg(InputLimits::MaxXmlDepth);
+            if (++elements > InputLimits::MaxXmlElements)
+                return Msg::XmlTooManyElements.arg(InputLimits::MaxXmlElements);
+            if (const XmlNode child = node.firstChild()) {
+                node = child;
+                ++depth;
+                continue;
+            }
+        }
+        while (node && node != root && !node.nextSibling()) {
+            node = node.parent();
+            --depth;
+        }
+        if (!node || node == root)
+            break;
+        node = node.nextSibling();
+    }
+    return {};
+}
+
 // Lines as a text file reader sees them: CR LF, LF or CR ends a line, and a
 // break after the last line adds no empty line.
 QStringList splitLines(const QString &text)
@@ -107,7 +141,7 @@ TXMLFile::~TXMLFile() = default;
 
 void TXMLFile::checkFileExists(const QString &fileName)
 {
-    if (!QFileInfo(fileName).isFile())
+    if (!FileName::isFile(fileName))
         throw VantrelError(Msg::XmlFileCreateNotFound + fileName);
 }
 
@@ -257,9 +291,12 @@ void TXMLFile::SaveToFile(const QString &fileName, const QString &encoding, bool
     if (fileName.isEmpty() && !m_document.isNull() && m_document.documentElement())
         throw VantrelError(Msg::XmlFileSaveBlankName);
     const QByteArray bytes = SaveToBytes(encoding, writeBOM);
+    // Nothing is written that Vantrel itself would refuse to read back.
+    if (const QString exceeded = pastReadLimits(m_document.documentElement(), bytes); !exceeded.isEmpty())
+        throw VantrelError(Msg::XmlFileSaveFailed.arg(fileName, exceeded));
 
     const QString folder = QFileInfo(fileName).absolutePath();
-    if (!QDir().mkpath(folder))
+    if (!FileName::makePath(folder))
         throw VantrelError(Msg::XmlFileSaveFolderFailed.arg(folder));
 
     QString error;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "kep/extensioncatalog.h"
 
+#include "core/filename.h"
 #include "core/inifile.h"
 #include "core/messages.h"
 #include "core/userdialogs.h"
@@ -8,6 +9,8 @@
 #include "kep/kepextension.h"
 
 #include <QDir>
+
+#include <algorithm>
 
 namespace ExtensionCatalog {
 
@@ -22,11 +25,12 @@ bool taken(const QList<PageFile> &files, const QString &name)
 }
 
 /// The settings file keeps a page's include flag under its name: a name it
-/// cannot hold as a key would make every save fail.
+/// cannot hold as a key would make every save fail. The name is the tab's
+/// caption and what --include takes too, so its bytes must be text.
 bool storableAsKey(const QString &name)
 {
-    return !name.isEmpty() && name == name.trimmed() && !name.contains(QLatin1Char('='))
-        && !name.contains(QLatin1Char('\n')) && !name.contains(QLatin1Char('\r'))
+    return !name.isEmpty() && name == name.trimmed() && !FileName::holdsRawBytes(name)
+        && !name.contains(QLatin1Char('=')) && !name.contains(QLatin1Char('\n')) && !name.contains(QLatin1Char('\r'))
         && !name.startsWith(QLatin1Char(';')) && !name.startsWith(QLatin1Char('#'));
 }
 
@@ -52,18 +56,23 @@ QList<PageFile> pageFiles(const QString &exeFolder, const QString &userFolder)
     for (const QString &folder : {exeFolder, userFolder}) {
         if (folder.isEmpty())
             continue;
-        const QDir dir(folder);
-        // Unreadable entries are listed too: reading them shows why they fail.
-        const QStringList entries =
-            dir.entryList({QLatin1Char('*') + PageSuffix}, QDir::Files | QDir::Hidden | QDir::System,
-                          QDir::Name | QDir::IgnoreCase);
-        for (const QString &entry : entries) {
+        const QString base = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+        // Listed with their bytes, so that a name that is not UTF-8 is
+        // refused by name below rather than missed; unreadable entries are
+        // listed too: reading them shows why they fail.
+        QStringList entries = FileName::entries(folder);
+        entries.removeIf([&](const QString &entry) { return FileName::isFolder(base + entry); });
+        std::sort(entries.begin(), entries.end(), [](const QString &a, const QString &b) {
+            const int order = a.compare(b, Qt::CaseInsensitive);
+            return order != 0 ? order < 0 : a < b;
+        });
+        for (const QString &entry : std::as_const(entries)) {
             if (!entry.endsWith(PageSuffix, Qt::CaseInsensitive))
-                continue; // the filter also matches "*.html" on some file systems
+                continue;
             const QString name = entry.left(entry.size() - PageSuffix.size());
             if (name.isEmpty() || isReservedName(name) || taken(files, name))
                 continue;
-            files.append({name, folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/')});
+            files.append({name, base});
         }
     }
     return files;

@@ -5,6 +5,7 @@
 #include "core/userdialogs.h"
 #include "core/vantrelerror.h"
 #include "documents/xmldom.h"
+#include "kep/xmlkepfile.h"
 
 #include <QSet>
 
@@ -180,6 +181,10 @@ void ExtensionForm::storeInto(TXMLProgram &program)
         XmlNode root = program.XMLDocument().documentElement();
         if (!root)
             throw VantrelError(Msg::XmlNoDocument);
+        // A section named like one of the file's own would be dropped from
+        // the KEP file, doubled in the program, or nest a second root.
+        if (TXMLKEPFile::IsReservedSectionName(m_extension->Title()))
+            throw VantrelError(Msg::ExtensionTitleReserved.arg(m_extension->Title()));
         // The DOM refuses names that XML forbids, so a bad title or control
         // name stops here before anything unreadable reaches a file.
         XmlNode section = root.appendChildElement(m_extension->Title());

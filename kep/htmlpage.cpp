@@ -3,6 +3,7 @@
 
 #include "core/atomicfile.h"
 #include "core/codepage.h"
+#include "core/filename.h"
 #include "core/inputlimits.h"
 #include "core/messages.h"
 #include "core/userdialogs.h"
@@ -133,7 +134,7 @@ void FillTemplateLines(const TXMLFile &kep, QStringList &lines)
 bool LoadAndFillTemplate(const TXMLFile &kep, QStringList &lines, const QString &folder)
 {
     const QString fileName = QDir(folder).filePath(TemplateFileName);
-    if (!QFileInfo::exists(fileName)) {
+    if (!FileName::exists(fileName)) {
         userDialogs().error(Msg::KEPTemplateMissing.arg(TemplateFileName));
         return false;
     }

@@ -270,6 +270,20 @@ void TXMLKEPFile::Extract(TXMLCompany &company, TXMLProgram &program) const
     ExtractProgram(program);
 }
 
+bool TXMLKEPFile::IsReservedSectionName(const QString &name)
+{
+    static const QStringList reserved{QStringLiteral("XML_DIZ_INFO"),
+                                      VersionInfo,
+                                      CompanyInfo,
+                                      QStringLiteral("Program_Info"),
+                                      QStringLiteral("Program_Descriptions"),
+                                      QStringLiteral("Web_Info"),
+                                      QStringLiteral("Permissions"),
+                                      QStringLiteral("AppVerInfo"),
+                                      QStringLiteral("CompanyName")};
+    return reserved.contains(name, Qt::CaseInsensitive);
+}
+
 QString TXMLKEPFile::GetProgramVersion() const
 {
     return GetNodeText(QStringLiteral("Program_Info/Program_Version"));

@@ -51,6 +51,11 @@ public:
     /// unchanged value is left byte for byte.
     static bool AdjustOSList(QString &value);
 
+    /// Whether name (letter case not significant) is the root or a
+    /// top-level section of the format, or a section only program files
+    /// carry: a section of an extension may bear none of these names.
+    static bool IsReservedSectionName(const QString &name);
+
     /// The product's home page (version string "HomePage"), named in the
     /// header after the editor version.
     static QString EditorHomePage();

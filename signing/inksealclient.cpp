@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "signing/inksealclient.h"
 
+#include "core/filename.h"
 #include "core/messages.h"
 #include "core/sharedlibrary.h"
 #include "core/vantrelerror.h"
@@ -72,9 +73,9 @@ namespace InkSeal {
 int SignFilePfx(const QString &inPath, const QString &outPath, const QString &pfxPath,
                 const QString &password)
 {
-    const QByteArray in = QFile::encodeName(inPath);
-    const QByteArray out = QFile::encodeName(outPath);
-    const QByteArray pfx = QFile::encodeName(pfxPath);
+    const QByteArray in = FileName::toNative(inPath);
+    const QByteArray out = FileName::toNative(outPath);
+    const QByteArray pfx = FileName::toNative(pfxPath);
     QByteArray secret = password.toUtf8();
     const WipeOnExit wipe{secret};
     return library().signFilePfx(in.constData(), out.constData(), pfx.constData(), secret.constData());
@@ -98,9 +99,9 @@ int SignFileKey(const QString &inPath, const QString &outPath, const QString &ke
 
 int VerifyFile(const QString &path, const QString &trustedCertsPath, const QString &crlPath)
 {
-    const QByteArray file = QFile::encodeName(path);
-    const QByteArray trusted = QFile::encodeName(trustedCertsPath);
-    const QByteArray crl = QFile::encodeName(crlPath);
+    const QByteArray file = FileName::toNative(path);
+    const QByteArray trusted = FileName::toNative(trustedCertsPath);
+    const QByteArray crl = FileName::toNative(crlPath);
     return library().verifyFile(file.constData(), trusted.constData(), crl.constData());
 }
 

@@ -1,11 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "signing/signingservice.h"
 
+#include "core/atomicfile.h"
+#include "core/filename.h"
+#include "core/inputlimits.h"
 #include "core/messages.h"
 #include "core/passwordstore.h"
 #include "core/userdialogs.h"
 #include "signing/inksealclient.h"
 #include "signing/pkcs11tokens.h"
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -21,6 +26,16 @@ SigningResult failure(SigningResult::Box box, const QString &message)
 
 // How the library begins every refusal of a wrong PIN.
 const QString WrongPinMessage = QStringLiteral("Error: The PIN is wrong");
+
+/// Why the library must not be handed the file: it is there and is no
+/// regular file. Empty otherwise; a missing file is the library's to report.
+QString specialFileReason(const QString &path)
+{
+    struct stat info{};
+    if (path.isEmpty() || ::stat(FileName::toNative(path).constData(), &info) != 0)
+        return {};
+    return InputLimits::notRegularReason(info.st_mode);
+}
 
 bool isBlankOrControl(QChar c)
 {
@@ -50,10 +65,19 @@ SigningResult SigningService::signFile(const QString &kepPath, const SigningKey 
                                        const QString &outPath) const
 {
     const QString target = outPath.isEmpty() ? kepPath : outPath;
-    const bool asBefore = !Pkcs11Tokens::isUri(key.key) && key.chainFile.isEmpty() && key.digest.isEmpty();
+    // The library opens the files itself and replaces the target by name: a
+    // named pipe is refused before it could wait for ever, and a link is
+    // written through to its end, so every link of a chain stays.
+    const bool keyIsFile = !Pkcs11Tokens::isUri(key.key);
+    QString written;
+    QString error;
+    if (!(error = specialFileReason(kepPath)).isEmpty() || (keyIsFile && !(error = specialFileReason(key.key)).isEmpty())
+        || !(error = specialFileReason(key.chainFile)).isEmpty() || !AtomicFile::resolveTarget(target, &written, &error))
+        return failure(SigningResult::Box::Warning, Msg::SignFailed.arg(error));
+    const bool asBefore = keyIsFile && key.chainFile.isEmpty() && key.digest.isEmpty();
     const int signedFile = asBefore
-        ? InkSeal::SignFilePfx(kepPath, target, key.key, key.secret)
-        : InkSeal::SignFileKey(kepPath, target, key.key, key.secret, key.chainFile, key.digest);
+        ? InkSeal::SignFilePfx(kepPath, written, key.key, key.secret)
+        : InkSeal::SignFileKey(kepPath, written, key.key, key.secret, key.chainFile, key.digest);
     if (signedFile != 0) {
         const QString reason = InkSeal::LastSignError();
         if (!key.rememberedPinEntry.isEmpty() && reason.startsWith(WrongPinMessage))
@@ -79,6 +103,8 @@ SigningResult SigningService::signFile(const QString &kepPath, const SigningKey 
 
 SigningResult SigningService::verifyFile(const QString &kepPath, const QString &crlPath) const
 {
+    if (const QString reason = specialFileReason(kepPath); !reason.isEmpty())
+        return failure(SigningResult::Box::Warning, Msg::SignVerifyFailed.arg(reason));
     if (InkSeal::VerifyFile(kepPath, m_trustedCerts, crlPath) != 0)
         return failure(SigningResult::Box::Warning, Msg::SignVerifyFailed.arg(InkSeal::LastSignError()));
     return success(SigningResult::Box::Information, Msg::SignVerifySucceeded);

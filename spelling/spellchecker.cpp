@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "spelling/spellchecker.h"
 
+#include "core/inputlimits.h"
 #include "core/messages.h"
 #include "core/vantrelerror.h"
 #include "spelling/hunspellapi.h"
@@ -71,8 +72,10 @@ namespace {
 
 QStringList readLines(const QString &fileName)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
+    QString error;
+    const int fd = InputLimits::openRegularFile(fileName, &error);
+    QFile file;
+    if (fd < 0 || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
         return {};
     QStringList lines;
     for (const QByteArray &line : file.readAll().split('\n')) {
@@ -153,6 +156,12 @@ SpellChecker::Loaded &SpellChecker::load(const QString &name)
     if (!info)
         throw VantrelError(Msg::SpellDictionaryMissing.arg(name, m_catalog.folders().join(QStringLiteral(", ")),
                                                            DictionaryCatalog::packageHint(name)));
+    // Hunspell opens the files itself and would wait for ever on a named pipe.
+    for (const QString &file : {info->affFile, info->dicFile}) {
+        QString error;
+        if (!InputLimits::isRegularFile(file, &error))
+            throw VantrelError(Msg::XmlFileReadFailed.arg(file, error));
+    }
     const HunspellApi &api = hunspellApi();
     auto loaded = std::make_unique<Loaded>();
     loaded->hunspell.reset(api.create(QFile::encodeName(info->affFile).constData(),

@@ -6,6 +6,7 @@
 #include "app/dialogs/tokenkeydialog.h"
 
 #include "core/dmmain.h"
+#include "core/filename.h"
 #include "core/messages.h"
 #include "core/vantrelerror.h"
 #include "core/userdialogs.h"
@@ -25,7 +26,8 @@ QMessageBox::StandardButton box(QWidget *parent, const QString &title, QMessageB
                                 QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton,
                                 QMessageBox::StandardButton escapeButton)
 {
-    QMessageBox message(icon, title, text, buttons, parent);
+    // A file name whose bytes are not UTF-8 shows them as \xHH.
+    QMessageBox message(icon, title, FileName::displayName(text), buttons, parent);
     message.setDefaultButton(defaultButton);
     message.setEscapeButton(escapeButton);
     return QMessageBox::StandardButton(message.exec());
@@ -113,11 +115,18 @@ UserDialogs::Answer QtUserDialogs::askOkCancel(const QString &text)
 
 QString QtUserDialogs::startPath(const FileRequest &request)
 {
+    // The dialog knows names only as text: it is shown them so, and what it
+    // gives back gets its bytes again (chosenName()).
     if (request.proposedName.isEmpty())
-        return request.folder;
+        return FileName::toToolkit(request.folder);
     if (request.proposedName.contains(QLatin1Char('/')) || request.folder.isEmpty())
-        return request.proposedName;
-    return QDir(request.folder).filePath(request.proposedName);
+        return FileName::toToolkit(request.proposedName);
+    return FileName::toToolkit(QDir(request.folder).filePath(request.proposedName));
+}
+
+QString QtUserDialogs::chosenName(const QString &shown)
+{
+    return FileName::fromToolkit(shown);
 }
 
 QString QtUserDialogs::withDefaultExtension(const QString &fileName, const QString &extension)
@@ -136,7 +145,7 @@ std::optional<QString> QtUserDialogs::openFileName(const FileRequest &request)
         const QString chosen = QFileDialog::getOpenFileName(m_parent, request.title, startPath(request), request.filter);
         if (chosen.isEmpty())
             return std::nullopt;
-        return chosen;
+        return chosenName(chosen);
     }
     // A file to be written later: an open dialog that takes a new name too.
     QFileDialog dialog(m_parent, request.title, QString(), request.filter);
@@ -145,7 +154,7 @@ std::optional<QString> QtUserDialogs::openFileName(const FileRequest &request)
     openAt(dialog, startPath(request));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
-    return dialog.selectedFiles().constFirst();
+    return chosenName(dialog.selectedFiles().constFirst());
 }
 
 std::optional<QString> QtUserDialogs::saveFileName(const FileRequest &request)
@@ -164,7 +173,7 @@ std::optional<QString> QtUserDialogs::saveFileName(const FileRequest &request)
     openAt(dialog, startPath(request));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
-    return withDefaultExtension(dialog.selectedFiles().constFirst(), ext);
+    return chosenName(withDefaultExtension(dialog.selectedFiles().constFirst(), ext));
 }
 
 std::optional<QString> QtUserDialogs::askPassword(const QString &title, const QString &prompt)

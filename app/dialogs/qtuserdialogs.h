@@ -41,6 +41,9 @@ public:
     static QString startPath(const FileRequest &request);
     /// Adds the default extension when the chosen name has none.
     static QString withDefaultExtension(const QString &fileName, const QString &extension);
+    /// The name a file dialog gave, with the bytes of the file's own name
+    /// where they are not UTF-8 (the dialog shows them as U+FFFD).
+    static QString chosenName(const QString &shown);
 
 private:
     QPointer<QWidget> m_parent;

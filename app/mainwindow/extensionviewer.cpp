@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/mainwindow/extensionviewer.h"
 
+#include "app/mainwindow/imagefetcher.h"
 #include "app/viewers/desktoplinks.h"
 #include "app/viewers/guardeddocument.h"
 #include "app/widgets/memoedit.h"
@@ -28,8 +29,8 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <functional>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -186,8 +187,9 @@ QString printedValue(const ExtensionForm &form, int index)
 } // namespace
 
 ExtensionViewer::ExtensionViewer(ExtensionForm &form, QWidget *parent)
-    : QTextBrowser(parent), m_form(form), m_placeTimer(new QTimer(this))
+    : QTextBrowser(parent), m_form(form), m_placeTimer(new QTimer(this)), m_fetcher(new ImageFetcher(this))
 {
+    connect(m_fetcher, &ImageFetcher::fetched, this, &ExtensionViewer::imageFetched);
     setObjectName(QStringLiteral("Viewer"));
     setOpenLinks(false);
     setOpenExternalLinks(false);
@@ -490,25 +492,47 @@ QVariant ExtensionViewer::resourceFor(int type, const QUrl &name)
     }
     const QString scheme = name.scheme().toLower();
     if (type == QTextDocument::ImageResource && (scheme == QLatin1String("http") || scheme == QLatin1String("https")))
-        return fetchImage(name);
+        return remoteImage(name);
     return QVariant(); // no files, style sheets or other resources
 }
 
-QImage ExtensionViewer::fetchImage(const QUrl &url)
+QVariant ExtensionViewer::remoteImage(const QUrl &url)
 {
-    const QString address = url.toString(QUrl::FullyEncoded);
+    const auto fetched = m_images.constFind(url);
+    if (fetched != m_images.constEnd())
+        return *fetched;
+    // Fetched in the background once the page is shown; until then the page
+    // shows without it.
+    if (isVisible())
+        m_fetcher->fetch(url);
+    else if (!m_waitingImages.contains(url))
+        m_waitingImages.append(url);
+    return QVariant();
+}
+
+void ExtensionViewer::imageFetched(const QUrl &url, const QImage &image)
+{
     // A failed fetch is remembered too, so that its message comes once and
     // a re-layout does not fetch again.
-    const auto cached = m_images.constFind(address);
-    if (cached != m_images.constEnd())
-        return *cached;
-    QImage image;
-    if (dmMain) {
-        if (const std::optional<QByteArray> bytes = dmMain->FetchURL(address))
-            image.loadFromData(*bytes);
-    }
-    m_images.insert(address, image);
-    return image;
+    m_images.insert(url, image);
+    if (image.isNull())
+        return;
+    document()->addResource(QTextDocument::ImageResource, url, image);
+    // Read again, so that a background image gets its picture too; the
+    // controls keep their values, the view its place.
+    const int vertical = verticalScrollBar()->value();
+    const int horizontal = horizontalScrollBar()->value();
+    setHtml(m_form.extension().DisplayHtml());
+    verticalScrollBar()->setValue(vertical);
+    horizontalScrollBar()->setValue(horizontal);
+    placeLater();
+}
+
+void ExtensionViewer::showEvent(QShowEvent *event)
+{
+    QTextBrowser::showEvent(event);
+    for (const QUrl &url : std::exchange(m_waitingImages, {}))
+        m_fetcher->fetch(url);
 }
 
 void ExtensionViewer::updatePlaceholderSize(int index)
@@ -615,6 +639,7 @@ QTextDocument *ExtensionViewer::printDocument() const
     // A copy whose parent is a document asks that document for its images
     // (cached, never from files).
     QTextDocument *copy = document()->clone(document());
+    GuardCopy(*copy);
     QList<std::pair<int, int>> found = placeholders(*copy);
     std::reverse(found.begin(), found.end()); // later positions first, so earlier ones stay valid
     for (const auto &[index, position] : found) {

@@ -6,8 +6,10 @@
 #include <QList>
 #include <QPointer>
 #include <QTextBrowser>
+#include <QUrl>
 
 class ExtensionForm;
+class ImageFetcher;
 class QPrinter;
 class QTimer;
 
@@ -16,7 +18,8 @@ class QTimer;
 /// sits over its placeholder, following scrolling and re-layout. The widgets
 /// show the form's values and report every edit to it. Links are handed to
 /// the desktop only when they are web or mail addresses; images come only
-/// over http and https; nothing else is loaded.
+/// over http and https, fetched in the background once the page is shown;
+/// nothing else is loaded.
 class ExtensionViewer : public QTextBrowser
 {
     Q_OBJECT
@@ -60,6 +63,8 @@ protected:
     /// it sets goes to the form's fields, and the page keeps its own font.
     void changeEvent(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    /// The page's pictures are fetched from its first showing on.
+    void showEvent(QShowEvent *event) override;
 
 private:
     /// What the page may load: its placeholders, and images over http and https.
@@ -76,11 +81,16 @@ private:
     void controlEdited();
     void updatePlaceholderSize(int index);
     void placeLater();
-    QImage fetchImage(const QUrl &url);
+    /// A picture over http or https: the fetched one, or none while it is
+    /// fetched (from the moment the page is first shown) or when it failed.
+    QVariant remoteImage(const QUrl &url);
+    void imageFetched(const QUrl &url, const QImage &image);
 
     ExtensionForm &m_form;
     QList<QPointer<QWidget>> m_widgets; // by control index; null for hidden inputs
-    QHash<QString, QImage> m_images;     // fetched images by address; null when the fetch failed
+    QHash<QUrl, QImage> m_images;        // fetched images by address; null when the fetch failed
+    QList<QUrl> m_waitingImages;         // asked for before the page was shown
     QTimer *m_placeTimer = nullptr;
+    ImageFetcher *m_fetcher = nullptr;
     bool m_showing = false; // true while values are written into the widgets
 };

@@ -5,6 +5,7 @@
 #include "commands/documentcommands.h"
 #include "editor/recentfiles.h"
 #include "core/dmmain.h"
+#include "core/filename.h"
 #include "core/messages.h"
 
 #include <QAction>
@@ -23,8 +24,10 @@ void addRecentEntries(QMenu *menu, DocumentCommands &documents, const QStringLis
     const QFontMetrics metrics(menu->font());
     for (int i = 0; i < paths.size(); ++i) {
         const QString path = paths.at(i);
-        QAction *entry = menu->addAction(menuCaption(i, QDir::toNativeSeparators(path), metrics));
-        entry->setStatusTip(path);
+        // Shown with any bytes that are not UTF-8 as \xHH; opened by its own bytes.
+        const QString shown = FileName::displayName(QDir::toNativeSeparators(path));
+        QAction *entry = menu->addAction(menuCaption(i, shown, metrics));
+        entry->setStatusTip(shown);
         QObject::connect(entry, &QAction::triggered, &documents, CommandGuard::wrap([open, path] { open(path); }));
     }
 }

@@ -8,6 +8,7 @@
 #include "commands/commandguard.h"
 #include "core/codepage.h"
 #include "core/dmmain.h"
+#include "core/inputlimits.h"
 #include "core/messages.h"
 #include "core/userdialogs.h"
 #include "core/vantrelerror.h"
@@ -151,9 +152,11 @@ void ToolCommands::CheckLink(const QLineEdit *field)
 
 QString ToolCommands::readTextFile(const QString &fileName)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw VantrelError(Msg::ToolTextFileReadFailed.arg(fileName, file.errorString()));
+    QString error;
+    const int fd = InputLimits::openRegularFile(fileName, &error);
+    QFile file;
+    if (fd < 0 || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
+        throw VantrelError(Msg::ToolTextFileReadFailed.arg(fileName, fd < 0 ? error : file.errorString()));
     // Read one byte past the limit: a device without a size still shows it.
     const QByteArray bytes = file.read(MaxTextFileBytes + 1);
     if (file.error() != QFileDevice::NoError)

@@ -24,7 +24,17 @@ public:
     }
 
 protected:
-    QVariant loadResource(int type, const QUrl &name) override { return m_loader ? m_loader(type, name) : QVariant(); }
+    QVariant loadResource(int type, const QUrl &name) override
+    {
+        QVariant loaded = m_loader ? m_loader(type, name) : QVariant();
+        // Never nothing: a copy of this document (for printing) asks it for
+        // what it lacks and, given nothing, would decode a data address by
+        // itself. Kept, so that a repaint asks the loader no more.
+        if (!loaded.isValid())
+            loaded = QVariant::fromValue(QString());
+        addResource(type, name, loaded);
+        return loaded;
+    }
 
 private:
     ResourceLoader m_loader;
@@ -99,6 +109,12 @@ void UseGuardedDocument(QTextBrowser &view, ResourceLoader loader)
     auto *document = new GuardedDocument(std::move(loader), &view);
     view.setDocument(document);
     document->documentLayout()->registerHandler(QTextFormat::ImageObject, new ResourceImageHandler(document));
+}
+
+void GuardCopy(QTextDocument &copy)
+{
+    copy.setResourceProvider([](const QUrl &) { return QVariant(); });
+    copy.documentLayout()->registerHandler(QTextFormat::ImageObject, new ResourceImageHandler(&copy));
 }
 
 void UseTextOnlyDocument(QTextBrowser &view)

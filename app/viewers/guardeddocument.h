@@ -7,6 +7,7 @@
 #include <functional>
 
 class QTextBrowser;
+class QTextDocument;
 
 /// What a view's page may load: the resource of that type and name, or
 /// nothing (an invalid QVariant).
@@ -17,6 +18,11 @@ using ResourceLoader = std::function<QVariant(int type, const QUrl &name)>;
 /// by its name when the view answers nothing, are closed. Images are drawn
 /// from what the loader gave alone.
 void UseGuardedDocument(QTextBrowser &view, ResourceLoader loader);
+
+/// Guards a copy of a guarded document (the page as it prints): its images
+/// are drawn from what it holds or its parent document, a guarded one,
+/// gives, and none is read by name.
+void GuardCopy(QTextDocument &copy);
 
 /// Gives a view a document that is shown from its text alone: it loads no
 /// image, style sheet, file or data address, and images take no room and

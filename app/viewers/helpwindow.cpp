@@ -5,6 +5,7 @@
 #include "app/viewers/guardeddocument.h"
 
 #include "core/dmmain.h"
+#include "core/inputlimits.h"
 #include "core/messages.h"
 #include "core/vantrelerror.h"
 
@@ -74,7 +75,12 @@ QVariant HelpBrowser::loadResource(int type, const QUrl &name)
     const QUrl resolved = source().resolved(name);
     if (!isInsideRoot(resolved))
         return {};
-    return QTextBrowser::loadResource(type, resolved);
+    // Read as any file by name is: within the limits, and never a named pipe.
+    QByteArray bytes;
+    QString error;
+    if (!InputLimits::readFile(resolved.toLocalFile(), &bytes, &error))
+        return {};
+    return bytes;
 }
 
 // ---- HelpWindow -------------------------------------------------------------------

@@ -1,6 +1,7 @@
 /* SPDX-License-Identifier: MIT */
 #include "inkseal/src/kepdoc.h"
 
+#include "inkseal/src/infile.h"
 #include "inkseal/src/lasterror.h"
 #include "inkseal/src/limits.h"
 
@@ -12,6 +13,7 @@
 
 #include <string.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 /* The handlers below are installed in one parser context only, so the host
  * program's own parsing in this process is not affected. */
@@ -69,6 +71,7 @@ xmlDocPtr ink_parse_kep(const char *path)
                       | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
     xmlParserCtxtPtr parser = NULL;
     xmlDocPtr doc = NULL;
+    int fd = -1;
 
     if (path == NULL || *path == '\0')
         goto cleanup;
@@ -80,9 +83,13 @@ xmlDocPtr ink_parse_kep(const char *path)
     parser->sax->entityDecl = ink_entity_decl;
     parser->sax->reference = ink_undeclared_reference;
 
-    doc = xmlCtxtReadFile(parser, path, NULL, options);
+    if ((fd = ink_open_regular(path)) < 0)
+        goto cleanup;
+    doc = xmlCtxtReadFd(parser, fd, path, NULL, options);
 
 cleanup:
+    if (fd >= 0)
+        close(fd);
     if (parser != NULL)
         xmlFreeParserCtxt(parser);
     return doc;

@@ -1,6 +1,7 @@
 /* SPDX-License-Identifier: MIT */
 #include "inkseal/src/pemfiles.h"
 
+#include "inkseal/src/infile.h"
 #include "inkseal/src/limits.h"
 
 #include <openssl/bio.h>
@@ -10,18 +11,22 @@
 #include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 int ink_read_whole_file(const char *path, unsigned char **data, size_t *size)
 {
     unsigned char *buffer = NULL;
     struct stat info;
     FILE *file = NULL;
-    int error = -1;
+    int fd = -1, error = -1;
 
     if (path == NULL || *path == '\0')
         goto cleanup;
-    if ((file = fopen(path, "rb")) == NULL)
+    if ((fd = ink_open_regular(path)) < 0)
         goto cleanup;
+    if ((file = fdopen(fd, "rb")) == NULL)
+        goto cleanup;
+    fd = -1; /* the stream owns it now */
     if (fstat(fileno(file), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > INK_MAX_FILE_BYTES)
         goto cleanup;
     if ((buffer = malloc((size_t)info.st_size + 1)) == NULL)
@@ -39,6 +44,8 @@ cleanup:
     free(buffer);
     if (file != NULL)
         fclose(file);
+    if (fd >= 0)
+        close(fd);
     return error;
 }
 

@@ -1,6 +1,7 @@
 /* SPDX-License-Identifier: MIT */
 #include "inkseal/src/pkcs12walk.h"
 
+#include "inkseal/src/infile.h"
 #include "inkseal/src/keycerts.h"
 
 #include <openssl/bio.h>
@@ -40,7 +41,7 @@ int ink_pkcs12_walk(const char *pfx_path, xmlSecKeyPtr key, const char *password
     BIO *file = NULL;
     int error = -1, i;
 
-    if ((file = BIO_new_file(pfx_path, "rb")) == NULL)
+    if ((file = ink_open_regular_bio(pfx_path)) == NULL)
         goto cleanup;
     if ((pfx = d2i_PKCS12_bio(file, NULL)) == NULL)
         goto cleanup;

@@ -4,6 +4,7 @@
 
 #include "inkseal/src/algorithms.h"
 #include "inkseal/src/identity.h"
+#include "inkseal/src/infile.h"
 #include "inkseal/src/kepdoc.h"
 #include "inkseal/src/keycerts.h"
 #include "inkseal/src/lasterror.h"
@@ -85,7 +86,7 @@ static xmlNodePtr ink_append_template(xmlDocPtr doc, xmlNodePtr root)
  * leaks its file handle when the password is wrong. */
 static xmlSecKeyPtr ink_load_pkcs12(const char *pfx_path, const char *password)
 {
-    BIO *file = BIO_new_file(pfx_path, "rb");
+    BIO *file = ink_open_regular_bio(pfx_path);
     xmlSecKeyPtr key;
 
     if (file == NULL)

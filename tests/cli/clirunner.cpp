@@ -59,11 +59,16 @@ CliResult CliRunner::run(const QStringList &arguments) const
 
 CliResult CliRunner::run(const QStringList &arguments, const QProcessEnvironment &env) const
 {
+    return runWith(m_program, arguments, env);
+}
+
+CliResult CliRunner::runWith(const QString &program, const QStringList &arguments, const QProcessEnvironment &env) const
+{
     QProcess process;
     process.setProcessEnvironment(env);
     process.setWorkingDirectory(work());
     process.setStandardInputFile(QProcess::nullDevice());
-    process.start(m_program, arguments);
+    process.start(program, arguments);
     CliResult result;
     if (!process.waitForFinished(120000)) {
         process.kill();
@@ -75,6 +80,13 @@ CliResult CliRunner::run(const QStringList &arguments, const QProcessEnvironment
     if (process.exitStatus() == QProcess::NormalExit)
         result.status = process.exitCode();
     return result;
+}
+
+CliResult CliRunner::runScript(const QString &script) const
+{
+    QProcessEnvironment env = environment();
+    env.insert(QStringLiteral("CLI"), m_program);
+    return runWith(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), script}, env);
 }
 
 bool copyFolder(const QString &from, const QString &to)

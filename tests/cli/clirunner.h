@@ -35,6 +35,11 @@ public:
     /// With an environment made from environment() and changed by the test.
     CliResult run(const QStringList &arguments, const QProcessEnvironment &env) const;
 
+    /// Runs a shell script in the work folder with "$CLI" naming vantrel-cli,
+    /// for arguments that are bytes rather than text (a file name that is not
+    /// UTF-8, a line break), made with printf.
+    CliResult runScript(const QString &script) const;
+
     /// The temporary home, its work folder and the user's settings file in it.
     QString home() const { return m_home.path(); }
     QString work() const { return m_home.filePath(QStringLiteral("work")); }
@@ -44,6 +49,8 @@ public:
     QProcessEnvironment environment() const;
 
 private:
+    CliResult runWith(const QString &program, const QStringList &arguments, const QProcessEnvironment &env) const;
+
     QTemporaryDir m_home;
     QString m_program = program();
 };

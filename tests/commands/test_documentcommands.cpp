@@ -7,7 +7,10 @@
 #include "fakepasswordstore.h"
 
 #include "commands/documentcommands.h"
+#include "core/atomicfile.h"
 #include "core/dmmain.h"
+#include "core/filename.h"
+#include "core/inputlimits.h"
 #include "core/messages.h"
 #include "core/vantrelerror.h"
 #include "editor/setasideelements.h"
@@ -17,6 +20,8 @@
 #include <QFile>
 
 #include <functional>
+
+#include <dirent.h>
 
 namespace {
 
@@ -313,6 +318,36 @@ TEST_F(DocumentCommandsTest, RecentCompanyList)
     EXPECT_EQ(settings().ReadStringSetting(Setting::LastCompany), files[3]);
     EXPECT_EQ(docs().companyRecent().entries().first(), files[3]);
     EXPECT_TRUE(editor().programName().isEmpty());
+}
+
+TEST_F(DocumentCommandsTest, AFileNamedInBytesThatAreNotUtf8KeepsItsNameThroughOpenListsAndSave)
+{
+    const QString company = FileName::fromNative(FileName::toNative(path(QString())) + "/soci\xe9t\xe9.cml");
+    ASSERT_TRUE(AtomicFile::write(company, companyXml(QStringLiteral("Soci\u00e9t\u00e9 Tools"))));
+    ASSERT_TRUE(docs().OpenCompany(company));
+    EXPECT_EQ(editor().companyName(), QStringLiteral("Soci\u00e9t\u00e9 Tools"));
+
+    restartContext(); // the lists and the current file as the settings keep them
+    EXPECT_EQ(FileName::toNative(settings().ReadStringSetting(Setting::LastCompany)), FileName::toNative(company));
+    ASSERT_EQ(docs().companyRecent().entries().size(), 1);
+    EXPECT_EQ(FileName::toNative(docs().companyRecent().entries().first()), FileName::toNative(company));
+    docs().OpenRecentCompany(docs().companyRecent().entries().first());
+    setField("City_Town", QStringLiteral("Lyon"));
+    ASSERT_EQ(docs().SaveCompany(settings().ReadStringSetting(Setting::LastCompany), false), SaveResult::Saved);
+
+    QByteArray saved;
+    QString error;
+    ASSERT_TRUE(InputLimits::readFile(company, &saved, &error)) << qPrintable(error);
+    EXPECT_TRUE(saved.contains("<City_Town>Lyon</City_Town>"));
+    // No file came about under another name.
+    QList<QByteArray> companies;
+    DIR *folder = ::opendir(FileName::toNative(path(QString())).constData());
+    ASSERT_NE(folder, nullptr);
+    while (const dirent *entry = ::readdir(folder))
+        if (QByteArray(entry->d_name).endsWith(".cml"))
+            companies.append(entry->d_name);
+    ::closedir(folder);
+    EXPECT_EQ(companies, QList<QByteArray>{"soci\xe9t\xe9.cml"});
 }
 
 TEST_F(DocumentCommandsTest, RecentListsAreReadInFileOrderAtStart)

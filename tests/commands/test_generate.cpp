@@ -3,6 +3,7 @@
 #include "commandstest.h"
 
 #include "commands/buildcommand.h"
+#include "commands/commandguard.h"
 #include "commands/documentcommands.h"
 #include "commands/kepcommands.h"
 #include "commands/verifycommands.h"
@@ -14,6 +15,8 @@
 #include <QFileInfo>
 
 #include <functional>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -276,6 +279,22 @@ TEST_F(GenerateTest, AFailedSaveEndsWithoutMessageOrPage)
     writeBytes(work("plain"), "a file, not a folder");
     EXPECT_THROW(commands().generateKepTo(work("plain/tide.xml")), VantrelError);
     EXPECT_FALSE(QFileInfo::exists(work("plain/tide.htm")));
+}
+
+TEST_F(GenerateTest, ATargetThatIsNoRegularFileIsRefusedInAMessageBox)
+{
+    settings().WriteBoolSetting(Setting::ConfirmVerify, false);
+    fillNames();
+    const QString pipe = work("pipe.xml");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0644), 0);
+    dialogs().expectSaveFile(Msg::KEPSaveTitle, pipe)
+        .expectError(exactly(Msg::XmlFileSaveFailed.arg(pipe, Msg::FileNotRegular.arg(Msg::FileKindPipe))));
+    // As the command runs from its menu entry: the error ends it in a box.
+    EXPECT_FALSE(CommandGuard::run([this] { commands().GenerateKEP(false); }));
+    dialogs().verify();
+    struct stat info{};
+    ASSERT_EQ(::lstat(QFile::encodeName(pipe).constData(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
 }
 
 TEST_F(GenerateTest, GenerateHtmlFile)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The settings file: reading, write-through, order, names, bad lines, mode
 // and refused writes.
+#include "core/filename.h"
 #include "core/messages.h"
 #include "core/vantrelerror.h"
 #include "core/vantrelinifile.h"
@@ -220,6 +221,10 @@ TEST_F(IniFileTest, HostileNamesGetAnEncodedFormOnlyWhereNeeded)
         {QStringLiteral("CompanyMRU"), QStringLiteral("; x.cml"), "%~%3B%20x.cml="},
         {QStringLiteral("CompanyMRU"), QStringLiteral("/tab\there.cml"), "%~/tab%09here.cml="},
         {QStringLiteral("CompanyMRU"), QStringLiteral("/C#/a;b[1].cml"), "/C#/a;b[1].cml="},
+        // A file name whose bytes are not UTF-8 keeps its bytes.
+        {QStringLiteral("CompanyMRU"), FileName::fromNative("/soci\xe9t\xe9.cml"), "%~/soci%E9t%E9.cml="},
+        {QStringLiteral("CompanyMRU"), FileName::fromNative("/\xff\xfe\xf0\x9f\x93\x84.cml"),
+         "%~/%FF%FE\xf0\x9f\x93\x84.cml="},
     };
     for (const auto &c : cases) {
         QFile::remove(path());
@@ -229,6 +234,29 @@ TEST_F(IniFileTest, HostileNamesGetAnEncodedFormOnlyWhereNeeded)
         EXPECT_EQ(again.ReadSections(), QStringList{c.section});
         EXPECT_EQ(again.ReadSection(c.section), QStringList{c.key});
         EXPECT_EQ(again.ReadString(c.section, c.key), QStringLiteral("v")) << bytes().constData();
+    }
+}
+
+// Hand-derived stored forms of values; any other value is stored as it is.
+TEST_F(IniFileTest, ValuesThatAreNoTextOrLookEncodedKeepTheirBytes)
+{
+    const struct
+    {
+        QString value;
+        QByteArray line;
+    } cases[] = {
+        {FileName::fromNative("/home/soci\xe9t\xe9.cml"), "LastCompany=%~/home/soci%E9t%E9.cml\n"},
+        {FileName::fromNative("/w/\xff\xfe k.xml"), "LastCompany=%~/w/%FF%FE%20k.xml\n"},
+        {QStringLiteral("%~plain"), "LastCompany=%~%25~plain\n"},
+        {QStringLiteral("/w/100%~.xml"), "LastCompany=/w/100%~.xml\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.line.constData());
+        QFile::remove(path());
+        TIniFile(path()).WriteString(QStringLiteral("Defaults"), QStringLiteral("LastCompany"), c.value);
+        EXPECT_EQ(bytes(), "[Defaults]\n" + c.line);
+        EXPECT_EQ(FileName::toNative(TIniFile(path()).ReadString(QStringLiteral("Defaults"), QStringLiteral("LastCompany"))),
+                  FileName::toNative(c.value));
     }
 }
 
@@ -379,6 +407,14 @@ TEST_F(IniFileTest, TextsTheFormatCannotHoldAreRefused)
         }
     }
     EXPECT_EQ(bytes(), before);
+
+    // A copy that lives for one run leaves them out without a word.
+    ini.setSkipsUnstorable(true);
+    for (const auto &c : cases)
+        EXPECT_NO_THROW(ini.WriteString(c.section, c.key, c.value));
+    ini.ReplaceSection(QStringLiteral("CompanyMRU"), {{QStringLiteral("/kept.cml"), QString()},
+                                                      {QStringLiteral("/dropped.cml"), QStringLiteral("a\nb")}});
+    EXPECT_EQ(bytes(), before + "[CompanyMRU]\n/kept.cml=\n");
 }
 
 TEST_F(IniFileTest, ReadOnlyFolderGivesAClearErrorAndKeepsTheOldFile)

@@ -2,6 +2,8 @@
 // The Qt dialogs on the offscreen platform: icons, buttons and answers of
 // the message boxes, file dialog set-up, the masked password prompt.
 #include "app/dialogs/qtuserdialogs.h"
+#include "core/atomicfile.h"
+#include "core/filename.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -207,6 +209,34 @@ TEST(QtUserDialogsTest, SaveDialogProposesAndAddsTheDefaultExtension)
         dialogs.saveFileName(request);
         EXPECT_EQ(asks, confirm);
     }
+}
+
+TEST(QtUserDialogsTest, FileNamesThatAreNotUtf8KeepTheirBytesThroughTheDialogsAndShowThemInBoxes)
+{
+    QTemporaryDir dir;
+    const QByteArray raw = QFile::encodeName(dir.path()) + "/\xe9t\xe9.cml";
+    ASSERT_TRUE(AtomicFile::write(FileName::fromNative(raw), "x"));
+    QtUserDialogs dialogs;
+    UserDialogs::FileRequest request;
+    request.title = QStringLiteral("Save Company");
+    request.proposedName = FileName::fromNative(raw);
+
+    QString proposed;
+    onNextDialog([&](QWidget *widget) {
+        auto *dialog = qobject_cast<QFileDialog *>(widget);
+        ASSERT_NE(dialog, nullptr);
+        proposed = dialog->selectedFiles().value(0);
+        static_cast<QDialog *>(dialog)->accept(); // the proposed file, as the dialog spells it
+    });
+    const std::optional<QString> chosen = dialogs.saveFileName(request);
+    EXPECT_EQ(proposed, QString::fromUtf8(raw));
+    ASSERT_TRUE(chosen.has_value());
+    EXPECT_EQ(FileName::toNative(*chosen), raw);
+
+    Seen seen;
+    answerBox(&seen, QMessageBox::Ok);
+    dialogs.error(QStringLiteral("Cannot read the file %1.").arg(FileName::fromNative("/a/\xe9.cml")));
+    EXPECT_EQ(seen.text, QStringLiteral("Cannot read the file /a/\\xE9.cml."));
 }
 
 TEST(QtUserDialogsTest, StartPathAndDefaultExtension)

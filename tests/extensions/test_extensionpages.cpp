@@ -31,6 +31,14 @@
 #include <QTest>
 #include <QTextDocument>
 
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <mutex>
+#include <thread>
+
+#include <sys/stat.h>
+
 namespace {
 
 const QByteArray kMirrorsPage =
@@ -186,6 +194,32 @@ TEST_F(ExtensionPagesTest, AnIllegalSectionNameIsReportedAndTheFilesAreStillWrit
     EXPECT_FALSE(kep.contains("My Ext"));
 }
 
+TEST_F(ExtensionPagesTest, ANamedPipeAmongThePagesIsNamedAndTheOtherPagesShow)
+{
+    writeFile(userFolder() + "Download_Mirrors.htm", kMirrorsPage);
+    const QString pipe = userFolder() + "Piped.htm";
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0644), 0);
+    dialogs.expectError(
+        ScriptedDialogs::exactly(Msg::XmlFileReadFailed.arg(pipe, Msg::FileNotRegular.arg(Msg::FileKindPipe))));
+    startWindow();
+    EXPECT_EQ(window->extensionPages().sectionNames(), QStringList{"Download_Mirrors"});
+}
+
+TEST_F(ExtensionPagesTest, APageTitledLikeAKepSectionIsReportedAndNeverWritten)
+{
+    writeFile(userFolder() + "Info.htm", "<title>program_info</title><input type=hidden name=Program_Name value=Forged>");
+    startWindow();
+    nameProgram(QStringLiteral("Tool One"));
+    const QString message = Msg::ExtensionNotIncluded.arg("Info", Msg::ExtensionTitleReserved.arg("program_info"));
+    dialogs.expectError(ScriptedDialogs::exactly(message));
+    ASSERT_EQ(docs().SaveProgram(path("one.pml"), false), SaveResult::Saved);
+    EXPECT_EQ(readFile(path("one.pml")).toLower().count("<program_info>"), 1);
+    dialogs.expectError(ScriptedDialogs::exactly(message));
+    const QByteArray kep = generate("one.xml");
+    EXPECT_EQ(kep.toLower().count("<program_info>"), 1);
+    EXPECT_FALSE(kep.contains("Forged"));
+}
+
 TEST_F(ExtensionPagesTest, EditsMarkTheProgramModifiedAndNewProgramResetsThePage)
 {
     writeFile(userFolder() + "Download_Mirrors.htm", kMirrorsPage);
@@ -260,20 +294,87 @@ TEST_F(ExtensionPagesTest, ImagesComeOnlyOverHttpAndAFailedFetchShowsItsMessageO
     dialogs.expectError(server.url("/gone.png"));
     startWindow();
     window->show();
-    window->showPage(page("Pictures")); // laying the page out loads its images
-    for (int i = 0; i < 3; ++i)
-        QApplication::processEvents();
-    dialogs.verify();
+    window->showPage(page("Pictures")); // showing the page starts its fetches, in the background
     QTextDocument *document = page("Pictures")->Viewer()->document();
-    EXPECT_EQ(document->resource(QTextDocument::ImageResource, QUrl(server.url("/red.png"))).value<QImage>().size(),
-              QSize(4, 3));
-    EXPECT_TRUE(document->resource(QTextDocument::ImageResource, QUrl("file://" + path("local.png"))).isNull());
-    EXPECT_TRUE(document->resource(QTextDocument::ImageResource, QUrl("local.png")).isNull());
+    const auto image = [document](const QString &url) {
+        return document->resource(QTextDocument::ImageResource, QUrl(url)).value<QImage>();
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(image(server.url("/red.png")).size(), QSize(4, 3), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(dialogs.shown().size(), 1, 20000);
+    dialogs.verify();
+    EXPECT_TRUE(image("file://" + path("local.png")).isNull());
+    EXPECT_TRUE(image("local.png").isNull());
     QStringList paths;
     for (const HttpTestServer::Request &request : server.requests())
         paths << QString::fromLatin1(request.path);
     EXPECT_EQ(paths.count("/gone.png"), 1);
     EXPECT_EQ(paths.count("/red.png"), 1);
+}
+
+TEST_F(ExtensionPagesTest, ASlowOrDeadImageServerHoldsNeitherTheWindowNorTheTyping)
+{
+    QImage red(4, 3, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    red.save(&buffer, "PNG");
+    // The slow picture comes when the test lets it, or after a while: a
+    // window that waited for it comes only after the gate opened by itself.
+    std::promise<void> gate;
+    const std::shared_future<void> opened = gate.get_future().share();
+    std::atomic<bool> openedByItself{false};
+    std::once_flag openOnce;
+    const auto openGate = [&](bool byItself) {
+        std::call_once(openOnce, [&] {
+            openedByItself = byItself;
+            gate.set_value();
+        });
+    };
+    std::thread opener([&] {
+        if (opened.wait_for(std::chrono::seconds(5)) == std::future_status::timeout)
+            openGate(true);
+    });
+    HttpTestServer server([&](const HttpTestServer::Request &request) {
+        if (request.path == "/slow.png") {
+            opened.wait();
+            return HttpTestServer::response(200, "OK", png, {"Content-Type: image/png"});
+        }
+        return QByteArray(); // the dead one: never a word
+    });
+    ASSERT_TRUE(server.isListening());
+    writeFile(userFolder() + "Download_Mirrors.htm", kMirrorsPage);
+    writeFile(userFolder() + "Pictures.htm",
+              ("<title>Pictures</title><table background='" + server.url("/slow.png")
+               + "' width=100 height=60><tr><td>x</td></tr></table><img src='" + server.url("/slow.png")
+               + "'><img src='" + server.url("/dead.png") + "'>")
+                  .toUtf8());
+
+    startWindow();
+    // The dead server's picture ends with the time-out, as the update check's does.
+    TdmMain::FetchSettings quick = dmMain->Fetching();
+    quick.readTimeoutMs = 2000;
+    dmMain->SetFetching(quick);
+    dialogs.expectError(server.url("/dead.png"));
+    window->show();
+    window->showPage(page("Pictures"));
+    QApplication::processEvents();
+    EXPECT_TRUE(window->isVisible());
+    QLineEdit *typed = control<QLineEdit>(page("Download_Mirrors"), "Mirror_URL");
+    window->showPage(page("Download_Mirrors"));
+    QTest::keyClicks(typed, QStringLiteral("mirror"));
+    EXPECT_EQ(typed->text(), QStringLiteral("mirror"));
+    EXPECT_FALSE(openedByItself) << "the window waited for the image server";
+
+    openGate(false);
+    opener.join();
+    window->showPage(page("Pictures"));
+    QTextDocument *document = page("Pictures")->Viewer()->document();
+    QTRY_COMPARE_WITH_TIMEOUT(
+        document->resource(QTextDocument::ImageResource, QUrl(server.url("/slow.png"))).value<QImage>().size(),
+        QSize(4, 3), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(dialogs.shown().size(), 1, 20000);
+    dialogs.verify();
 }
 
 // Beyond its images over http, a page loads nothing: no style sheet, no
@@ -319,8 +420,8 @@ TEST_F(ExtensionPagesTest, APageLoadsNothingButItsImagesOverHttp)
     TKEPExtensionTabSheet *remote = page("Remote");
     ASSERT_NE(remote, nullptr);
     window->showPage(remote);
-    QApplication::processEvents();
-    EXPECT_TRUE(RedRoutes::hasRed(remote->Viewer()->grab().toImage())) << "the picture over http is shown";
+    // The picture comes in the background.
+    QTRY_VERIFY_WITH_TIMEOUT(RedRoutes::hasRed(remote->Viewer()->grab().toImage()), 20000);
     for (QPushButton *button : remote->Viewer()->findChildren<QPushButton *>())
         button->click();
     QApplication::processEvents();

@@ -10,11 +10,15 @@
 #include <libxml/parserInternals.h>
 #include <libxml/tree.h>
 
+#include <cstdlib>
+#include <functional>
+
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <sys/inotify.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace inksealtest;
@@ -410,4 +414,45 @@ TEST_F(InksealEntities, ErrorsStayOutOfTheHostsHandlers)
 
     xmlSetStructuredErrorFunc(nullptr, nullptr);
     xmlSetGenericErrorFunc(nullptr, nullptr);
+}
+
+namespace {
+
+// Runs in a child process: a call that waited on a named pipe for ever ends
+// with the alarm, so the test fails instead of hanging.
+[[noreturn]] void callAndReport(const std::function<int()> &call)
+{
+    ::alarm(20);
+    std::_Exit(call() == -1 ? 3 : 1);
+}
+
+} // namespace
+
+TEST_F(InksealTest, NamedPipesAreRefusedWithoutWaiting)
+{
+    const TestPki &pki = TestPki::instance();
+    const std::string pipe = file("pipe");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+    const std::string kep = writeKep("kep.xml", sampleKep());
+    const std::string pfx = pki.path("company.pfx");
+    const std::string ca = pki.path("ca.pem");
+    const std::string out = file("out.xml");
+    // Signed, so that verifying goes on to the certificates and the list.
+    ASSERT_EQ(inkseal_signfile_pfx(kep.c_str(), kep.c_str(), pfx.c_str(), TestPki::kPassword), 0) << lastError();
+    const struct
+    {
+        const char *what;
+        std::function<int()> call;
+    } cases[] = {
+        {"the KEP file to sign", [&] { return inkseal_signfile_pfx(pipe.c_str(), out.c_str(), pfx.c_str(), TestPki::kPassword); }},
+        {"the PFX file", [&] { return inkseal_signfile_pfx(kep.c_str(), out.c_str(), pipe.c_str(), TestPki::kPassword); }},
+        {"the KEP file to verify", [&] { return inkseal_verifyfile(pipe.c_str(), ca.c_str(), ""); }},
+        {"the trusted certificates", [&] { return inkseal_verifyfile(kep.c_str(), pipe.c_str(), ""); }},
+        {"the revocation list", [&] { return inkseal_verifyfile(kep.c_str(), ca.c_str(), pipe.c_str()); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EXIT(callAndReport(c.call), ::testing::ExitedWithCode(3), "");
+    }
+    EXPECT_FALSE(fileExists(out));
 }

@@ -3,7 +3,10 @@
 #include "kep/extensionform.h"
 #include "kep/kepextension.h"
 
+#include "core/atomicfile.h"
+#include "core/filename.h"
 #include "core/inifile.h"
+#include "core/messages.h"
 #include "documents/xmlprogram.h"
 #include "scripteddialogs.h"
 #include "testfiles.h"
@@ -11,6 +14,8 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 namespace {
 
@@ -322,6 +327,22 @@ TEST(ExtensionCatalog, PagesOfBothFoldersByNameReservedAndTakenNamesSkipped)
         found << file.name + '@' + (file.folder == exeFolder ? "exe" : file.folder == userFolder ? "user" : "?");
     EXPECT_EQ(found, QStringList({"alpha@exe", "Zeta@exe", "Beta@user"}));
     EXPECT_TRUE(ExtensionCatalog::pageFiles(exeFolder, userFolder + "missing/").size() == 2);
+}
+
+TEST(ExtensionCatalog, APageNamedInBytesThatAreNotUtf8IsRefusedByItsName)
+{
+    QTemporaryDir exe;
+    const QString folder = exe.path() + '/';
+    writeFile(folder + "Notes.htm", "<title>Notes_Section</title><input name=a>");
+    const QByteArray raw = QFile::encodeName(folder) + "Not\xe9s.htm";
+    ASSERT_TRUE(AtomicFile::write(FileName::fromNative(raw), "<title>Other_Section</title><input name=a>"));
+    ScriptedDialogs dialogs;
+    dialogs.expectError(ScriptedDialogs::exactly(Msg::ExtensionNameNotStorable.arg(FileName::fromNative("Not\xe9s"))));
+    const auto pages = ExtensionCatalog::LoadExtensions(folder, QString());
+    dialogs.verify();
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(pages.front()->Title(), "Notes_Section");
+    ::unlink(raw.constData()); // the temporary folder's clean-up cannot
 }
 
 TEST(ExtensionCatalog, UserFolderFollowsXdgDataHome)

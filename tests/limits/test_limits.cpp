@@ -22,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 QByteArray repeated(const QByteArray &piece, int times)
@@ -148,6 +150,67 @@ TEST_F(Limits, AFileOfHundredsOfMegabytesIsRefusedUnread)
     char message[256];
     inkseal_lasterrormsg(message, sizeof message);
     EXPECT_STREQ(message, "Error: The KEP file is too large.");
+}
+
+TEST_F(Limits, NothingIsSavedThatWouldNotLoadBackAndTheOldFileStays)
+{
+    // The root and the header's four elements count too.
+    const int headerElements = 5;
+    const struct
+    {
+        const char *what;
+        std::function<void(XmlNode root)> fill;
+        QString message; // empty: it saves and loads back
+    } cases[] = {
+        {"as many elements as a load takes",
+         [](XmlNode root) {
+             for (int i = headerElements; i < InputLimits::MaxXmlElements; ++i)
+                 root.appendChildElement(QStringLiteral("F"));
+         },
+         QString()},
+        {"one element more",
+         [](XmlNode root) {
+             for (int i = headerElements; i <= InputLimits::MaxXmlElements; ++i)
+                 root.appendChildElement(QStringLiteral("F"));
+         },
+         Msg::XmlTooManyElements.arg(InputLimits::MaxXmlElements)},
+        {"as deep as a load takes",
+         [](XmlNode node) {
+             for (int depth = 1; depth < InputLimits::MaxXmlDepth; ++depth)
+                 node = node.appendChildElement(QStringLiteral("D"));
+         },
+         QString()},
+        {"one level deeper",
+         [](XmlNode node) {
+             for (int depth = 1; depth <= InputLimits::MaxXmlDepth; ++depth)
+                 node = node.appendChildElement(QStringLiteral("D"));
+         },
+         Msg::XmlTooDeep.arg(InputLimits::MaxXmlDepth)},
+        {"a text past the file size",
+         [](XmlNode root) {
+             root.appendChildElement(QStringLiteral("T")).setText(QString(int(InputLimits::MaxFileBytes), u'x'));
+         },
+         Msg::FileTooLarge.arg(InputLimits::MaxFileBytes / (1024 * 1024))},
+    };
+    const QString path = dir.filePath(QStringLiteral("kep.xml"));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFile(path, "old");
+        const auto kep = TXMLFile::Create<TXMLKEPFile>();
+        c.fill(kep->XMLDocument().documentElement());
+        if (c.message.isEmpty()) {
+            kep->SaveToFile(path, QString(), false);
+            EXPECT_NO_THROW(TXMLFile::CreateFromFile<TXMLKEPFile>(path));
+            continue;
+        }
+        try {
+            kep->SaveToFile(path, QString(), false);
+            ADD_FAILURE() << "saved";
+        } catch (const VantrelError &e) {
+            EXPECT_EQ(e.message().toStdString(), Msg::XmlFileSaveFailed.arg(path, c.message).toStdString());
+        }
+        EXPECT_EQ(readFile(path), "old");
+    }
 }
 
 TEST_F(Limits, CatastrophicPatternsStopWithTheEnginesMessage)
