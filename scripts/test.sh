@@ -16,6 +16,7 @@ if [ "${1:-}" = "--sanitize" ]; then
   cmake --build "$root/build-san" -j"$jobs"
   cd "$root/build-san"
   export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+  export LSAN_OPTIONS=suppressions=$root/tests/lsan.supp:print_suppressions=0
   # ASan's dlopen interceptor hides the caller's run path, so the modules the
   # program loads on first use (libinkseal, the cipher) are found by the path.
   export LD_LIBRARY_PATH="$root/build-san/bin${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}"

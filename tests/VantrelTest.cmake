@@ -5,8 +5,16 @@
 # a private temporary folder and a session bus that is not there, so no test
 # touches the real user's files or keyring.
 # APP_CONTEXT gives the run one application context (documents need it).
+# FULL_LEAK_STACKS: in the sanitizer build, leaks are traced through every
+# frame, also those of system libraries built without frame pointers, so
+# that tests/lsan.supp can name the library function that lost the memory.
+# It makes every allocation slow, so only tests that need it ask for it.
 function(vantrel_add_test)
-  cmake_parse_arguments(T "APP_CONTEXT" "NAME" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "APP_CONTEXT;FULL_LEAK_STACKS" "NAME" "SOURCES;LIBS" ${ARGN})
+  set(sanitizer_environment)
+  if(VANTREL_SANITIZE AND T_FULL_LEAK_STACKS)
+    set(sanitizer_environment ENVIRONMENT_MODIFICATION "ASAN_OPTIONS=string_append::fast_unwind_on_malloc=0")
+  endif()
   if(T_APP_CONTEXT)
     list(APPEND T_SOURCES ${CMAKE_SOURCE_DIR}/tests/support/appcontext.cpp)
   endif()
@@ -32,5 +40,6 @@ function(vantrel_add_test)
       ENVIRONMENT_MODIFICATION "XDG_CACHE_HOME=set:${home}/.cache"
       ENVIRONMENT_MODIFICATION "XDG_RUNTIME_DIR=set:${home}/run"
       # No test reaches the user's session bus, and so the user's keyring.
-      ENVIRONMENT_MODIFICATION "DBUS_SESSION_BUS_ADDRESS=set:unix:path=${home}/no-session-bus")
+      ENVIRONMENT_MODIFICATION "DBUS_SESSION_BUS_ADDRESS=set:unix:path=${home}/no-session-bus"
+      ${sanitizer_environment})
 endfunction()
