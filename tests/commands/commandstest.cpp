@@ -131,12 +131,7 @@ void CommandsTest::removeFromExeFolder(const QString &name)
 
 void CommandsTest::writeSpec(const QList<SpecEntry> &entries)
 {
-    QString xml = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<KEP_Field_Specification><Fields>\n");
-    for (const SpecEntry &entry : entries)
-        xml += QStringLiteral("<Field><Name>%1</Name><RegEx>%2</RegEx><RegExDocumentation>%3</RegExDocumentation></Field>\n")
-                   .arg(entry.name, entry.regEx.toHtmlEscaped(), entry.documentation.toHtmlEscaped());
-    xml += QStringLiteral("</Fields></KEP_Field_Specification>\n");
-    writeBytes(m_exeFolder + QStringLiteral("kep_spec.xml"), xml.toUtf8());
+    writeBytes(m_exeFolder + QStringLiteral("kep_spec.xml"), fieldSpecificationXml(entries));
 }
 
 TVantrelIniFile &CommandsTest::settings() const

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "tests/support/fieldspecfile.h"
+
 #include "core/vantrelinifile.h"
 #include "editor/editorsession.h"
 #include "editor/formmodel.h"
@@ -74,12 +76,7 @@ private:
 class CommandsTest : public ::testing::Test
 {
 public: // the table-driven tests reach the fixture from their lambdas
-    struct SpecEntry
-    {
-        QString name;
-        QString regEx;
-        QString documentation;
-    };
+    using SpecEntry = FieldSpecEntry;
 
     CommandsTest();
     ~CommandsTest() override;

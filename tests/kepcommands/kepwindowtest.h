@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "tests/support/fieldspecfile.h"
+
 #include "core/vantrelinifile.h"
 #include "isolatedhome.h"
 #include "scripteddialogs.h"
@@ -24,12 +26,7 @@ class TfrmMain;
 class KepWindowTest : public ::testing::Test
 {
 protected:
-    struct SpecEntry
-    {
-        QString name;
-        QString regEx;
-        QString documentation;
-    };
+    using SpecEntry = FieldSpecEntry;
 
     KepWindowTest();
     ~KepWindowTest() override;
