@@ -23,6 +23,11 @@ BuildFileButtons::BuildFileButtons(TfrmMain &window)
 
 void BuildFileButtons::install()
 {
+    m_window.pages().whenBuilt(EditorPage::BuildOptions, [this](QWidget *) { connectButtons(); });
+}
+
+void BuildFileButtons::connectButtons()
+{
     MainWindowPages &pages = m_window.pages();
     const auto wire = [this](QToolButton *button, void (BuildFileButtons::*browse)()) {
         button->setEnabled(true);

@@ -28,6 +28,7 @@ public:
     void ChooseBuildKey();
 
 private:
+    void connectButtons();
     void showSignWith();
 
     TfrmMain &m_window;

@@ -71,8 +71,10 @@ void DescriptionLanguages::LoadDescriptionLanguages()
     if (!start.list)
         return; // the built-in items stay, the menu stays empty
 
-    MainWindowPages::setCheckListItems(m_pages.Program_Language(), *start.list);
-    m_pages.fitCheckLists();
+    m_pages.whenBuilt(EditorPage::ProgramInfo, [this, items = *start.list](QWidget *) {
+        MainWindowPages::setCheckListItems(m_pages.Program_Language(), items);
+        m_pages.fitCheckLists();
+    });
     m_menu->clear();
 
     const QList<LanguageList::MenuEntry> entries = LanguageList::menuEntries(*start.list);

@@ -115,24 +115,36 @@ QList<LiveChecks::Kept> LiveChecks::keep(const Reasons &reasons)
 
 void LiveChecks::indexFields()
 {
-    const MainWindowPages &pages = m_window.pages();
-    const auto index = [](QWidget *page, QHash<int, QWidget *> &byTag) {
-        for (QWidget *widget : page->findChildren<QWidget *>()) {
-            const int tag = WidgetBinding::tagOf(widget);
-            if (tag <= 0 || tag > TXMLProgram::FieldCount
-                || WidgetBinding::kindOf(widget) == FieldControl::Kind::Other)
-                continue;
-            byTag.insert(tag, widget);
-            // A date picker shows the month, day and year fields.
-            if (qobject_cast<DatePicker *>(widget)) {
-                byTag.insert(tag + 1, widget);
-                byTag.insert(tag + 2, widget);
-            }
+    // Each page's fields as the page is made.
+    m_window.pages().whenEachBuilt([this](EditorPage page, QWidget *container) {
+        switch (page) {
+        case EditorPage::CompanyInfo:
+            indexPage(container, m_companyByTag);
+            break;
+        case EditorPage::ProgramInfo:
+        case EditorPage::WebInfo:
+        case EditorPage::Permissions:
+            indexPage(container, m_programByTag);
+            break;
+        default:
+            break;
         }
-    };
-    index(pages.tsCompanyInfo(), m_companyByTag);
-    for (QWidget *page : {pages.tsProgramInfo(), pages.tsWebInfo(), pages.tsPermissions()})
-        index(page, m_programByTag);
+    });
+}
+
+void LiveChecks::indexPage(QWidget *page, QHash<int, QWidget *> &byTag)
+{
+    for (QWidget *widget : page->findChildren<QWidget *>()) {
+        const int tag = WidgetBinding::tagOf(widget);
+        if (tag <= 0 || tag > TXMLProgram::FieldCount || WidgetBinding::kindOf(widget) == FieldControl::Kind::Other)
+            continue;
+        byTag.insert(tag, widget);
+        // A date picker shows the month, day and year fields.
+        if (qobject_cast<DatePicker *>(widget)) {
+            byTag.insert(tag + 1, widget);
+            byTag.insert(tag + 2, widget);
+        }
+    }
 }
 
 void LiveChecks::setEnabled(bool on)

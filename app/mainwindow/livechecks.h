@@ -101,6 +101,7 @@ private:
     QWidget *fieldWidget(int index, bool company) const;
     QWidget *descriptionWidget(const QString &errorName) const;
     void indexFields();
+    static void indexPage(QWidget *page, QHash<int, QWidget *> &byTag);
 
     LiveCheckWindow &m_window;
     bool m_enabled = true;

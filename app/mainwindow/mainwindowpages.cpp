@@ -113,16 +113,27 @@ private:
     std::function<void()> m_work;
 };
 
+/// A page's container in the tab control: its controls are made just before
+/// it is shown for the first time.
+class PageContainer : public QWidget
+{
+public:
+    explicit PageContainer(std::function<void()> build) : m_build(std::move(build)) {}
+
+    void setVisible(bool visible) override
+    {
+        if (visible)
+            m_build();
+        QWidget::setVisible(visible);
+    }
+
+private:
+    std::function<void()> m_build;
+};
+
 } // namespace
 
 MainWindowPages::MainWindowPages(QWidget *window)
-    : m_uiCompany(std::make_unique<Ui::CompanyPage>())
-    , m_uiProgram(std::make_unique<Ui::ProgramPage>())
-    , m_uiDescriptions(std::make_unique<Ui::DescriptionsPage>())
-    , m_uiWebInfo(std::make_unique<Ui::WebInfoPage>())
-    , m_uiPermissions(std::make_unique<Ui::PermissionsPage>())
-    , m_uiBuildOptions(std::make_unique<Ui::BuildOptionsPage>())
-    , m_uiCompatibility(std::make_unique<Ui::CompatibilityPage>())
 {
     m_pageControl = new QTabWidget(window);
     m_pageControl->setObjectName(QStringLiteral("PageControl"));
@@ -132,42 +143,134 @@ MainWindowPages::MainWindowPages(QWidget *window)
     m_pageControl->setUsesScrollButtons(false);
     m_pageControl->setElideMode(Qt::ElideRight);
 
-    m_company = new QWidget;
-    m_uiCompany->setupUi(m_company);
-    m_program = new QWidget;
-    m_uiProgram->setupUi(m_program);
-    m_descriptions = new QWidget;
-    m_uiDescriptions->setupUi(m_descriptions);
-    m_webInfo = new QWidget;
-    m_uiWebInfo->setupUi(m_webInfo);
-    m_permissions = new QWidget;
-    m_uiPermissions->setupUi(m_permissions);
-    m_buildOptions = new QWidget;
-    m_uiBuildOptions->setupUi(m_buildOptions);
-    setButtonPictures();
-    addShowPasswordButton(m_uiBuildOptions->editBuildPwd);
-
-    for (const EditorPage shown : PageTable::pages())
-        if (shown != EditorPage::Compatibility)
-            addPage(m_pageControl, page(shown), defOf(shown));
-
+    for (const EditorPage each : PageTable::pages()) {
+        auto *container = new PageContainer([this, each] { build(each); });
+        container->setObjectName(PageTable::name(each));
+        m_containers.at(std::size_t(each)) = container;
+        if (each != EditorPage::Compatibility)
+            addPage(m_pageControl, container, defOf(each));
+    }
     // Never shown, but a child of the window so that it lives as long.
-    m_compatibility = new QWidget(window);
-    m_uiCompatibility->setupUi(m_compatibility);
-    m_compatibility->hide();
+    QWidget *compatibility = m_containers.at(std::size_t(EditorPage::Compatibility));
+    compatibility->setParent(window);
+    compatibility->hide();
 
-    setupDescriptionTab(tsEnglish(), QStringLiteral("English"));
-    fillLists();
-
-    alignWebLabels();
-    fitCheckLists();
-
-    for (QWidget *page : fixedPages())
-        FieldWidgets::recordLimits(page);
-    FieldWidgets::recordLimits(m_compatibility);
+    // The first screen shows Company Info; the window's minimum size is
+    // measured on it and on Descriptions.
+    build(EditorPage::CompanyInfo);
+    build(EditorPage::Descriptions);
 }
 
 MainWindowPages::~MainWindowPages() = default;
+
+void MainWindowPages::build(EditorPage page) const
+{
+    const std::size_t index = std::size_t(page);
+    if (m_built.at(index))
+        return;
+    m_built.at(index) = true;
+    QWidget *container = m_containers.at(index);
+    // The form sizes its root; the tab control has placed it already.
+    const QRect placed = container->geometry();
+    setupPage(page, container);
+    container->setGeometry(placed);
+    FieldWidgets::recordLimits(container);
+
+    for (const auto &work : m_forEach)
+        work(page, container);
+    const std::vector<std::function<void(QWidget *)>> waiting = std::move(m_waiting.at(index));
+    m_waiting.at(index).clear();
+    for (const auto &work : waiting)
+        work(container);
+}
+
+void MainWindowPages::setupPage(EditorPage page, QWidget *container) const
+{
+    switch (page) {
+    case EditorPage::CompanyInfo:
+        m_uiCompany = std::make_unique<Ui::CompanyPage>();
+        m_uiCompany->setupUi(container);
+        break;
+    case EditorPage::ProgramInfo:
+        m_uiProgram = std::make_unique<Ui::ProgramPage>();
+        m_uiProgram->setupUi(container);
+        fillProgramLists();
+        fitCheckLists();
+        break;
+    case EditorPage::Descriptions:
+        m_uiDescriptions = std::make_unique<Ui::DescriptionsPage>();
+        m_uiDescriptions->setupUi(container);
+        setupDescriptionTab(m_uiDescriptions->tsEnglish, QStringLiteral("English"));
+        break;
+    case EditorPage::WebInfo: {
+        m_uiWebInfo = std::make_unique<Ui::WebInfoPage>();
+        m_uiWebInfo->setupUi(container);
+        // Drawn at build time (vantrelIcon), not parsed from SVG at every start.
+        const QIcon link = vantrelIcon(QStringLiteral("link"));
+        for (QToolButton *button : container->findChildren<QToolButton *>())
+            if (button->objectName().endsWith(QLatin1String("CheckURL")))
+                button->setIcon(link);
+        alignWebLabels();
+        break;
+    }
+    case EditorPage::Permissions:
+        m_uiPermissions = std::make_unique<Ui::PermissionsPage>();
+        m_uiPermissions->setupUi(container);
+        break;
+    case EditorPage::BuildOptions: {
+        m_uiBuildOptions = std::make_unique<Ui::BuildOptionsPage>();
+        m_uiBuildOptions->setupUi(container);
+        const QIcon browse = vantrelIcon(QStringLiteral("browse"));
+        for (QToolButton *button : {m_uiBuildOptions->btnBuildKEP, m_uiBuildOptions->btnBuildPFX})
+            button->setIcon(browse);
+        addShowPasswordButton(m_uiBuildOptions->editBuildPwd);
+        break;
+    }
+    case EditorPage::Compatibility:
+        m_uiCompatibility = std::make_unique<Ui::CompatibilityPage>();
+        m_uiCompatibility->setupUi(container);
+        fillCombo(m_uiCompatibility->Program_Specific_Category, Vocabularies::SpecificCategories());
+        break;
+    }
+}
+
+bool MainWindowPages::isBuilt(EditorPage page) const
+{
+    return m_built.at(std::size_t(page));
+}
+
+void MainWindowPages::whenBuilt(EditorPage page, std::function<void(QWidget *)> work)
+{
+    if (isBuilt(page))
+        work(m_containers.at(std::size_t(page)));
+    else
+        m_waiting.at(std::size_t(page)).push_back(std::move(work));
+}
+
+void MainWindowPages::whenEachBuilt(std::function<void(EditorPage, QWidget *)> work)
+{
+    for (const EditorPage each : PageTable::pages())
+        if (isBuilt(each))
+            work(each, m_containers.at(std::size_t(each)));
+    m_forEach.push_back(std::move(work));
+}
+
+bool MainWindowPages::buildNext()
+{
+    for (const EditorPage each : PageTable::pages()) {
+        if (!isBuilt(each)) {
+            build(each);
+            return true;
+        }
+    }
+    return false;
+}
+
+void MainWindowPages::buildAll() const
+{
+    for (const EditorPage each : PageTable::pages())
+        build(each);
+}
 
 QList<QWidget *> MainWindowPages::fixedPages() const
 {
@@ -180,24 +283,46 @@ QList<QWidget *> MainWindowPages::fixedPages() const
 
 QWidget *MainWindowPages::page(EditorPage page) const
 {
-    switch (page) {
-    case EditorPage::CompanyInfo: return m_company;
-    case EditorPage::ProgramInfo: return m_program;
-    case EditorPage::Descriptions: return m_descriptions;
-    case EditorPage::WebInfo: return m_webInfo;
-    case EditorPage::Permissions: return m_permissions;
-    case EditorPage::BuildOptions: return m_buildOptions;
-    case EditorPage::Compatibility: return m_compatibility;
-    }
-    return nullptr;
+    build(page);
+    return m_containers.at(std::size_t(page));
 }
 
 std::optional<EditorPage> MainWindowPages::pageOf(const QWidget *widget) const
 {
     for (const EditorPage candidate : PageTable::pages())
-        if (page(candidate) == widget)
+        if (m_containers.at(std::size_t(candidate)) == widget)
             return candidate;
     return std::nullopt;
+}
+
+const Ui::CompanyPage &MainWindowPages::company() const
+{
+    build(EditorPage::CompanyInfo);
+    return *m_uiCompany;
+}
+
+const Ui::ProgramPage &MainWindowPages::program() const
+{
+    build(EditorPage::ProgramInfo);
+    return *m_uiProgram;
+}
+
+const Ui::DescriptionsPage &MainWindowPages::descriptions() const
+{
+    build(EditorPage::Descriptions);
+    return *m_uiDescriptions;
+}
+
+const Ui::WebInfoPage &MainWindowPages::webInfo() const
+{
+    build(EditorPage::WebInfo);
+    return *m_uiWebInfo;
+}
+
+const Ui::BuildOptionsPage &MainWindowPages::buildOptions() const
+{
+    build(EditorPage::BuildOptions);
+    return *m_uiBuildOptions;
 }
 
 void MainWindowPages::addShowPasswordButton(QLineEdit *field)
@@ -224,46 +349,46 @@ QString MainWindowPages::captionOf(const QString &elementName)
     return caption;
 }
 
-QTabWidget *MainWindowPages::DescriptionPageControl() const { return m_uiDescriptions->DescriptionPageControl; }
-QWidget *MainWindowPages::tsEnglish() const { return m_uiDescriptions->tsEnglish; }
-QWidget *MainWindowPages::tsLanguages() const { return m_uiDescriptions->tsLanguages; }
-QWidget *MainWindowPages::descriptionLabels() const { return m_uiDescriptions->pnlDescriptionLabels; }
+QTabWidget *MainWindowPages::DescriptionPageControl() const { return descriptions().DescriptionPageControl; }
+QWidget *MainWindowPages::tsEnglish() const { return descriptions().tsEnglish; }
+QWidget *MainWindowPages::tsLanguages() const { return descriptions().tsLanguages; }
+QWidget *MainWindowPages::descriptionLabels() const { return descriptions().pnlDescriptionLabels; }
 
 QList<QLabel *> MainWindowPages::descriptionLabelList() const
 {
-    const Ui::DescriptionsPage &d = *m_uiDescriptions;
+    const Ui::DescriptionsPage &d = descriptions();
     return {d.lblKeywords, d.lblChar_Desc_45, d.lblChar_Desc_80, d.lblChar_Desc_250, d.lblChar_Desc_450,
             d.lblChar_Desc_2000};
 }
 
-QLineEdit *MainWindowPages::Company_Name() const { return m_uiCompany->Company_Name; }
-QLineEdit *MainWindowPages::Program_Name() const { return m_uiProgram->Program_Name; }
-QLineEdit *MainWindowPages::Program_Version() const { return m_uiProgram->Program_Version; }
-QLineEdit *MainWindowPages::File_Size_Bytes() const { return m_uiProgram->File_Size_Bytes; }
-QListWidget *MainWindowPages::Program_Language() const { return m_uiProgram->Program_Language; }
-QComboBox *MainWindowPages::Program_Main_Category() const { return m_uiProgram->Program_Main_Category; }
-DatePicker *MainWindowPages::Program_Release_Date() const { return m_uiProgram->Program_Release_Date; }
-DatePicker *MainWindowPages::Expire_Date() const { return m_uiProgram->Expire_Date; }
-QLineEdit *MainWindowPages::editBuildKEP() const { return m_uiBuildOptions->editBuildKEP; }
-QLineEdit *MainWindowPages::editBuildPFX() const { return m_uiBuildOptions->editBuildPFX; }
-QLineEdit *MainWindowPages::editBuildPwd() const { return m_uiBuildOptions->editBuildPwd; }
-QLabel *MainWindowPages::lblBuildPwdPlace() const { return m_uiBuildOptions->lblBuildPwdPlace; }
-QToolButton *MainWindowPages::btnBuildKEP() const { return m_uiBuildOptions->btnBuildKEP; }
-QToolButton *MainWindowPages::btnBuildPFX() const { return m_uiBuildOptions->btnBuildPFX; }
-QRadioButton *MainWindowPages::rbSignWithPFX() const { return m_uiBuildOptions->rbSignWithPFX; }
-QRadioButton *MainWindowPages::rbSignWithToken() const { return m_uiBuildOptions->rbSignWithToken; }
-QLineEdit *MainWindowPages::editBuildKeyURI() const { return m_uiBuildOptions->editBuildKeyURI; }
-QLineEdit *MainWindowPages::editBuildChain() const { return m_uiBuildOptions->editBuildChain; }
-QCheckBox *MainWindowPages::chkBuildSha256() const { return m_uiBuildOptions->chkBuildSha256; }
-QToolButton *MainWindowPages::btnBuildKey() const { return m_uiBuildOptions->btnBuildKey; }
-QToolButton *MainWindowPages::btnBuildChain() const { return m_uiBuildOptions->btnBuildChain; }
-QWidget *MainWindowPages::btnFileSize() const { return m_uiProgram->btnFileSize; }
-QLabel *MainWindowPages::imgLogo() const { return m_uiCompany->imgLogo; }
-QLabel *MainWindowPages::lblFreeNotice() const { return m_uiCompany->lblFreeNotice; }
-QLabel *MainWindowPages::lblKEPInfo() const { return m_uiCompany->lblKEPInfo; }
-QWidget *MainWindowPages::bvlLogo() const { return m_uiCompany->bvlLogo; }
+QLineEdit *MainWindowPages::Company_Name() const { return company().Company_Name; }
+QLineEdit *MainWindowPages::Program_Name() const { return program().Program_Name; }
+QLineEdit *MainWindowPages::Program_Version() const { return program().Program_Version; }
+QLineEdit *MainWindowPages::File_Size_Bytes() const { return program().File_Size_Bytes; }
+QListWidget *MainWindowPages::Program_Language() const { return program().Program_Language; }
+QComboBox *MainWindowPages::Program_Main_Category() const { return program().Program_Main_Category; }
+DatePicker *MainWindowPages::Program_Release_Date() const { return program().Program_Release_Date; }
+DatePicker *MainWindowPages::Expire_Date() const { return program().Expire_Date; }
+QLineEdit *MainWindowPages::editBuildKEP() const { return buildOptions().editBuildKEP; }
+QLineEdit *MainWindowPages::editBuildPFX() const { return buildOptions().editBuildPFX; }
+QLineEdit *MainWindowPages::editBuildPwd() const { return buildOptions().editBuildPwd; }
+QLabel *MainWindowPages::lblBuildPwdPlace() const { return buildOptions().lblBuildPwdPlace; }
+QToolButton *MainWindowPages::btnBuildKEP() const { return buildOptions().btnBuildKEP; }
+QToolButton *MainWindowPages::btnBuildPFX() const { return buildOptions().btnBuildPFX; }
+QRadioButton *MainWindowPages::rbSignWithPFX() const { return buildOptions().rbSignWithPFX; }
+QRadioButton *MainWindowPages::rbSignWithToken() const { return buildOptions().rbSignWithToken; }
+QLineEdit *MainWindowPages::editBuildKeyURI() const { return buildOptions().editBuildKeyURI; }
+QLineEdit *MainWindowPages::editBuildChain() const { return buildOptions().editBuildChain; }
+QCheckBox *MainWindowPages::chkBuildSha256() const { return buildOptions().chkBuildSha256; }
+QToolButton *MainWindowPages::btnBuildKey() const { return buildOptions().btnBuildKey; }
+QToolButton *MainWindowPages::btnBuildChain() const { return buildOptions().btnBuildChain; }
+QWidget *MainWindowPages::btnFileSize() const { return program().btnFileSize; }
+QLabel *MainWindowPages::imgLogo() const { return company().imgLogo; }
+QLabel *MainWindowPages::lblFreeNotice() const { return company().lblFreeNotice; }
+QLabel *MainWindowPages::lblKEPInfo() const { return company().lblKEPInfo; }
+QWidget *MainWindowPages::bvlLogo() const { return company().bvlLogo; }
 
-void MainWindowPages::alignWebLabels()
+void MainWindowPages::alignWebLabels() const
 {
     // Both groups of the page share one label column width, so that their
     // fields start at the same place.
@@ -277,8 +402,10 @@ void MainWindowPages::alignWebLabels()
         grid->setColumnMinimumWidth(0, width);
 }
 
-void MainWindowPages::fitCheckLists()
+void MainWindowPages::fitCheckLists() const
 {
+    if (!m_uiProgram)
+        return; // fitted when the page is made
     // One column of lists, as wide as the widest item of either.
     const QList<QListWidget *> lists{m_uiProgram->Program_Language, m_uiProgram->Program_OS_Support};
     int width = 0;
@@ -303,29 +430,18 @@ void MainWindowPages::fitCheckLists()
         combo->setMinimumWidth(combo->sizeHint().width());
 }
 
-void MainWindowPages::setButtonPictures()
-{
-    // Drawn at build time (vantrelIcon), not parsed from SVG at every start.
-    const QIcon browse = vantrelIcon(QStringLiteral("browse"));
-    for (QToolButton *button : {m_uiBuildOptions->btnBuildKEP, m_uiBuildOptions->btnBuildPFX})
-        button->setIcon(browse);
-    const QIcon link = vantrelIcon(QStringLiteral("link"));
-    for (QToolButton *button : m_webInfo->findChildren<QToolButton *>())
-        if (button->objectName().endsWith(QLatin1String("CheckURL")))
-            button->setIcon(link);
-}
-
 void MainWindowPages::widenCategoryList()
 {
     // Measuring every category costs more than building the page, and the
     // list opens only on its page: measured when the page first shows.
-    QComboBox *categories = m_uiProgram->Program_Main_Category;
-    if (m_program->isVisible()) {
+    QComboBox *categories = program().Program_Main_Category;
+    QWidget *page = tsProgramInfo();
+    if (page->isVisible()) {
         widenDropDown(categories);
         return;
     }
-    auto *firstShow = new OnFirstShow(m_program, [categories] { widenDropDown(categories); });
-    m_program->installEventFilter(firstShow);
+    auto *firstShow = new OnFirstShow(page, [categories] { widenDropDown(categories); });
+    page->installEventFilter(firstShow);
 }
 
 QList<QWidget *> MainWindowPages::setupDescriptionTab(QWidget *tab, const QString &tabName)
@@ -353,7 +469,7 @@ void MainWindowPages::setCheckListItems(QListWidget *list, const QStringList &it
     }
 }
 
-void MainWindowPages::fillLists()
+void MainWindowPages::fillProgramLists() const
 {
     Ui::ProgramPage &p = *m_uiProgram;
     fillCombo(p.Program_Type, Vocabularies::ProgramTypes());
@@ -366,6 +482,4 @@ void MainWindowPages::fillLists()
     setCheckListItems(p.Program_Language, Vocabularies::Languages());
     p.Expire_Based_On->setItems(Vocabularies::ExpireBases());
     p.Expire_Based_On->setItemIndex(0); // "Days" when the window starts
-
-    fillCombo(m_uiCompatibility->Program_Specific_Category, Vocabularies::SpecificCategories());
 }

@@ -6,8 +6,11 @@
 #include <QList>
 #include <QString>
 
+#include <array>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class DatePicker;
 class QCheckBox;
@@ -39,10 +42,19 @@ class WebInfoPage;
 /// this object keeps the forms that name them. The accessors return the
 /// forms' generated members, so a control the code needs that is renamed in
 /// a form fails the build by its name instead of a lookup failing at start.
+///
+/// A page's controls are made the first time they are needed: when the page
+/// is shown, when anything asks for the page or one of its controls here, or
+/// while the window is idle after its first paint (buildNext). The tab
+/// control holds each page's container from the start, so the tabs, their
+/// order and the page's name never depend on it. Work on a page's controls
+/// that has to wait for them is handed to whenBuilt or whenEachBuilt.
 class MainWindowPages
 {
 public:
-    /// Creates the tab control as a child of window and every page.
+    /// Creates the tab control as a child of window, every page's container,
+    /// and the controls of the pages the first screen shows or measures
+    /// (Company Info and Descriptions).
     explicit MainWindowPages(QWidget *window);
     ~MainWindowPages();
 
@@ -51,19 +63,35 @@ public:
 
     QTabWidget *PageControl() const { return m_pageControl; }
 
-    QWidget *tsCompanyInfo() const { return m_company; }
-    QWidget *tsProgramInfo() const { return m_program; }
-    QWidget *tsDescriptions() const { return m_descriptions; }
-    QWidget *tsWebInfo() const { return m_webInfo; }
-    QWidget *tsPermissions() const { return m_permissions; }
-    QWidget *tsBuildOptions() const { return m_buildOptions; }
-    QWidget *tsCompatibility() const { return m_compatibility; }
-    /// The pages in the main tab control's order (Compatibility not included).
+    QWidget *tsCompanyInfo() const { return page(EditorPage::CompanyInfo); }
+    QWidget *tsProgramInfo() const { return page(EditorPage::ProgramInfo); }
+    QWidget *tsDescriptions() const { return page(EditorPage::Descriptions); }
+    QWidget *tsWebInfo() const { return page(EditorPage::WebInfo); }
+    QWidget *tsPermissions() const { return page(EditorPage::Permissions); }
+    QWidget *tsBuildOptions() const { return page(EditorPage::BuildOptions); }
+    QWidget *tsCompatibility() const { return page(EditorPage::Compatibility); }
+    /// The pages in the main tab control's order (Compatibility not
+    /// included), each with its controls.
     QList<QWidget *> fixedPages() const;
-    /// The container of a page of the page table.
+    /// The container of a page of the page table, with its controls.
     QWidget *page(EditorPage page) const;
     /// The page of the page table a container is, if it is one.
     std::optional<EditorPage> pageOf(const QWidget *widget) const;
+
+    /// Whether the page's controls have been made.
+    bool isBuilt(EditorPage page) const;
+    /// Runs work on the page's container as soon as its controls are made:
+    /// now when they are, else right after they are.
+    void whenBuilt(EditorPage page, std::function<void(QWidget *)> work);
+    /// Runs work for every page (Compatibility included) whose controls are
+    /// made, and from now on for every page as it is made.
+    void whenEachBuilt(std::function<void(EditorPage, QWidget *)> work);
+    /// Makes the controls of the next page that has none yet, in page order;
+    /// false when every page has them.
+    bool buildNext();
+    /// Makes the controls of every page (for a walk over all of the
+    /// window's widgets).
+    void buildAll() const;
 
     // The inner tab control of the Descriptions page.
     QTabWidget *DescriptionPageControl() const;
@@ -122,30 +150,40 @@ public:
 
     /// Makes the check lists of the Program Info page as wide as their
     /// widest item (again after their font changed).
-    void fitCheckLists();
+    void fitCheckLists() const;
 
     /// Sets the items of a check list, each checkable and unchecked.
     static void setCheckListItems(QListWidget *list, const QStringList &items);
 
 private:
-    void fillLists();
-    void setButtonPictures();
-    void alignWebLabels();
+    static constexpr std::size_t PageCount = std::size_t(EditorPage::Compatibility) + 1;
+
+    /// Makes the page's controls from its form, once.
+    void build(EditorPage page) const;
+    void setupPage(EditorPage page, QWidget *container) const;
+    void fillProgramLists() const;
+    void alignWebLabels() const;
+
+    const Ui::CompanyPage &company() const;
+    const Ui::ProgramPage &program() const;
+    const Ui::DescriptionsPage &descriptions() const;
+    const Ui::WebInfoPage &webInfo() const;
+    const Ui::BuildOptionsPage &buildOptions() const;
 
     QTabWidget *m_pageControl = nullptr;
-    QWidget *m_company = nullptr;
-    QWidget *m_program = nullptr;
-    QWidget *m_descriptions = nullptr;
-    QWidget *m_webInfo = nullptr;
-    QWidget *m_permissions = nullptr;
-    QWidget *m_buildOptions = nullptr;
-    QWidget *m_compatibility = nullptr;
+    // Each page's container, in the order of the page table.
+    std::array<QWidget *, PageCount> m_containers{};
+    // Made at the first need, also through a const accessor: asking for a
+    // page is what makes it.
+    mutable std::array<bool, PageCount> m_built{};
+    mutable std::array<std::vector<std::function<void(QWidget *)>>, PageCount> m_waiting;
+    std::vector<std::function<void(EditorPage, QWidget *)>> m_forEach;
 
-    std::unique_ptr<Ui::CompanyPage> m_uiCompany;
-    std::unique_ptr<Ui::ProgramPage> m_uiProgram;
-    std::unique_ptr<Ui::DescriptionsPage> m_uiDescriptions;
-    std::unique_ptr<Ui::WebInfoPage> m_uiWebInfo;
-    std::unique_ptr<Ui::PermissionsPage> m_uiPermissions;
-    std::unique_ptr<Ui::BuildOptionsPage> m_uiBuildOptions;
-    std::unique_ptr<Ui::CompatibilityPage> m_uiCompatibility;
+    mutable std::unique_ptr<Ui::CompanyPage> m_uiCompany;
+    mutable std::unique_ptr<Ui::ProgramPage> m_uiProgram;
+    mutable std::unique_ptr<Ui::DescriptionsPage> m_uiDescriptions;
+    mutable std::unique_ptr<Ui::WebInfoPage> m_uiWebInfo;
+    mutable std::unique_ptr<Ui::PermissionsPage> m_uiPermissions;
+    mutable std::unique_ptr<Ui::BuildOptionsPage> m_uiBuildOptions;
+    mutable std::unique_ptr<Ui::CompatibilityPage> m_uiCompatibility;
 };

@@ -72,8 +72,7 @@ TfrmMain::TfrmMain(QWidget *parent)
     , m_extensions(std::make_unique<ExtensionPages>(*this))
 {
     setObjectName(QStringLiteral("frmMain"));
-    for (const EditorPage page : PageTable::pages())
-        m_pageControls.push_back(WidgetBinding::fieldControl(m_pages->page(page)));
+    m_pageControls.resize(PageTable::pages().size());
     setCentralWidget(m_pages->PageControl());
     m_actions = new MainActions(*this);
     m_languages = std::make_unique<DescriptionLanguages>(*this, *m_pages);
@@ -82,10 +81,7 @@ TfrmMain::TfrmMain(QWidget *parent)
     setupStatusBar();
     setupCompanyNotice();
 
-    FieldWidgets::connectChanges(m_pages->tsCompanyInfo(), [this](QWidget *field) { CompanyInfoChanged(field); });
-    for (QWidget *page : {m_pages->tsProgramInfo(), m_pages->tsDescriptions(), m_pages->tsWebInfo(),
-                          m_pages->tsPermissions(), m_pages->tsBuildOptions(), m_pages->tsCompatibility()})
-        FieldWidgets::connectChanges(page, [this](QWidget *field) { ProgramInfoChanged(field); });
+    m_pages->whenEachBuilt([this](EditorPage page, QWidget *container) { preparePage(page, container); });
     connect(m_pages->PageControl(), &QTabWidget::currentChanged, this, [this] { PageControlChange(); });
     qApp->installEventFilter(this);
     new WindowShortcuts(*this); // owned by the window
@@ -111,6 +107,7 @@ TfrmMain::TfrmMain(QWidget *parent)
     connect(m_actions, &MainActions::laidOut, this, &TfrmMain::fitToolBarRow);
     fitToolBarRow();
     labelFields();
+    m_windowReady = true;
 
     m_actions->startIdleUpdates([this] { updateModifiedIndicator(); });
     // The fields as the window starts with them are checked once.
@@ -138,17 +135,21 @@ void TfrmMain::FormCreate()
     ApplyDisplayFont();
     // The link label of the Company page.
     updateLinkStyle();
-    // The category list as wide as its widest item.
-    m_pages->widenCategoryList();
-    m_pages->Program_Release_Date()->setDate(QDate::currentDate());
-    DatePicker *expire = m_pages->Expire_Date();
-    expire->setDate(QDate::currentDate());
-    expire->setChecked(false);
-    // The password shows "*" for every character.
-    m_pages->editBuildPwd()->setEchoMode(QLineEdit::Password);
-    m_pages->editBuildPwd()->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
-    connect(m_pages->editBuildPwd(), &QLineEdit::textChanged, this, &TfrmMain::showPasswordPlace);
-    showPasswordPlace();
+    m_pages->whenBuilt(EditorPage::ProgramInfo, [this](QWidget *) {
+        // The category list as wide as its widest item.
+        m_pages->widenCategoryList();
+        m_pages->Program_Release_Date()->setDate(QDate::currentDate());
+        DatePicker *expire = m_pages->Expire_Date();
+        expire->setDate(QDate::currentDate());
+        expire->setChecked(false);
+    });
+    m_pages->whenBuilt(EditorPage::BuildOptions, [this](QWidget *) {
+        // The password shows "*" for every character.
+        m_pages->editBuildPwd()->setEchoMode(QLineEdit::Password);
+        m_pages->editBuildPwd()->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
+        connect(m_pages->editBuildPwd(), &QLineEdit::textChanged, this, &TfrmMain::showPasswordPlace);
+        showPasswordPlace();
+    });
     // First main page, first description tab.
     m_pages->PageControl()->setCurrentIndex(0);
     m_pages->DescriptionPageControl()->setCurrentIndex(0);
@@ -285,19 +286,51 @@ void TfrmMain::labelFields()
 {
     // The keys of the menus, the page tabs and the toolbar buttons work from
     // every page; a label's key must not take one of them.
-    QString reserved;
+    m_reservedKeys.clear();
     for (const QString &caption : MainActions::windowWideCaptions())
-        reserved += FieldLabels::accessKey(caption);
+        m_reservedKeys += FieldLabels::accessKey(caption);
     for (int i = 0; i < m_pages->PageControl()->count(); ++i)
-        reserved += FieldLabels::accessKey(m_pages->PageControl()->tabText(i));
-    reserved.remove(QChar());
-    for (QWidget *page : m_pages->fixedPages()) {
-        FieldLabels::nameFields(page);
-        FieldLabels::assignAccessKeys(page, reserved);
-    }
+        m_reservedKeys += FieldLabels::accessKey(m_pages->PageControl()->tabText(i));
+    m_reservedKeys.remove(QChar());
+    for (const EditorPage page : PageTable::pages())
+        if (m_pages->isBuilt(page))
+            labelPage(page, m_pages->page(page));
     for (TKEPExtensionTabSheet *extension : m_extensions->pages())
         if (extension)
             FieldLabels::nameFields(extension);
+}
+
+void TfrmMain::labelPage(EditorPage page, QWidget *container)
+{
+    if (page == EditorPage::Compatibility)
+        return; // never shown
+    FieldLabels::nameFields(container);
+    FieldLabels::assignAccessKeys(container, m_reservedKeys);
+}
+
+void TfrmMain::preparePage(EditorPage page, QWidget *container)
+{
+    if (page == EditorPage::CompanyInfo)
+        FieldWidgets::connectChanges(container, [this](QWidget *field) { CompanyInfoChanged(field); });
+    else
+        FieldWidgets::connectChanges(container, [this](QWidget *field) { ProgramInfoChanged(field); });
+    // What the window's creation steps did to the pages made before it.
+    if (!m_fieldFace.isEmpty()) {
+        FieldWidgets::forEachFontField(container, [this](QWidget *widget) { setFieldFace(widget); });
+        m_pages->fitCheckLists();
+    }
+    if (page == EditorPage::ProgramInfo)
+        fitFileSizeButton();
+    setHintDuration(container);
+    if (m_windowReady) // else labelFields names it with the others
+        labelPage(page, container);
+}
+
+void TfrmMain::buildPagesWhileIdle()
+{
+    // One page per pass of the event loop, so that input waits at most for one.
+    if (m_pages->buildNext())
+        QTimer::singleShot(0, this, &TfrmMain::buildPagesWhileIdle);
 }
 
 void TfrmMain::fitToolBarRow()
@@ -321,7 +354,10 @@ void TfrmMain::setHintDuration(QWidget *root)
 
 FieldControl &TfrmMain::pageControl(EditorPage page) const
 {
-    return *m_pageControls.at(std::size_t(page));
+    std::unique_ptr<FieldControl> &control = m_pageControls.at(std::size_t(page));
+    if (!control)
+        control = WidgetBinding::fieldControl(m_pages->page(page));
+    return *control;
 }
 
 ExtensionSteps::Pages TfrmMain::extensionStates() const
@@ -402,7 +438,11 @@ void TfrmMain::UpdateCaption()
 
 QTabWidget *TfrmMain::PageControl() const { return m_pages->PageControl(); }
 QString TfrmMain::companyName() const { return m_pages->Company_Name()->text(); }
-QString TfrmMain::programName() const { return m_pages->Program_Name()->text(); }
+QString TfrmMain::programName() const
+{
+    // A page not made yet holds its form's empty fields.
+    return m_pages->isBuilt(EditorPage::ProgramInfo) ? m_pages->Program_Name()->text() : QString();
+}
 QLineEdit *TfrmMain::companyNameField() const { return m_pages->Company_Name(); }
 QLineEdit *TfrmMain::programNameField() const { return m_pages->Program_Name(); }
 
@@ -439,6 +479,7 @@ void TfrmMain::setBusy(bool busy)
 
 QString TfrmMain::fieldText(const QString &controlName) const
 {
+    m_pages->buildAll();
     auto *field = findChild<QWidget *>(controlName);
     return field && WidgetBinding::kindOf(field) != FieldControl::Kind::Other
         ? WidgetBinding::fieldControl(field)->text()
@@ -449,6 +490,8 @@ QString TfrmMain::fieldText(const QString &controlName) const
 
 void TfrmMain::showPasswordPlace()
 {
+    if (!m_pages->isBuilt(EditorPage::BuildOptions))
+        return; // shown when the page is made
     // "?" keeps no password: it is asked for at build time.
     QLabel *place = m_pages->lblBuildPwdPlace();
     place->setVisible(!SigningService::asksForPassword(m_pages->editBuildPwd()->text()));
@@ -496,16 +539,28 @@ void TfrmMain::ApplyDisplayFont()
         name = TfrmOptions::defaultFaceName();
 
     if (name != m_pages->Company_Name()->font().family()) {
-        const auto setFamily = [&name](QWidget *widget) {
-            QFont font = widget->font();
-            font.setFamily(name);
-            widget->setFont(font);
-        };
-        FieldWidgets::forEachFontField(m_pages->PageControl(), setFamily);
-        FieldWidgets::forEachFontField(m_pages->tsCompatibility(), setFamily);
+        // The pages made later take the same face (preparePage).
+        m_fieldFace = name;
+        const auto setFace = [this](QWidget *widget) { setFieldFace(widget); };
+        FieldWidgets::forEachFontField(m_pages->PageControl(), setFace);
+        if (m_pages->isBuilt(EditorPage::Compatibility))
+            FieldWidgets::forEachFontField(m_pages->tsCompatibility(), setFace);
         m_pages->fitCheckLists();
     }
-    m_pages->btnFileSize()->setFixedHeight(m_pages->File_Size_Bytes()->sizeHint().height());
+    fitFileSizeButton();
+}
+
+void TfrmMain::setFieldFace(QWidget *field) const
+{
+    QFont font = field->font();
+    font.setFamily(m_fieldFace);
+    field->setFont(font);
+}
+
+void TfrmMain::fitFileSizeButton()
+{
+    if (m_pages->isBuilt(EditorPage::ProgramInfo))
+        m_pages->btnFileSize()->setFixedHeight(m_pages->File_Size_Bytes()->sizeHint().height());
 }
 
 // ---- Change tracking -------------------------------------------------------------------
@@ -585,6 +640,11 @@ void TfrmMain::updateActions()
 
 bool TfrmMain::event(QEvent *event)
 {
+    if (event->type() == QEvent::Paint && !m_idleBuildStarted) {
+        // The first screen is drawn: the other pages follow while idle.
+        m_idleBuildStarted = true;
+        QTimer::singleShot(0, this, &TfrmMain::buildPagesWhileIdle);
+    }
     if (event->type() == QEvent::StatusTip) {
         // Hints of controls and commands go to status panel 1, also while
         // pop-up hints are off.

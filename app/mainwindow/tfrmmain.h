@@ -147,6 +147,13 @@ private:
     void fitToolBarRow();
     /// Accessible names for the fields, access keys for their labels.
     void labelFields();
+    void labelPage(EditorPage page, QWidget *container);
+    /// What every page gets as it is made: change tracking, the display
+    /// font, the hint duration and its labels.
+    void preparePage(EditorPage page, QWidget *container);
+    void buildPagesWhileIdle();
+    void setFieldFace(QWidget *field) const;
+    void fitFileSizeButton();
     void setHintDuration(QWidget *root);
     void updateLinkStyle();
     void PageControlChange();
@@ -166,8 +173,9 @@ private:
     void showPasswordPlace();
 
     std::unique_ptr<MainWindowPages> m_pages;
-    // The widget adapters of the pages, in the order of the page table.
-    std::vector<std::unique_ptr<FieldControl>> m_pageControls;
+    // The widget adapters of the pages, in the order of the page table,
+    // each made with its page.
+    mutable std::vector<std::unique_ptr<FieldControl>> m_pageControls;
     std::unique_ptr<ExtensionPages> m_extensions;
     MainActions *m_actions = nullptr;
     // Owned here rather than by Qt, so it (and the event filters it put on
@@ -181,6 +189,12 @@ private:
     QLabel *m_statusModified = nullptr;
     ElidedLabel *m_statusText = nullptr;
 
+    // The display font's face, once it differs from the fields' own.
+    QString m_fieldFace;
+    // The access keys of the menus, page tabs and toolbars.
+    QString m_reservedKeys;
+    bool m_windowReady = false;
+    bool m_idleBuildStarted = false;
     bool m_popupHints = true;
     bool m_placementRestored = false;
     QSize m_ruleMinimum;

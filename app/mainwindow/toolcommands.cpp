@@ -80,9 +80,16 @@ ToolCommands::ToolCommands(TfrmMain &window)
 
 void ToolCommands::install()
 {
-    const auto button = [this](const char *name) {
-        auto *found = m_window.findChild<QAbstractButton *>(QString::fromLatin1(name));
-        Q_ASSERT_X(found, "ToolCommands::install", name);
+    // A page's buttons work from the moment the page is made.
+    m_window.pages().whenEachBuilt([this](EditorPage, QWidget *page) { connectButtons(page); });
+    m_window.actions().setHandlers(actions());
+}
+
+void ToolCommands::connectButtons(QWidget *page)
+{
+    // Each button sits on the page of its field.
+    const auto button = [page](const char *name) {
+        auto *found = page->findChild<QAbstractButton *>(QString::fromLatin1(name));
         if (found)
             found->setEnabled(true);
         return found;
@@ -90,19 +97,18 @@ void ToolCommands::install()
     if (QAbstractButton *size = button("btnFileSize"))
         connect(size, &QAbstractButton::clicked, this, CommandGuard::wrap([this] { TakeFileSize(); }));
     for (const LinkButton &link : LinkButtons) {
-        const auto *field = m_window.findChild<QLineEdit *>(QString::fromLatin1(link.field));
+        const auto *field = page->findChild<QLineEdit *>(QString::fromLatin1(link.field));
         QAbstractButton *check = button(link.button);
         if (check && field)
             connect(check, &QAbstractButton::clicked, this, CommandGuard::wrap([this, field] { CheckLink(field); }));
     }
     for (const LinkButton &load : LoadTextButtons) {
-        auto *field = m_window.findChild<QPlainTextEdit *>(QString::fromLatin1(load.field));
+        auto *field = page->findChild<QPlainTextEdit *>(QString::fromLatin1(load.field));
         QAbstractButton *loadButton = button(load.button);
         if (loadButton && field)
             connect(loadButton, &QAbstractButton::clicked, this,
                     CommandGuard::wrap([this, field] { LoadTextFromFile(field); }));
     }
-    m_window.actions().setHandlers(actions());
 }
 
 CommandActions ToolCommands::actions()

@@ -61,6 +61,7 @@ public:
     static QString readTextFile(const QString &fileName);
 
 private:
+    void connectButtons(QWidget *page);
     TfrmMain &m_window;
     QPointer<HelpWindow> m_help;
 };

@@ -94,6 +94,11 @@ LiveSpelling::LiveSpelling(TfrmMain &window, SpellChecker &checker)
     , m_window(window)
     , m_checker(checker)
 {
+    // The fixed pages as they are made, the extension pages now.
+    window.pages().whenEachBuilt([this](EditorPage page, QWidget *container) {
+        if (page != EditorPage::Compatibility)
+            attachPage(container);
+    });
     attachFields();
     // A description tab made later is taken in when it is shown.
     connect(window.pages().DescriptionPageControl(), &QTabWidget::currentChanged, this, [this] { attachFields(); });
@@ -103,14 +108,23 @@ LiveSpelling::~LiveSpelling() = default;
 
 void LiveSpelling::attachFields()
 {
-    QList<QWidget *> roots = m_window.pages().fixedPages();
+    // A page not made yet is taken in when it is (see the constructor).
+    QList<QWidget *> roots;
+    for (const EditorPage page : PageTable::pages())
+        if (page != EditorPage::Compatibility && m_window.pages().isBuilt(page))
+            roots.append(m_window.pages().page(page));
     for (TKEPExtensionTabSheet *extension : m_window.extensionPages().pages())
         if (extension)
             roots.append(extension);
     for (QWidget *page : roots)
-        for (const SpellTarget &target : SpellFields::ofPage(m_window, page))
-            if (!m_fields.contains(target.field))
-                attach(target.field, target.language);
+        attachPage(page);
+}
+
+void LiveSpelling::attachPage(QWidget *page)
+{
+    for (const SpellTarget &target : SpellFields::ofPage(m_window, page))
+        if (!m_fields.contains(target.field))
+            attach(target.field, target.language);
 }
 
 void LiveSpelling::attach(QWidget *field, const QString &language)

@@ -34,6 +34,7 @@ public:
     /// Takes in the text fields of the window not yet taken in (new
     /// description tabs come in when they are shown).
     void attachFields();
+    void attachPage(QWidget *page);
     /// Checks every field again (after the options, the user's dictionary
     /// or the ignore list changed).
     void refreshAll();

@@ -4,6 +4,7 @@
 #include "app/mainwindow/fieldwidgets.h"
 #include "app/spelling/livespelling.h"
 #include "app/mainwindow/mainactions.h"
+#include "app/mainwindow/mainwindowpages.h"
 #include "app/spelling/spellcheckdialog.h"
 #include "app/spelling/spellfields.h"
 #include "app/spelling/spellsetupdialog.h"
@@ -155,6 +156,7 @@ public:
         m_commands.m_checking = true;
         if (QWidget *focus = QApplication::focusWidget(); focus && m_window.isAncestorOf(focus))
             m_focus = FieldCursor::of(focus);
+        m_window.pages().buildAll(); // the check visits every page
         for (QWidget *widget : m_window.findChildren<QWidget *>()) {
             if (!FieldWidgets::isTextField(widget))
                 continue;
