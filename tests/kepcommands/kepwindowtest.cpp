@@ -2,6 +2,7 @@
 #include "kepwindowtest.h"
 
 #include "app/viewers/reportwindow.h"
+#include "app/mainwindow/mainwindowpages.h"
 #include "app/mainwindow/tfrmmain.h"
 #include "core/dmmain.h"
 
@@ -77,6 +78,7 @@ TVantrelIniFile &KepWindowTest::settings() const
 
 void KepWindowTest::setField(const QString &name, const QString &text)
 {
+    m_window->pages().buildAll(); // the pages are made at their first need
     if (auto *line = m_window->findChild<QLineEdit *>(name))
         line->setText(text);
     else if (auto *memo = m_window->findChild<QPlainTextEdit *>(name))
@@ -87,6 +89,7 @@ void KepWindowTest::setField(const QString &name, const QString &text)
 
 void KepWindowTest::selectItem(const QString &name, const QString &text)
 {
+    m_window->pages().buildAll();
     auto *combo = m_window->findChild<QComboBox *>(name);
     ASSERT_NE(combo, nullptr) << name.toStdString();
     const int index = combo->findText(text);
@@ -96,6 +99,7 @@ void KepWindowTest::selectItem(const QString &name, const QString &text)
 
 void KepWindowTest::setChecked(const QString &name, bool checked)
 {
+    m_window->pages().buildAll();
     auto *box = m_window->findChild<QCheckBox *>(name);
     ASSERT_NE(box, nullptr) << name.toStdString();
     box->setChecked(checked);

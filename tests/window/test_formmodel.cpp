@@ -100,6 +100,7 @@ public:
             return FieldWidgets::limitOf(window->findChild<QWidget *>(c.name()));
         };
         const LimitOf modelLimit = [](FieldControl &c) { return static_cast<FormControl &>(c).limit(); };
+        window->pages().buildAll(); // the pages are made at their first need
         for (const EditorPage page : PageTable::pages()) {
             FormControl &modelPage = model->page(page);
             auto *windowPage = window->findChild<QWidget *>(modelPage.name());

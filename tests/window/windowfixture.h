@@ -65,9 +65,12 @@ public: // the table-driven tests reach the fixture from their lambdas
         return ran.wait(5000);
     }
 
+    /// A control of the window by name; the window makes its pages at
+    /// their first need, so every page is made first.
     template <class T>
     T *field(const QString &name) const
     {
+        window->pages().buildAll();
         T *found = window->findChild<T *>(name);
         EXPECT_NE(found, nullptr) << qPrintable(name);
         return found;
