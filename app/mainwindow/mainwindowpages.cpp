@@ -190,6 +190,7 @@ void MainWindowPages::setupPage(EditorPage page, QWidget *container) const
     case EditorPage::CompanyInfo:
         m_uiCompany = std::make_unique<Ui::CompanyPage>();
         m_uiCompany->setupUi(container);
+        setLinkPictures(container);
         break;
     case EditorPage::ProgramInfo:
         m_uiProgram = std::make_unique<Ui::ProgramPage>();
@@ -205,11 +206,7 @@ void MainWindowPages::setupPage(EditorPage page, QWidget *container) const
     case EditorPage::WebInfo: {
         m_uiWebInfo = std::make_unique<Ui::WebInfoPage>();
         m_uiWebInfo->setupUi(container);
-        // Drawn at build time (vantrelIcon), not parsed from SVG at every start.
-        const QIcon link = vantrelIcon(QStringLiteral("link"));
-        for (QToolButton *button : container->findChildren<QToolButton *>())
-            if (button->objectName().endsWith(QLatin1String("CheckURL")))
-                button->setIcon(link);
+        setLinkPictures(container);
         alignWebLabels();
         break;
     }
@@ -232,6 +229,15 @@ void MainWindowPages::setupPage(EditorPage page, QWidget *container) const
         fillCombo(m_uiCompatibility->Program_Specific_Category, Vocabularies::SpecificCategories());
         break;
     }
+}
+
+void MainWindowPages::setLinkPictures(QWidget *page)
+{
+    // Drawn at build time (vantrelIcon), not parsed from SVG at every start.
+    const QIcon link = vantrelIcon(QStringLiteral("link"));
+    for (QToolButton *button : page->findChildren<QToolButton *>())
+        if (button->objectName().endsWith(QLatin1String("CheckURL")))
+            button->setIcon(link);
 }
 
 bool MainWindowPages::isBuilt(EditorPage page) const

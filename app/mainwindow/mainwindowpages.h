@@ -162,6 +162,7 @@ private:
     void build(EditorPage page) const;
     void setupPage(EditorPage page, QWidget *container) const;
     void fillProgramLists() const;
+    static void setLinkPictures(QWidget *page);
     void alignWebLabels() const;
 
     const Ui::CompanyPage &company() const;
