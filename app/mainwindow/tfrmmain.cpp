@@ -324,6 +324,20 @@ void TfrmMain::preparePage(EditorPage page, QWidget *container)
     setHintDuration(container);
     if (m_windowReady) // else labelFields names it with the others
         labelPage(page, container);
+    if (m_ruleMinimum.isValid())
+        holdPageAtMinimum();
+}
+
+void TfrmMain::holdPageAtMinimum()
+{
+    // The minimum size is measured on the pages made at start; a page made
+    // later that needs more (not with a usual start, where the Company page
+    // and the toolbar row decide) widens it rather than being cut.
+    const QSize needed = minimumSize().expandedTo(minimumSizeHint());
+    if (needed == minimumSize())
+        return;
+    m_ruleMinimum = m_ruleMinimum.expandedTo(needed);
+    setMinimumSize(needed);
 }
 
 void TfrmMain::buildPagesWhileIdle()

@@ -152,6 +152,7 @@ private:
     /// font, the hint duration and its labels.
     void preparePage(EditorPage page, QWidget *container);
     void buildPagesWhileIdle();
+    void holdPageAtMinimum();
     void setFieldFace(QWidget *field) const;
     void fitFileSizeButton();
     void setHintDuration(QWidget *root);

@@ -3,6 +3,7 @@
 // query, description languages, start-up, hints, edit commands, the menus
 // that show only what works, the splash window and the instance lock.
 #include "dayspan.h"
+#include "installedfonts.h"
 #include "windowfixture.h"
 
 #include "app/instancelock.h"
@@ -10,6 +11,7 @@
 #include "app/mainwindow/mainactions.h"
 #include "app/widgets/memoedit.h"
 #include "app/dialogs/splashwindow.h"
+#include "app/dialogs/tfrmoptions.h"
 #include "app/resources.h"
 #include "app/startup.h"
 #include "app/widgets/datepicker.h"
@@ -37,6 +39,7 @@
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
+#include <QtTest/QTest>
 
 #include <functional>
 
@@ -469,6 +472,89 @@ TEST_F(MainWindowTest, MinimumSizeShowsTheDescriptionTabsAndTheLogo)
     QApplication::processEvents();
     QLabel *logo = pages().imgLogo();
     EXPECT_LE(logo->mapTo(window.get(), QPoint(0, logo->height())).y(), window->statusBar()->y());
+}
+
+TEST_F(MainWindowTest, TheFirstScreenWaitsForNoOtherPageWhichComesWhenShownOrWhileIdle)
+{
+    startWindow();
+    QTabWidget *tabs = window->PageControl();
+    for (const EditorPage page : PageTable::pages())
+        EXPECT_EQ(pages().isBuilt(page), page == EditorPage::CompanyInfo || page == EditorPage::Descriptions)
+            << qPrintable(PageTable::name(page));
+    // A page chosen by its tab before anything else shows with its controls.
+    window->show();
+    tabs->setCurrentIndex(int(EditorPage::WebInfo));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    EXPECT_TRUE(pages().isBuilt(EditorPage::WebInfo));
+    QWidget *url = tabs->currentWidget()->findChild<QLineEdit *>(QStringLiteral("Application_Info_URL"));
+    ASSERT_NE(url, nullptr);
+    EXPECT_TRUE(url->isVisible());
+    // The rest follows while the window waits for the user.
+    EXPECT_TRUE(QTest::qWaitFor([this] {
+        for (const EditorPage page : PageTable::pages())
+            if (!pages().isBuilt(page))
+                return false;
+        return true;
+    }));
+}
+
+TEST_F(MainWindowTest, TheWindowStartsAtTheSizesOfAllItsPages)
+{
+    const auto sizesAtStart = [this](bool everyPageFirst) {
+        startWindow();
+        if (everyPageFirst)
+            pages().buildAll();
+        Startup::installSubsystemCommands(*window);
+        const QSize minimum = window->minimumSize();
+        window->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        const std::pair sizes{minimum, window->size()};
+        // Every page fits at that minimum.
+        pages().buildAll();
+        QApplication::processEvents();
+        const QSize laidOut = window->minimumSizeHint();
+        EXPECT_LE(laidOut.width(), minimum.width());
+        EXPECT_LE(laidOut.height(), minimum.height());
+        window.reset();
+        context.reset();
+        return sizes;
+    };
+    EXPECT_EQ(sizesAtStart(false), sizesAtStart(true));
+}
+
+TEST_F(MainWindowTest, APageMadeAfterTheWindowNeverGoesBelowItsMinimum)
+{
+    // Without the commands of a start the toolbar row is short and the
+    // Program Info page is the widest.
+    startWindow();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    pages().buildAll();
+    QApplication::processEvents();
+    EXPECT_GE(window->minimumWidth(), window->minimumSizeHint().width());
+    EXPECT_GE(window->minimumHeight(), window->minimumSizeHint().height());
+    window->resize(window->minimumSize());
+    window->showPage(EditorPage::ProgramInfo);
+    QApplication::processEvents();
+    EXPECT_GE(pages().tsProgramInfo()->width(), pages().tsProgramInfo()->minimumSizeHint().width());
+}
+
+TEST_F(MainWindowTest, TheDisplayFontReachesThePagesMadeBeforeAndAfterIt)
+{
+    QStringList faces = InstalledFonts::families();
+    faces.removeAll(TfrmOptions::defaultFaceName());
+    if (faces.size() < 2)
+        GTEST_SKIP() << "needs two installed font families other than the default";
+    writeFile(iniFile, "[Defaults]\nAutoUpdate=0\nSplashDelay=0\nDefaultFont=0\nDisplayFont=" + faces.at(0).toUtf8() + "\n");
+    startWindow();
+    // Company Info is made at start, Program Info after the font, Web Info
+    // after a change of it.
+    EXPECT_EQ(pages().Company_Name()->font().family(), faces.at(0));
+    EXPECT_EQ(pages().Program_Name()->font().family(), faces.at(0));
+    settings().WriteStringSetting(Setting::DisplayFont, faces.at(1));
+    window->ApplyDisplayFont();
+    for (const char *name : {"Company_Name", "Program_Name", "Application_Info_URL", "Program_Specific_Category"})
+        EXPECT_EQ(field<QWidget>(QString::fromLatin1(name))->font().family(), faces.at(1)) << name;
 }
 
 TEST_F(MainWindowTest, TheCategoryListOpensAsWideAsItsWidestItemOnceItsPageShows)
