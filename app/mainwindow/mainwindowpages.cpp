@@ -176,12 +176,14 @@ void MainWindowPages::build(EditorPage page) const
     container->setGeometry(placed);
     FieldWidgets::recordLimits(container);
 
-    for (const auto &work : m_forEach)
-        work(page, container);
+    // The page's own start values first, then what every page gets (change
+    // tracking among it), so that setting them changes nothing.
     const std::vector<std::function<void(QWidget *)>> waiting = std::move(m_waiting.at(index));
     m_waiting.at(index).clear();
     for (const auto &work : waiting)
         work(container);
+    for (const auto &work : m_forEach)
+        work(page, container);
 }
 
 void MainWindowPages::setupPage(EditorPage page, QWidget *container) const

@@ -81,7 +81,8 @@ public:
     /// Whether the page's controls have been made.
     bool isBuilt(EditorPage page) const;
     /// Runs work on the page's container as soon as its controls are made:
-    /// now when they are, else right after they are.
+    /// now when they are, else right after they are (before the work of
+    /// whenEachBuilt).
     void whenBuilt(EditorPage page, std::function<void(QWidget *)> work);
     /// Runs work for every page (Compatibility included) whose controls are
     /// made, and from now on for every page as it is made.

@@ -489,13 +489,16 @@ TEST_F(MainWindowTest, TheFirstScreenWaitsForNoOtherPageWhichComesWhenShownOrWhi
     QWidget *url = tabs->currentWidget()->findChild<QLineEdit *>(QStringLiteral("Application_Info_URL"));
     ASSERT_NE(url, nullptr);
     EXPECT_TRUE(url->isVisible());
-    // The rest follows while the window waits for the user.
+    // The rest follows while the window waits for the user, as the window
+    // starts with it: nothing modified.
     EXPECT_TRUE(QTest::qWaitFor([this] {
         for (const EditorPage page : PageTable::pages())
             if (!pages().isBuilt(page))
                 return false;
         return true;
     }));
+    EXPECT_FALSE(window->CompanyModified() || window->ProgramModified());
+    EXPECT_EQ(pages().Program_Release_Date()->date(), QDate::currentDate());
 }
 
 TEST_F(MainWindowTest, TheWindowStartsAtTheSizesOfAllItsPages)
