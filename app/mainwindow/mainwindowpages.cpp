@@ -122,10 +122,13 @@ public:
 
     void setVisible(bool visible) override
     {
-        if (visible)
+        if (visible && m_build)
             m_build();
         QWidget::setVisible(visible);
     }
+
+    /// The pages' owner goes before the widgets do.
+    void forgetBuild() { m_build = nullptr; }
 
 private:
     std::function<void()> m_build;
@@ -161,7 +164,11 @@ MainWindowPages::MainWindowPages(QWidget *window)
     build(EditorPage::Descriptions);
 }
 
-MainWindowPages::~MainWindowPages() = default;
+MainWindowPages::~MainWindowPages()
+{
+    for (QWidget *container : m_containers)
+        static_cast<PageContainer *>(container)->forgetBuild();
+}
 
 void MainWindowPages::build(EditorPage page) const
 {
