@@ -328,12 +328,6 @@ const Ui::DescriptionsPage &MainWindowPages::descriptions() const
     return *m_uiDescriptions;
 }
 
-const Ui::WebInfoPage &MainWindowPages::webInfo() const
-{
-    build(EditorPage::WebInfo);
-    return *m_uiWebInfo;
-}
-
 const Ui::BuildOptionsPage &MainWindowPages::buildOptions() const
 {
     build(EditorPage::BuildOptions);

@@ -169,7 +169,6 @@ private:
     const Ui::CompanyPage &company() const;
     const Ui::ProgramPage &program() const;
     const Ui::DescriptionsPage &descriptions() const;
-    const Ui::WebInfoPage &webInfo() const;
     const Ui::BuildOptionsPage &buildOptions() const;
 
     QTabWidget *m_pageControl = nullptr;

@@ -477,6 +477,8 @@ TEST_F(MainWindowTest, MinimumSizeShowsTheDescriptionTabsAndTheLogo)
 TEST_F(MainWindowTest, TheFirstScreenWaitsForNoOtherPageWhichComesWhenShownOrWhileIdle)
 {
     startWindow();
+    // The checks of the start would make every page; only the idle ones count here.
+    window->findChild<QTimer *>(QStringLiteral("typingPause"))->stop();
     QTabWidget *tabs = window->PageControl();
     for (const EditorPage page : PageTable::pages())
         EXPECT_EQ(pages().isBuilt(page), page == EditorPage::CompanyInfo || page == EditorPage::Descriptions)
