@@ -189,6 +189,11 @@ void PreviewDock::refill()
     showInViews();
 }
 
+bool PreviewDock::pageChangedInPlace() const
+{
+    return m_pageFiller->lastWasInPlace();
+}
+
 QByteArray PreviewDock::kepBytes() const
 {
     if (!m_kepBytes && m_composed)

@@ -59,6 +59,8 @@ public:
     PreviewPageView *pageView() const { return m_page; }
     QPlainTextEdit *kepView() const { return m_kep; }
     QTabWidget *tabs() const { return m_tabs; }
+    /// Whether the page view took the last page by changing text in place.
+    bool pageChangedInPlace() const;
 
     /// Where the dock was left, in the settings file section "PreviewWindow".
     void savePlacement() const;
