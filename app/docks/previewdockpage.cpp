@@ -212,9 +212,12 @@ bool PreviewPageFiller::replaceInPlace(const HtmlPageTemplate &pageTemplate, con
         QTextCursor at(document);
         at.setPosition(spot.position + 1);
         const QTextCharFormat format = at.charFormat();
+        // One block of its own: the removal and the insertion are laid out once.
+        cursor.beginEditBlock();
         cursor.setPosition(spot.position);
         cursor.setPosition(spot.position + spot.length, QTextCursor::KeepAnchor);
         cursor.insertText(value, format);
+        cursor.endEditBlock();
         shift += int(value.size()) - spot.length;
         spot.length = int(value.size());
     }
