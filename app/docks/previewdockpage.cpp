@@ -99,27 +99,42 @@ PreviewPageFiller::~PreviewPageFiller() = default;
 
 bool PreviewPageFiller::isPlainValue(const QString &value)
 {
-    if (value.isEmpty() || value.front() == u' ' || value.back() == u' ' || value.contains(QStringLiteral("  ")))
+    // Lines broken by CR LF (each a <br> in the page); only the first and
+    // the last must hold text.
+    const QStringList lines = value.split(QStringLiteral("\r\n"));
+    if (lines.first().isEmpty() || lines.last().isEmpty())
         return false;
-    for (const QChar c : value) {
-        if (c == u' ')
-            continue;
-        if (c.isSpace() || c == QChar::ObjectReplacementCharacter || c == QChar::ReplacementCharacter)
+    for (const QString &line : lines) {
+        if (line.startsWith(u' ') || line.endsWith(u' ') || line.contains(QStringLiteral("  ")))
             return false;
-        switch (c.category()) {
-        case QChar::Other_Control:
-        case QChar::Other_Format:
-        case QChar::Other_Surrogate:
-        case QChar::Other_PrivateUse:
-        case QChar::Other_NotAssigned:
-        case QChar::Separator_Line:
-        case QChar::Separator_Paragraph:
-            return false;
-        default:
-            break;
+        for (const QChar c : line) {
+            if (c == u' ')
+                continue;
+            if (c.isSpace() || c == QChar::ObjectReplacementCharacter || c == QChar::ReplacementCharacter)
+                return false;
+            switch (c.category()) {
+            case QChar::Other_Control:
+            case QChar::Other_Format:
+            case QChar::Other_Surrogate:
+            case QChar::Other_PrivateUse:
+            case QChar::Other_NotAssigned:
+            case QChar::Separator_Line:
+            case QChar::Separator_Paragraph:
+                return false;
+            default:
+                break;
+            }
         }
     }
     return true;
+}
+
+QString PreviewPageFiller::shownText(const QString &value)
+{
+    // A <br> is a line separator within its paragraph.
+    QString text = value;
+    text.replace(QStringLiteral("\r\n"), QString(QChar::LineSeparator));
+    return text;
 }
 
 void PreviewPageFiller::showFilled(const QString &html, const HtmlPageTemplate &pageTemplate, const QStringList &values)
@@ -191,9 +206,9 @@ bool PreviewPageFiller::replaceInPlace(const HtmlPageTemplate &pageTemplate, con
     }
     if (!shownChanges)
         return true; // nothing the document holds
-    if (!m_spotsKnown)
-        findSpots(pageTemplate);
-    if (m_spotsFailed)
+    // A template whose values could not be placed once is not probed again
+    // at every pause: it is shown anew until it changes.
+    if (m_spotsFailed || (!m_spotsKnown && !findSpots(pageTemplate)))
         return false;
     for (qsizetype i = 0; i < values.size(); ++i)
         if (changed[i] && pageTemplate.place(i) == HtmlPageTemplate::Place::Text && !m_inPlace[i])
@@ -208,7 +223,7 @@ bool PreviewPageFiller::replaceInPlace(const HtmlPageTemplate &pageTemplate, con
         spot.position += shift;
         if (!changed[spot.marker])
             continue;
-        const QString &value = values.at(spot.marker);
+        const QString value = shownText(values.at(spot.marker));
         QTextCursor at(document);
         at.setPosition(spot.position + 1);
         const QTextCharFormat format = at.charFormat();
@@ -239,7 +254,7 @@ QString PreviewPageFiller::withValues(const QString &probed, const QStringList &
             text += c;
             continue;
         }
-        text += values.at(c.unicode() - FirstStandIn);
+        text += shownText(values.at(c.unicode() - FirstStandIn));
         i += standInLength(probed, i) - 1;
     }
     return text;
@@ -258,9 +273,9 @@ bool PreviewPageFiller::findSpots(const HtmlPageTemplate &pageTemplate)
 
     // Stand-ins are told from the page's own characters only when it has none.
     QTextDocument *shownDocument = m_view->document();
-    const QString shownText = shownDocument->toRawText();
+    const QString pageText = shownDocument->toRawText();
     const QString shownTitle = shownDocument->metaInformation(QTextDocument::DocumentTitle);
-    if (std::any_of(shownText.begin(), shownText.end(), isStandIn)
+    if (std::any_of(pageText.begin(), pageText.end(), isStandIn)
         || std::any_of(shownTitle.begin(), shownTitle.end(), isStandIn))
         return false;
 
@@ -269,14 +284,14 @@ bool PreviewPageFiller::findSpots(const HtmlPageTemplate &pageTemplate)
     for (qsizetype i = 0; i < markers; ++i) {
         const QString &value = m_shownValues.at(i);
         const bool stand = pageTemplate.place(i) == HtmlPageTemplate::Place::Text && isPlainValue(value);
-        texts.append(stand ? standIn(i, value.size()) : HtmlPage::EscapeValue(value));
+        texts.append(stand ? standIn(i, shownText(value).size()) : HtmlPage::EscapeValue(value));
     }
     const std::unique_ptr<QTextDocument> probe = NewParseOnlyDocument();
     probe->setHtml(pageTemplate.page(texts));
     const QString probedText = probe->toRawText();
     const QString probedTitle = probe->metaInformation(QTextDocument::DocumentTitle);
     // The stand-ins must give back exactly the shown page.
-    if (withValues(probedText, m_shownValues) != shownText || withValues(probedTitle, m_shownValues) != shownTitle)
+    if (withValues(probedText, m_shownValues) != pageText || withValues(probedTitle, m_shownValues) != shownTitle)
         return false;
 
     std::vector<int> seen(markers, 0);
@@ -288,10 +303,11 @@ bool PreviewPageFiller::findSpots(const HtmlPageTemplate &pageTemplate)
             return false;
         const qsizetype marker = c.unicode() - FirstStandIn;
         const qsizetype length = standInLength(probedText, i);
-        if (length != m_shownValues.at(marker).size() || !hasOneFormat(*shownDocument, int(i), int(length)))
+        if (length != shownText(m_shownValues.at(marker)).size())
             return false;
+        // Changed in place only while all of it has one format.
+        seen[marker] += hasOneFormat(*shownDocument, int(i), int(length)) ? 1 : 2;
         m_spots.push_back({marker, int(i), int(length)});
-        ++seen[marker];
         i += length - 1;
     }
     bool inTitle = false;

@@ -36,10 +36,13 @@ public:
     /// Whether the last page shown changed only text in place.
     bool lastWasInPlace() const { return m_lastInPlace; }
 
-    /// A value the view can change in place wherever it stands as text: no
-    /// white space but single spaces between other characters, and no
-    /// character the page's parser or document gives a meaning of its own.
+    /// A value the view can change in place wherever it stands as text:
+    /// lines (broken by CR LF) of other characters with single spaces
+    /// between them, the first and the last not empty, and no character the
+    /// page's parser or document gives a meaning of its own.
     static bool isPlainValue(const QString &value);
+    /// The document's text of a plain value.
+    static QString shownText(const QString &value);
 
 private:
     struct Spot
@@ -64,7 +67,7 @@ private:
     // Where the shown values stand in the view's document, found once per
     // page that was shown anew.
     bool m_spotsKnown = false;
-    bool m_spotsFailed = false; // the template gives no reliable places
+    bool m_spotsFailed = false; // the template gave no reliable places (until it changes)
     std::vector<Spot> m_spots;  // by position
     std::vector<bool> m_inPlace; // per marker: may change in place
     QString m_probedTitle;       // the title with the markers' stand-ins

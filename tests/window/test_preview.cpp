@@ -202,8 +202,12 @@ TEST_F(PreviewTest, APageChangedInPlaceIsThePageFilledAnew)
         {"a plain name after odd ones", name("Tide Moon"), false},
         {"one more letter", name("Tide Moons"), true},
         {"lines added", [&] { long2000->setPlainText(QStringLiteral("one\ntwo &\nthree")); }, false},
-        {"a line removed", [&] { long2000->setPlainText(QStringLiteral("one\ntwo &")); }, false},
-        {"one line", [&] { long2000->setPlainText(QStringLiteral("one line")); }, false},
+        {"a line removed", [&] { long2000->setPlainText(QStringLiteral("one\ntwo &")); }, true},
+        {"an empty line between", [&] { long2000->setPlainText(QStringLiteral("one\n\ntwo <&>")); }, true},
+        {"an empty last line", [&] { long2000->setPlainText(QStringLiteral("one\n\ntwo <&>\n")); }, false},
+        {"a space before a break", [&] { long2000->setPlainText(QStringLiteral("one \ntwo")); }, false},
+        {"lines again", [&] { long2000->setPlainText(QStringLiteral("one\ntwo")); }, false},
+        {"one line", [&] { long2000->setPlainText(QStringLiteral("one line")); }, true},
         {"that line longer", [&] { long2000->setPlainText(QStringLiteral("one longer line")); }, true},
         {"a value only a meta tag holds and the page's own text", [&] { lead->setText(QStringLiteral("Notes, fast")); }, false},
         {"the same again", [&] { lead->setText(QStringLiteral("Notes, faster")); }, true},
@@ -234,6 +238,37 @@ TEST_F(PreviewTest, APageChangedInPlaceIsThePageFilledAnew)
     other.show();
     other.verticalScrollBar()->setValue(view->verticalScrollBar()->value());
     EXPECT_EQ(view->viewport()->grab().toImage(), other.viewport()->grab().toImage());
+}
+
+TEST_F(PreviewTest, AValueInTheStyleSheetOrInALinkIsShownAnew)
+{
+    writeFile(exeFolder() + QStringLiteral("vantrel.tml"),
+              "<html><head><style>p.x { color: <!--Program_Info.Program_Name--> }</style></head><body>\r\n"
+              "<p class=\"x\"><!--Program_Info.Program_Version--></p>\r\n"
+              "<p><a href=\"https://<!--Company_Info.Company_Name-->.example/\"><!--Company_Info.Company_Name--></a></p>\r\n"
+              "</body></html>");
+    start();
+    dock().show();
+    const struct
+    {
+        QLineEdit *field;
+        const char *text;
+        bool inPlace;
+    } steps[] = {
+        {pages().Program_Name(), "red", false},
+        {pages().Program_Version(), "1", false},
+        {pages().Program_Version(), "2", true},
+        {pages().Program_Name(), "blue", false}, // the colour of the version
+        {pages().Program_Version(), "3", true},
+        {pages().Company_Name(), "acme", false},
+    };
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.text);
+        step.field->setText(QString::fromUtf8(step.text));
+        dock().refill();
+        EXPECT_EQ(dock().pageChangedInPlace(), step.inPlace);
+        EXPECT_TRUE(showsWhatAFreshViewShows(*dock().pageView()->document(), dock().pageHtml()));
+    }
 }
 
 TEST_F(PreviewTest, RefillsAfterThePauseOnlyWhileShownAndWritesNothing)
