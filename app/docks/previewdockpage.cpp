@@ -250,11 +250,12 @@ QString PreviewPageFiller::withValues(const QString &probed, const QStringList &
     text.reserve(probed.size());
     for (qsizetype i = 0; i < probed.size(); ++i) {
         const QChar c = probed.at(i);
-        if (!isStandIn(c) || c == QChar(Filler)) {
+        const qsizetype marker = c.unicode() - FirstStandIn;
+        if (!isStandIn(c) || c == QChar(Filler) || marker >= values.size()) {
             text += c;
             continue;
         }
-        text += shownText(values.at(c.unicode() - FirstStandIn));
+        text += shownText(values.at(marker));
         i += standInLength(probed, i) - 1;
     }
     return text;
@@ -303,7 +304,7 @@ bool PreviewPageFiller::findSpots(const HtmlPageTemplate &pageTemplate)
             return false;
         const qsizetype marker = c.unicode() - FirstStandIn;
         const qsizetype length = standInLength(probedText, i);
-        if (length != shownText(m_shownValues.at(marker)).size())
+        if (marker >= markers || length != shownText(m_shownValues.at(marker)).size())
             return false;
         // Changed in place only while all of it has one format.
         seen[marker] += hasOneFormat(*shownDocument, int(i), int(length)) ? 1 : 2;
@@ -313,7 +314,7 @@ bool PreviewPageFiller::findSpots(const HtmlPageTemplate &pageTemplate)
     bool inTitle = false;
     for (qsizetype i = 0; i < probedTitle.size(); ++i) {
         const QChar c = probedTitle.at(i);
-        if (!isStandIn(c) || c == QChar(Filler))
+        if (!isStandIn(c) || c == QChar(Filler) || c.unicode() - FirstStandIn >= markers)
             continue;
         ++seen[c.unicode() - FirstStandIn];
         inTitle = true;
