@@ -62,19 +62,11 @@ void visitDescendants(FieldControl &container, const std::function<void(FieldCon
     });
 }
 
-bool hasNonAscii(const QString &text)
-{
-    for (const QChar ch : text)
-        if (ch.unicode() > 127)
-            return true;
-    return false;
-}
-
 bool nonAsciiBelow(const XmlNode &element)
 {
     const XmlNode first = element.firstChild();
     if (first && !first.nextSibling() && first.type() == XmlNode::Type::Text)
-        return hasNonAscii(first.nodeValue());
+        return first.nodeValueHasNonAscii();
     for (XmlNode c = first; c; c = c.nextSibling())
         if (c.isElement() && nonAsciiBelow(c))
             return true;
