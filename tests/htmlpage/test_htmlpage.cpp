@@ -95,6 +95,24 @@ TEST(FillTemplateLine, ReplacesEveryMarkerLeftToRightWithTheEscapedValue)
         EXPECT_EQ(kep->FillTemplateLine(QString::fromUtf8(c.line)), QString::fromUtf8(c.filled)) << c.line;
 }
 
+TEST(EscapeValue, EscapesMarkupOnceAndTurnsEachLineBreakIntoBr)
+{
+    const struct
+    {
+        const char *value;
+        const char *escaped;
+    } cases[] = {
+        {"plain text", "plain text"},
+        {"&amp; <a href=\"x\">", "&amp;amp; &lt;a href=&quot;x&quot;&gt;"},
+        {"one\r\ntwo\r\n", "one<br>two<br>"},
+        // Only CR LF is a break: a lone CR or LF stays, CR CR LF keeps its first CR.
+        {"a\rb\nc\r\r\nd\r", "a\rb\nc\r<br>d\r"},
+        {"\u00E9 & \u20AC", "\u00E9 &amp; \u20AC"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(HtmlPage::EscapeValue(QString::fromUtf8(c.value)), QString::fromUtf8(c.escaped)) << c.value;
+}
+
 TEST(FillTemplateLine, PathsThatCannotGiveOneTextStopTheFilling)
 {
     const auto kep = fixture();
