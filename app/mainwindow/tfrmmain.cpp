@@ -361,7 +361,8 @@ void TfrmMain::fieldsChanged(Part part)
 {
     if (!m_preview)
         return; // still being made
-    m_liveChecks->noteChange(part == Part::Company ? LiveChecks::Part::Company : LiveChecks::Part::Program);
+    if (!m_reportingEditedField)
+        m_liveChecks->noteChange(part == Part::Company ? LiveChecks::Part::Company : LiveChecks::Part::Program);
     m_preview->noteChange();
     // Every change starts the pause again: nothing runs while the user types.
     m_typingPause->start();
@@ -514,9 +515,12 @@ void TfrmMain::CompanyInfoChanged(QWidget *field)
 {
     if (m_loading)
         return;
-    SetCompanyModified(true);
     if (m_liveChecks)
         m_liveChecks->noteEdited(field);
+    {
+        const QScopedValueRollback reporting(m_reportingEditedField, true);
+        SetCompanyModified(true);
+    }
     ShowFieldCounter(field);
 }
 
@@ -524,9 +528,12 @@ void TfrmMain::ProgramInfoChanged(QWidget *field)
 {
     if (m_loading)
         return;
-    SetProgramModified(true);
     if (m_liveChecks)
         m_liveChecks->noteEdited(field);
+    {
+        const QScopedValueRollback reporting(m_reportingEditedField, true);
+        SetProgramModified(true);
+    }
     ShowFieldCounter(field);
 }
 

@@ -182,6 +182,9 @@ private:
     ElidedLabel *m_statusText = nullptr;
 
     bool m_popupHints = true;
+    // While a field the user changed reports it: the live checks hear of
+    // that one field, not of a change to its whole part.
+    bool m_reportingEditedField = false;
     bool m_placementRestored = false;
     QSize m_ruleMinimum;
 };
