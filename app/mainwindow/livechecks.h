@@ -18,8 +18,6 @@ class MainWindowPages;
 class QTabWidget;
 class QWidget;
 class TKEPFieldValidator;
-class TXMLCompany;
-class TXMLProgram;
 
 /// What the live checks need of the main window.
 class LiveCheckWindow
@@ -27,11 +25,6 @@ class LiveCheckWindow
 public:
     virtual ~LiveCheckWindow() = default;
     virtual MainWindowPages &pages() const = 0;
-    /// Reads the company fields into a fresh document.
-    virtual void readCompanyFields(TXMLCompany &company) = 0;
-    /// Reads the program's fields (no extension sections) into a fresh
-    /// document, storing nothing.
-    virtual void readProgramFields(TXMLProgram &program) = 0;
     virtual void ShowStatus(const QString &text) = 0;
 };
 

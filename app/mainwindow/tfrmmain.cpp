@@ -361,7 +361,7 @@ void TfrmMain::fieldsChanged(Part part)
 {
     if (!m_preview)
         return; // still being made
-    if (!m_reportingEditedField)
+    if (!m_changeNotedForChecks)
         m_liveChecks->noteChange(part == Part::Company ? LiveChecks::Part::Company : LiveChecks::Part::Program);
     m_preview->noteChange();
     // Every change starts the pause again: nothing runs while the user types.
@@ -518,7 +518,7 @@ void TfrmMain::CompanyInfoChanged(QWidget *field)
     if (m_liveChecks)
         m_liveChecks->noteEdited(field);
     {
-        const QScopedValueRollback reporting(m_reportingEditedField, true);
+        const QScopedValueRollback noted(m_changeNotedForChecks, true);
         SetCompanyModified(true);
     }
     ShowFieldCounter(field);
@@ -531,10 +531,16 @@ void TfrmMain::ProgramInfoChanged(QWidget *field)
     if (m_liveChecks)
         m_liveChecks->noteEdited(field);
     {
-        const QScopedValueRollback reporting(m_reportingEditedField, true);
+        const QScopedValueRollback noted(m_changeNotedForChecks, true);
         SetProgramModified(true);
     }
     ShowFieldCounter(field);
+}
+
+void TfrmMain::ExtensionPageModified(bool modified)
+{
+    const QScopedValueRollback noted(m_changeNotedForChecks, true);
+    SetProgramModified(modified);
 }
 
 void TfrmMain::runTypingPauseWork()
