@@ -58,8 +58,8 @@ company file, each product's in a program file.
 The editor verifies every field against the field specification,
 generates the KEP file and its HTML information page, imports KEP files,
 fills in the sections of KEP extensions and signs KEP files with the
-certificate of a PFX file or a key on a PKCS#11 token. vantrel-cli runs the same commands from
-release scripts.")
+certificate of a PFX file or a key on a PKCS#11 token. vantrel-cli runs
+the same commands from release scripts.")
 
 set(CPACK_DEBIAN_LIBINKSEAL1_PACKAGE_NAME libinkseal1)
 set(CPACK_DEBIAN_LIBINKSEAL1_PACKAGE_SECTION libs)
