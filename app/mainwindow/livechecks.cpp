@@ -165,6 +165,33 @@ struct LiveChecks::CheckedPart
         return {window.tsProgramInfo(), window.tsDescriptions(), window.tsWebInfo(), window.tsPermissions()};
     }
 
+    /// What the fields were taken from: each page with the number of its
+    /// own children, and the language tabs. A page that gets its controls,
+    /// or a language's tab that comes or goes, changes it.
+    std::vector<quintptr> shape(const MainWindowPages &window) const
+    {
+        std::vector<quintptr> shape;
+        for (const QWidget *page : pages(window)) {
+            shape.push_back(quintptr(page));
+            shape.push_back(quintptr(page->children().size()));
+        }
+        if (part == Part::Program) {
+            const QTabWidget *languages = window.DescriptionPageControl();
+            for (int i = 0; i < languages->count(); ++i)
+                shape.push_back(quintptr(languages->widget(i)));
+        }
+        return shape;
+    }
+
+    /// Whether the fields taken are still those of the pages.
+    bool fieldsCurrent(const MainWindowPages &window) const
+    {
+        for (const Field &field : fields)
+            if (!field.widget)
+                return false;
+        return !fields.empty() && shape(window) == fieldsShape;
+    }
+
     /// The widget that shows the failure of field index, or null.
     QWidget *widgetOf(int index) const
     {
@@ -174,6 +201,7 @@ struct LiveChecks::CheckedPart
     const Part part;
     std::unique_ptr<TXMLFile> document;
     std::vector<Field> fields;
+    std::vector<quintptr> fieldsShape;
     QHash<const QWidget *, std::size_t> positions;
     QHash<int, QWidget *> byTag;
     // What the next run reads again: every field, or those at these positions.
@@ -194,9 +222,13 @@ LiveChecks::~LiveChecks() = default;
 
 void LiveChecks::indexFields(CheckedPart &part)
 {
+    const MainWindowPages &pages = m_window.pages();
+    if (part.fieldsCurrent(pages))
+        return;
     QList<QWidget *> widgets;
-    for (QWidget *page : part.pages(m_window.pages()))
+    for (QWidget *page : part.pages(pages))
         collectFields(page, widgets);
+    part.fieldsShape = part.shape(pages);
     part.fields.clear();
     part.positions.clear();
     part.byTag.clear();
@@ -298,6 +330,7 @@ void LiveChecks::checkPart(CheckedPart &part, FieldValidator *patterns)
     if (inFull) {
         // The pages may have gained or lost fields (a language's tab).
         indexFields(part);
+        // Read afresh: no value of a field gone stays behind.
         if (part.part == Part::Company)
             part.document = TXMLFile::Create<TXMLCompany>();
         else
