@@ -58,8 +58,10 @@ void collectFields(QWidget *root, QList<QWidget *> &fields)
 }
 
 /// A field widget as the documents read it, its tag, kind and name asked
-/// once: the widget's own view asks its properties on every call. The
-/// checks only read, so every setter is left as a no-op.
+/// once: the widget's own view asks its properties on every call. A text
+/// field gives the text it was last refreshed with, so that a field whose
+/// text stayed is not read into the document again. The checks only read,
+/// so every setter is left as a no-op.
 class ReadField : public FieldControl
 {
 public:
@@ -74,7 +76,7 @@ public:
     Kind kind() const override { return m_kind; }
     int tag() const override { return m_tag; }
     QString name() const override { return m_name; }
-    QString text() const override { return m_view->text(); }
+    QString text() const override { return m_text; }
     int itemCount() const override { return m_view->itemCount(); }
     QString itemText(int index) const override { return m_view->itemText(index); }
     int selectedIndex() const override { return m_view->selectedIndex(); }
@@ -84,8 +86,24 @@ public:
     bool hasCheckBox() const override { return m_view->hasCheckBox(); }
     void clear(const QDate &) override {}
 
+    /// Takes a text field's text again; false when it is the one taken
+    /// before. Other fields are read live and may always have changed.
+    bool refresh()
+    {
+        if (m_kind != Kind::LineEdit && m_kind != Kind::Memo)
+            return true;
+        QString text = m_view->text();
+        if (m_taken && text == m_text)
+            return false;
+        m_text = std::move(text);
+        m_taken = true;
+        return true;
+    }
+
 private:
     std::unique_ptr<FieldControl> m_view;
+    QString m_text;
+    bool m_taken = false;
     Kind m_kind;
     int m_tag;
     QString m_name;
@@ -145,7 +163,7 @@ struct LiveChecks::CheckedPart
     struct Field
     {
         QPointer<QWidget> widget;
-        std::unique_ptr<FieldControl> control;
+        std::unique_ptr<ReadField> control;
         // The document's fields it fills and shows the failure of, ascending.
         std::vector<int> indexes;
         // A description text: its language element and name.
@@ -220,11 +238,11 @@ LiveChecks::LiveChecks(LiveCheckWindow &window, QObject *parent)
 
 LiveChecks::~LiveChecks() = default;
 
-void LiveChecks::indexFields(CheckedPart &part)
+bool LiveChecks::takeFields(CheckedPart &part)
 {
     const MainWindowPages &pages = m_window.pages();
     if (part.fieldsCurrent(pages))
-        return;
+        return false;
     QList<QWidget *> widgets;
     for (QWidget *page : part.pages(pages))
         collectFields(page, widgets);
@@ -262,6 +280,7 @@ void LiveChecks::indexFields(CheckedPart &part)
     for (int index = 1; index <= fieldCount; ++index)
         if (QWidget *widget = part.widgetOf(index))
             part.fields[part.positions.value(widget)].indexes.push_back(index);
+    return true;
 }
 
 void LiveChecks::setEnabled(bool on)
@@ -277,6 +296,7 @@ void LiveChecks::setEnabled(bool on)
         apply();
         m_validator.reset();
         m_cache.reset();
+        m_specFile.clear(); // loaded again when the checks come back on
     }
 }
 
@@ -305,7 +325,10 @@ TKEPFieldValidator *LiveChecks::validator()
         m_specSize = info.size();
         m_cache.reset();
         m_validator.reset();
-        // Every result came from the patterns before.
+        // Every result came from the patterns before: each field is read
+        // into a fresh document and checked again.
+        m_company->document.reset();
+        m_program->document.reset();
         noteChange(Part::Company);
         noteChange(Part::Program);
         if (info.exists()) {
@@ -323,23 +346,28 @@ TKEPFieldValidator *LiveChecks::validator()
 
 void LiveChecks::checkPart(CheckedPart &part, FieldValidator *patterns)
 {
-    bool inFull = part.changedInFull;
+    bool inFull = part.changedInFull || !part.document;
     for (const std::size_t position : std::as_const(part.changed))
         inFull = inFull || position >= part.fields.size() || !part.fields[position].widget;
     std::vector<std::size_t> positions;
     if (inFull) {
-        // The pages may have gained or lost fields (a language's tab).
-        indexFields(part);
-        // Read afresh: no value of a field gone stays behind.
-        if (part.part == Part::Company)
+        // Which fields changed is unknown: each is taken again and read
+        // into the document when its value changed. Fields taken anew (a
+        // language's tab came or went) are read into a fresh document, so
+        // that no value of a field gone stays behind.
+        const bool fresh = takeFields(part) || !part.document;
+        if (fresh && part.part == Part::Company)
             part.document = TXMLFile::Create<TXMLCompany>();
-        else
+        else if (fresh)
             part.document = TXMLFile::Create<TXMLProgram>();
         for (std::size_t position = 0; position < part.fields.size(); ++position)
-            positions.push_back(position);
+            if (part.fields[position].control->refresh() || fresh)
+                positions.push_back(position);
     } else {
         positions.assign(part.changed.cbegin(), part.changed.cend());
         std::sort(positions.begin(), positions.end());
+        for (const std::size_t position : positions)
+            part.fields[position].control->refresh();
     }
     part.changedInFull = false;
     part.changed.clear();

@@ -90,7 +90,8 @@ private:
 
     TKEPFieldValidator *validator();
     void checkPart(CheckedPart &part, FieldValidator *patterns);
-    void indexFields(CheckedPart &part);
+    /// Takes the fields of the part's pages again when they changed; true when it did.
+    bool takeFields(CheckedPart &part);
     void checkField(CheckedPart &part, std::size_t position, FieldValidator *patterns);
     QList<Kept> companyReasons() const;
     QList<Kept> programReasons();

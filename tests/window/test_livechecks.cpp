@@ -147,6 +147,11 @@ TEST_F(LiveChecksTest, TheOptionSwitchesTheChecksOff)
     window->applyLiveValidationSetting();
     EXPECT_EQ(FieldMark::of(pages().Program_Version()), nullptr);
     EXPECT_EQ(tabText(pages().tsProgramInfo()), QStringLiteral("&Program Info"));
+
+    // On once more: the patterns are there again.
+    settings().WriteLiveValidation(true);
+    window->applyLiveValidationSetting();
+    QTRY_VERIFY_WITH_TIMEOUT(FieldMark::of(pages().Program_Version()), Settle);
 }
 
 TEST_F(LiveChecksTest, AnOpenedProgramIsCheckedWithoutTyping)
