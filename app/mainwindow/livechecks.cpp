@@ -224,7 +224,8 @@ struct LiveChecks::CheckedPart
     QHash<int, QWidget *> byTag;
     // What the next run reads again: every field, or those at these positions.
     bool changedInFull = true;
-    QSet<std::size_t> changed;
+    std::vector<std::size_t> changed; // in the order typed, a field maybe more than once
+    bool pending() const { return changedInFull || !changed.empty(); }
 };
 
 LiveChecks::LiveChecks(LiveCheckWindow &window, QObject *parent)
@@ -308,7 +309,7 @@ void LiveChecks::noteChange(Part part)
 bool LiveChecks::hasPendingChanges() const
 {
     for (const CheckedPart *part : {m_company.get(), m_program.get()})
-        if (part->changedInFull || !part->changed.isEmpty())
+        if (part->pending())
             return true;
     return false;
 }
@@ -364,8 +365,9 @@ void LiveChecks::checkPart(CheckedPart &part, FieldValidator *patterns)
             if (part.fields[position].control->refresh() || fresh)
                 positions.push_back(position);
     } else {
-        positions.assign(part.changed.cbegin(), part.changed.cend());
+        positions = part.changed;
         std::sort(positions.begin(), positions.end());
+        positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
         for (const std::size_t position : positions)
             part.fields[position].control->refresh();
     }
@@ -435,11 +437,11 @@ void LiveChecks::run()
     if (!m_enabled || !hasPendingChanges())
         return;
     FieldValidator *patterns = validator() ? m_cache.get() : nullptr;
-    if (m_company->changedInFull || !m_company->changed.isEmpty()) {
+    if (m_company->pending()) {
         checkPart(*m_company, patterns);
         m_companyReasons = companyReasons();
     }
-    if (m_program->changedInFull || !m_program->changed.isEmpty()) {
+    if (m_program->pending()) {
         checkPart(*m_program, patterns);
         m_programReasons = programReasons();
     }
@@ -479,7 +481,8 @@ void LiveChecks::noteEdited(QWidget *field)
     bool known = false;
     for (CheckedPart *part : {m_company.get(), m_program.get()}) {
         if (const auto found = part->positions.constFind(field); found != part->positions.constEnd()) {
-            part->changed.insert(*found);
+            if (part->changed.empty() || part->changed.back() != *found)
+                part->changed.push_back(*found);
             known = true;
         }
     }
