@@ -73,6 +73,15 @@ std::vector<TypedField> typedFields()
     return fields;
 }
 
+/// The checks of one pause; a function of its own so that an instruction
+/// count can be limited to it (valgrind --toggle-collect=*checkThePause*).
+[[gnu::noinline]] void checkThePause(LiveChecks &checks, bool fresh)
+{
+    if (fresh)
+        checks.forgetCheckedValues();
+    checks.run();
+}
+
 /// A keystroke, then the checks of the pause.
 void typeAndCheck(benchmark::State &state, bool fresh)
 {
@@ -85,9 +94,7 @@ void typeAndCheck(benchmark::State &state, bool fresh)
         const TypedField &typed = fields[std::size_t(keystroke) % fields.size()];
         typed.field->setText(typed.text + QString::number(++keystroke / 3 % 2));
         state.ResumeTiming();
-        if (fresh)
-            checks.forgetCheckedValues();
-        checks.run();
+        checkThePause(checks, fresh);
     }
     for (const TypedField &typed : fields)
         typed.field->setText(typed.text);
