@@ -19,6 +19,7 @@
 #include "core/messages.h"
 #include "core/passwordstore.h"
 #include "core/vantrelerror.h"
+#include "kep/xmlkepfile.h"
 #include "signing/keyringpasswordstore.h"
 #include "signing/signingservice.h"
 
@@ -207,7 +208,10 @@ int runGenerate(const CliCommandLine &line, CliContext &context)
     const int errors = dialogs.errorCount();
     bool written = false;
     const KepEncoding encoding = kepEncoding(context.settings(), line);
-    step([&] { written = KepCommands::of(editor).generateKepTo(target, encoding); });
+    // The page comes from the document the KEP file was written from: the
+    // fields do not change in between.
+    std::unique_ptr<TXMLKEPFile> composed;
+    step([&] { written = KepCommands::of(editor).generateKepTo(target, encoding, &composed); });
     if (!written)
         return ExitStatus::Failed;
 
@@ -220,7 +224,7 @@ int runGenerate(const CliCommandLine &line, CliContext &context)
             html = page;
     }
     if (!html.isEmpty())
-        step([&] { KepCommands::of(editor).generateHtmlTo(html); });
+        step([&] { KepCommands::of(editor).generateHtmlTo(html, composed.get()); });
     return dialogs.errorCount() == errors ? ExitStatus::Success : ExitStatus::Failed;
 }
 

@@ -37,21 +37,18 @@ _vantrel_install_default(CMAKE_INSTALL_DOCDIR share/doc/vantrel "Documentation r
 include(GNUInstallDirs)
 
 set(VANTREL_INSTALL_DIR ${CMAKE_INSTALL_LIBDIR}/vantrel)
-file(RELATIVE_PATH _vantrel_libdir_from_program /${VANTREL_INSTALL_DIR} /${CMAKE_INSTALL_LIBDIR})
-# The program folder's own libraries, then libinkseal.so.1 in the library
-# folder (found there by the loader anyway under /usr, but not under another
-# prefix).
-string(REGEX REPLACE "/$" "" _vantrel_libdir_from_program "${_vantrel_libdir_from_program}")
-set(VANTREL_PROGRAM_RPATH "$ORIGIN" "$ORIGIN/${_vantrel_libdir_from_program}")
 
-# build/bin/ keeps its own RPATH ($ORIGIN); the installed copy gets the
-# program folder's.
+# The program folder is the executables' only run path, in the build as
+# installed, so the installation needs no rewrite of it. (A rewrite in place
+# needs a build run path padded with empty entries, and the loader searches
+# an empty entry as the current folder, for every library at every start.)
+# libinkseal.so.1 lies in the library folder; a link in the program folder
+# names it (vantrel_install_inkseal_link).
 function(_vantrel_program_folder_rpath target)
   set_target_properties(${target} PROPERTIES
-    BUILD_WITH_INSTALL_RPATH OFF
-    BUILD_RPATH "$ORIGIN"
+    BUILD_WITH_INSTALL_RPATH ON
     BUILD_RPATH_USE_ORIGIN ON
-    INSTALL_RPATH "${VANTREL_PROGRAM_RPATH}")
+    INSTALL_RPATH "$ORIGIN")
 endfunction()
 
 # A symbolic link installed at <link> (relative to the prefix) pointing at
@@ -112,4 +109,12 @@ function(vantrel_install_private_libraries)
       install(TARGETS ${target} LIBRARY DESTINATION ${VANTREL_INSTALL_DIR} COMPONENT vantrel NAMELINK_SKIP)
     endforeach()
   endforeach()
+endfunction()
+
+# The program folder's link to the library folder's libinkseal, which the
+# editor and vantrel-cli open by its SONAME.
+function(vantrel_install_inkseal_link)
+  get_target_property(soversion inkseal SOVERSION)
+  set(soname libinkseal.so.${soversion})
+  vantrel_install_link(${VANTREL_INSTALL_DIR}/${soname} ${CMAKE_INSTALL_LIBDIR}/${soname} vantrel)
 endfunction()

@@ -137,27 +137,30 @@ bool KepCommands::generateKepTo(const QString &target, bool fromBuild)
            && writeUnlessForbidden(target, fromBuild, KepEncoding::fromSettings(settings()));
 }
 
-bool KepCommands::generateKepTo(const QString &target, const KepEncoding &encoding)
+bool KepCommands::generateKepTo(const QString &target, const KepEncoding &encoding,
+                                std::unique_ptr<TXMLKEPFile> *composed)
 {
-    return m_editor.CheckNamesForGeneration() && writeUnlessForbidden(target, false, encoding);
+    return m_editor.CheckNamesForGeneration() && writeUnlessForbidden(target, false, encoding, composed);
 }
 
-bool KepCommands::writeUnlessForbidden(const QString &target, bool fromBuild, const KepEncoding &encoding)
+bool KepCommands::writeUnlessForbidden(const QString &target, bool fromBuild, const KepEncoding &encoding,
+                                       std::unique_ptr<TXMLKEPFile> *composed)
 {
     if (refuseInstallationFolder(target))
         return false;
     m_editor.StoreIncludeFlags();
-    writeKepFile(target, fromBuild, encoding);
+    writeKepFile(target, fromBuild, encoding, composed);
     return true;
 }
 
-void KepCommands::writeKepFile(const QString &target, bool fromBuild, const KepEncoding &encoding)
+void KepCommands::writeKepFile(const QString &target, bool fromBuild, const KepEncoding &encoding,
+                               std::unique_ptr<TXMLKEPFile> *handedBack)
 {
     const TVantrelIniFile &ini = settings();
     QString message = Msg::KEPGenerated.arg(target);
     {
         const BusyScope busy(m_editor);
-        const ComposedKep composed = ComposeForGeneration(m_editor, encoding);
+        ComposedKep composed = ComposeForGeneration(m_editor, encoding);
         TXMLKEPFile *kep = composed.kep.get();
         kep->SaveToFile(target, composed.encoding, composed.writeBOM);
 
@@ -173,6 +176,8 @@ void KepCommands::writeKepFile(const QString &target, bool fromBuild, const KepE
                 message += Msg::KEPGeneratedSeparator + Msg::KEPHtmlGenerated.arg(page);
             }
         }
+        if (handedBack)
+            *handedBack = std::move(composed.kep);
     }
     if (!fromBuild)
         userDialogs().information(message);
@@ -221,7 +226,7 @@ void KepCommands::GenerateHTML()
     userDialogs().information(Msg::KEPHtmlGenerated.arg(*chosen));
 }
 
-bool KepCommands::generateHtmlTo(const QString &target)
+bool KepCommands::generateHtmlTo(const QString &target, const TXMLKEPFile *composed)
 {
     if (!m_editor.CheckNamesForGeneration())
         return false;
@@ -232,8 +237,12 @@ bool KepCommands::generateHtmlTo(const QString &target)
     QStringList lines;
     {
         const BusyScope busy(m_editor);
-        const auto kep = TXMLFile::Create<TXMLKEPFile>();
-        ComposeFromWindow(m_editor, *kep, nullptr);
+        std::unique_ptr<TXMLKEPFile> made;
+        if (!composed) {
+            made = TXMLFile::Create<TXMLKEPFile>();
+            ComposeFromWindow(m_editor, *made, nullptr);
+        }
+        const TXMLKEPFile *kep = composed ? composed : made.get();
         if (!kep->LoadAndFillTemplate(lines, dmMain->ExeFolder()))
             return false;
         HtmlPage::WriteHtmlPage(target, lines);

@@ -6,7 +6,10 @@
 
 #include <QString>
 
+#include <memory>
+
 class EditorState;
+class TXMLKEPFile;
 
 /// The editor's KEP file commands: "&Generate KEP File..." (and the
 /// generation step of Build), "Generate &HTML File..." and "&Import KEP
@@ -58,13 +61,18 @@ public:
     /// encoding settings; shows the success message unless fromBuild. True
     /// when the KEP file was written. No dialog asks for a name.
     bool generateKepTo(const QString &target, bool fromBuild = false);
-    /// The same with the encoding given in place of the settings'.
-    bool generateKepTo(const QString &target, const KepEncoding &encoding);
+    /// The same with the encoding given in place of the settings'. With
+    /// composed, the document written is handed back there, for a page
+    /// made right after from the same fields (generateHtmlTo()).
+    bool generateKepTo(const QString &target, const KepEncoding &encoding,
+                       std::unique_ptr<TXMLKEPFile> *composed = nullptr);
 
     /// Checks the names, refuses the program folder, composes and writes
     /// the HTML information page to target and says so. True when written;
-    /// false also when the template is missing (it was reported).
-    bool generateHtmlTo(const QString &target);
+    /// false also when the template is missing (it was reported). A composed
+    /// document given (by generateKepTo(), no field changed since) is used
+    /// instead of composing again.
+    bool generateHtmlTo(const QString &target, const TXMLKEPFile *composed = nullptr);
 
     /// Loads the KEP file into the editor, as the import command does after
     /// its dialogs: the fields, the settings LastImported, LastCompany and
@@ -78,8 +86,10 @@ private:
     /// Composes and writes target; the page beside it with AutoGenHTMFile.
     /// The steps after the target is known: the installation-folder
     /// refusal, the include flags, the file; false when refused.
-    bool writeUnlessForbidden(const QString &target, bool fromBuild, const KepEncoding &encoding);
-    void writeKepFile(const QString &target, bool fromBuild, const KepEncoding &encoding);
+    bool writeUnlessForbidden(const QString &target, bool fromBuild, const KepEncoding &encoding,
+                              std::unique_ptr<TXMLKEPFile> *composed = nullptr);
+    void writeKepFile(const QString &target, bool fromBuild, const KepEncoding &encoding,
+                      std::unique_ptr<TXMLKEPFile> *composed);
     bool refuseInstallationFolder(const QString &fileName);
     QString programSection() const;
 

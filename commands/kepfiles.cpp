@@ -105,7 +105,9 @@ bool KepFiles::isInstallationFolder(const QString &fileName, const QString &exeF
     // Where the file lands when ".." is taken physically and when it is
     // taken lexically first (as Qt's own path handling does), with and
     // without following a link at the file itself.
-    for (const QString &path : {absolute, QDir::cleanPath(absolute)}) {
+    // A path without "." or ".." parts is looked at once.
+    const QString clean = QDir::cleanPath(absolute);
+    for (const QString &path : clean == absolute ? QStringList{absolute} : QStringList{absolute, clean}) {
         if (sameFolder(parentPath(resolvedPath(path)), installation)
             || sameFolder(resolvedPath(parentPath(path)), installation))
             return true;

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <array>
 #include <optional>
 
@@ -19,14 +20,27 @@ constexpr std::array<char16_t, 32> kHighTable = {
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
+// The same table the other way round, in character order: every character
+// of a text is looked up when it is written.
+constexpr auto kHighBytes = [] {
+    std::array<std::pair<char16_t, int>, kHighTable.size()> pairs{};
+    for (int i = 0; i < int(kHighTable.size()); ++i)
+        pairs[i] = {kHighTable[i], 0x80 + i};
+    std::sort(pairs.begin(), pairs.end());
+    return pairs;
+}();
+
 int byteFor(uint code)
 {
     if (code < 0x80 || (code >= 0xA0 && code <= 0xFF))
         return int(code);
-    for (int i = 0; i < int(kHighTable.size()); ++i)
-        if (kHighTable[i] == code)
-            return 0x80 + i;
-    return -1;
+    if (code > kHighBytes.back().first)
+        return -1;
+    const auto found = std::lower_bound(kHighBytes.begin(), kHighBytes.end(), code,
+                                        [](const std::pair<char16_t, int> &entry, uint wanted) {
+                                            return entry.first < wanted;
+                                        });
+    return found != kHighBytes.end() && found->first == code ? found->second : -1;
 }
 
 } // namespace
@@ -38,6 +52,10 @@ QByteArray toWindows1252(const QString &text)
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {
         const QChar ch = text.at(i);
+        if (ch.unicode() < 0x80) {
+            *to++ = char(ch.unicode());
+            continue;
+        }
         // A character beyond the BMP (a surrogate pair) and a lone surrogate
         // both become one "?".
         if (ch.isSurrogate()) {

@@ -13,8 +13,11 @@ QString loaderFailure(const char *failedName)
 
 } // namespace
 
+// Bound lazily: binding every function of the library and of all it pulls
+// in (xmlsec's thousands) at once costs more than the whole call that needs
+// a few of them. The functions taken with resolve() are looked up at once.
 SharedLibrary::SharedLibrary(const char *name)
-    : m_handle(dlopen(name, RTLD_NOW | RTLD_LOCAL))
+    : m_handle(dlopen(name, RTLD_LAZY | RTLD_LOCAL))
 {
     if (!m_handle)
         m_reason = loaderFailure(name);

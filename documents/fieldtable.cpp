@@ -50,31 +50,41 @@ QString elementPath(const FieldDef &field)
 QString buildTemplate(const QString &rootName, const QString &appVerInfo,
                       const QStringList &elementPaths)
 {
-    QStringList lines;
-    lines << QStringLiteral("<%1>").arg(rootName)
-          << QStringLiteral("<AppVerInfo>%1</AppVerInfo>").arg(appVerInfo);
+    // Appended piece by piece: every new document starts from this text.
+    QString text;
+    const QLatin1String lineBreak("\r\n");
+    auto tag = [&text, lineBreak](QLatin1String open, QStringView name, QLatin1String close) {
+        text += lineBreak;
+        text += open;
+        text += name;
+        text += close;
+    };
+    text += u'<';
+    text += rootName;
+    text += u'>';
+    tag(QLatin1String("<AppVerInfo>"), appVerInfo, QLatin1String("</AppVerInfo>"));
 
-    QStringList open; // the groups whose start tag was written, outermost first
+    QList<QStringView> open; // the groups whose start tag was written, outermost first
     auto closeDownTo = [&](qsizetype depth) {
         while (open.size() > depth)
-            lines << QStringLiteral("</%1>").arg(open.takeLast());
+            tag(QLatin1String("</"), open.takeLast(), QLatin1String(">"));
     };
     for (const QString &path : elementPaths) {
-        QStringList groups = path.split(QLatin1Char('/'));
-        const QString element = groups.takeLast();
+        QList<QStringView> groups = QStringView(path).split(u'/');
+        const QStringView element = groups.takeLast();
         qsizetype common = 0;
         while (common < open.size() && common < groups.size() && open.at(common) == groups.at(common))
             ++common;
         closeDownTo(common);
         for (qsizetype i = common; i < groups.size(); ++i) {
-            lines << QStringLiteral("<%1>").arg(groups.at(i));
+            tag(QLatin1String("<"), groups.at(i), QLatin1String(">"));
             open << groups.at(i);
         }
-        lines << QStringLiteral("<%1 />").arg(element);
+        tag(QLatin1String("<"), element, QLatin1String(" />"));
     }
     closeDownTo(0);
-    lines << QStringLiteral("</%1>").arg(rootName);
-    return lines.join(QStringLiteral("\r\n"));
+    tag(QLatin1String("</"), rootName, QLatin1String(">"));
+    return text;
 }
 
 QString appVerInfoText()

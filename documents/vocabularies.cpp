@@ -147,12 +147,19 @@ const QStringList &CategoryClasses()
              "ASP & PHP|E-Commerce|Flash Tools|HTML Tools|Java & JavaScript|Log Analysers|Other|"
              "Site Administration|Wizards & Components|XML/CSS Tools"},
         }};
+        // Each entry is made in one piece: every start builds the list.
         QStringList entries;
+        entries.reserve(180);
         for (const auto &[className, subcategories] : classes) {
-            const QString prefix = QString::fromLatin1(className) + QStringLiteral("::");
-            const QStringList subs = QString::fromLatin1(subcategories).split(QLatin1Char('|'));
-            for (const QString &sub : subs)
-                entries.append(prefix + sub);
+            const QLatin1StringView prefix(className);
+            for (const QLatin1StringView sub : QLatin1StringView(subcategories).tokenize(QLatin1Char('|'))) {
+                QString entry;
+                entry.reserve(prefix.size() + 2 + sub.size());
+                entry += prefix;
+                entry += QLatin1StringView("::");
+                entry += sub;
+                entries.append(std::move(entry));
+            }
         }
         return entries;
     }();

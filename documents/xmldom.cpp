@@ -314,6 +314,24 @@ QString XmlNode::nodeValue() const
     }
 }
 
+bool XmlNode::nodeValueHasNonAscii() const
+{
+    switch (type()) {
+    case Type::Text:
+    case Type::CDataSection:
+    case Type::Comment:
+    case Type::ProcessingInstruction:
+        break;
+    default:
+        return false;
+    }
+    // A byte from 0x80 up belongs to a character beyond ASCII, and only then.
+    for (const xmlChar *c = m_node->content; c && *c; ++c)
+        if (*c >= 0x80)
+            return true;
+    return false;
+}
+
 QString XmlNode::text() const
 {
     if (!m_node)

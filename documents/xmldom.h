@@ -83,6 +83,9 @@ public:
 
     /// The raw content of a text, CDATA, comment or processing instruction node.
     QString nodeValue() const;
+    /// Whether that content holds a character beyond ASCII, read from its
+    /// UTF-8 bytes without converting them.
+    bool nodeValueHasNonAscii() const;
 
     /// An element's text through its single text child: no children reads as
     /// empty, one text or CDATA child reads as its content; anything else

@@ -27,23 +27,25 @@ XmlNode walkPath(XmlNode current, const QString &path, bool create)
 {
     if (!current || path.isEmpty())
         return current;
-    // Step by step along the path's own characters: every field read and
-    // written goes through here.
-    for (qsizetype start = 0; start <= path.size();) {
-        qsizetype end = path.indexOf(QLatin1Char('/'), start);
+    // Step by step along the path's UTF-8 bytes, the form the element names
+    // are compared in: every field read and written goes through here.
+    const QByteArray utf8 = path.toUtf8();
+    const QByteArrayView steps(utf8);
+    for (qsizetype start = 0; start <= steps.size();) {
+        qsizetype end = steps.indexOf('/', start);
         if (end < 0)
-            end = path.size();
-        const QString name = path.mid(start, end - start);
+            end = steps.size();
+        const QByteArrayView name = steps.sliced(start, end - start);
         start = end + 1;
         if (!current.hasChildNodes()) {
             if (!create)
-                throw VantrelError(Msg::XmlFileNoChildrenInPath.arg(name, path));
-            current = current.appendChildElement(name);
+                throw VantrelError(Msg::XmlFileNoChildrenInPath.arg(QString::fromUtf8(name), path));
+            current = current.appendChildElement(QString::fromUtf8(name));
             continue;
         }
-        XmlNode next = current.firstChildElement(name);
+        XmlNode next = current.firstChildElementUtf8(name);
         if (!next && create)
-            next = current.appendChildElement(name);
+            next = current.appendChildElement(QString::fromUtf8(name));
         if (!next)
             return {};
         current = next;
@@ -60,19 +62,11 @@ void visitDescendants(FieldControl &container, const std::function<void(FieldCon
     });
 }
 
-bool hasNonAscii(const QString &text)
-{
-    for (const QChar ch : text)
-        if (ch.unicode() > 127)
-            return true;
-    return false;
-}
-
 bool nonAsciiBelow(const XmlNode &element)
 {
     const XmlNode first = element.firstChild();
     if (first && !first.nextSibling() && first.type() == XmlNode::Type::Text)
-        return hasNonAscii(first.nodeValue());
+        return first.nodeValueHasNonAscii();
     for (XmlNode c = first; c; c = c.nextSibling())
         if (c.isElement() && nonAsciiBelow(c))
             return true;

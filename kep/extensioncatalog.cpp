@@ -60,15 +60,17 @@ QList<PageFile> pageFiles(const QString &exeFolder, const QString &userFolder)
         // Listed with their bytes, so that a name that is not UTF-8 is
         // refused by name below rather than missed; unreadable entries are
         // listed too: reading them shows why they fail.
+        // Only a page's name is looked at on the disk: the program folder
+        // holds many other files.
         QStringList entries = FileName::entries(folder);
-        entries.removeIf([&](const QString &entry) { return FileName::isFolder(base + entry); });
+        entries.removeIf([&](const QString &entry) {
+            return !entry.endsWith(PageSuffix, Qt::CaseInsensitive) || FileName::isFolder(base + entry);
+        });
         std::sort(entries.begin(), entries.end(), [](const QString &a, const QString &b) {
             const int order = a.compare(b, Qt::CaseInsensitive);
             return order != 0 ? order < 0 : a < b;
         });
         for (const QString &entry : std::as_const(entries)) {
-            if (!entry.endsWith(PageSuffix, Qt::CaseInsensitive))
-                continue;
             const QString name = entry.left(entry.size() - PageSuffix.size());
             if (name.isEmpty() || isReservedName(name) || taken(files, name))
                 continue;

@@ -14,6 +14,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace {
 
 const QString kMarkerOpen = QStringLiteral("<!--");
@@ -43,12 +45,34 @@ namespace HtmlPage {
 
 QString EscapeValue(const QString &value)
 {
-    QString escaped = value;
-    escaped.replace(QLatin1Char('&'), QStringLiteral("&amp;"));
-    escaped.replace(QLatin1Char('<'), QStringLiteral("&lt;"));
-    escaped.replace(QLatin1Char('>'), QStringLiteral("&gt;"));
-    escaped.replace(QLatin1Char('"'), QStringLiteral("&quot;"));
-    escaped.replace(QStringLiteral("\r\n"), QStringLiteral("<br>"));
+    // One pass with the result of the chained replacements: "&" first, so
+    // that no entity written here is escaped again, then <, >, " and CR LF.
+    const auto special = [](QChar c) {
+        return c == u'&' || c == u'<' || c == u'>' || c == u'"' || c == u'\r';
+    };
+    if (std::none_of(value.cbegin(), value.cend(), special))
+        return value;
+    QString escaped;
+    escaped.reserve(value.size() + value.size() / 2);
+    const qsizetype size = value.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const QChar c = value.at(i);
+        switch (c.unicode()) {
+        case u'&': escaped += QLatin1String("&amp;"); break;
+        case u'<': escaped += QLatin1String("&lt;"); break;
+        case u'>': escaped += QLatin1String("&gt;"); break;
+        case u'"': escaped += QLatin1String("&quot;"); break;
+        case u'\r':
+            if (i + 1 < size && value.at(i + 1) == u'\n') {
+                escaped += QLatin1String("<br>");
+                ++i;
+            } else {
+                escaped += c;
+            }
+            break;
+        default: escaped += c;
+        }
+    }
     return escaped;
 }
 

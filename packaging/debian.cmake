@@ -62,6 +62,18 @@ certificate of a PFX file or a key on a PKCS#11 token. vantrel-cli runs
 the same commands from release scripts.")
 
 set(CPACK_DEBIAN_LIBINKSEAL1_PACKAGE_NAME libinkseal1)
+# libp11 and p11-kit, which the library opens at the first key on a token.
+set(inkseal_depends)
+get_property(inkseal_loaded GLOBAL PROPERTY VANTREL_INKSEAL_LOADED_LIBRARIES)
+foreach(soname ${inkseal_loaded})
+  execute_process(COMMAND dpkg-query -S "*/${soname}" OUTPUT_VARIABLE owner ERROR_QUIET RESULT_VARIABLE failed)
+  if(NOT failed AND owner MATCHES "^([^:, ]+)")
+    list(APPEND inkseal_depends ${CMAKE_MATCH_1})
+  endif()
+endforeach()
+list(REMOVE_DUPLICATES inkseal_depends)
+list(JOIN inkseal_depends ", " inkseal_depends)
+set(CPACK_DEBIAN_LIBINKSEAL1_PACKAGE_DEPENDS "${inkseal_depends}")
 set(CPACK_DEBIAN_LIBINKSEAL1_PACKAGE_SECTION libs)
 # p11-kit's proxy module, loaded at signing time, reaches the token drivers
 # registered with p11-kit when a key's URI names no module.

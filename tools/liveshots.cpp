@@ -60,6 +60,10 @@ int main(int argc, char **argv)
     window.resize(1500, 820);
     window.preview().show();
     shoot(&window, QStringLiteral("preview-page"));
+    // Typing in fields the page shows: their text changes in the page.
+    pages.Program_Version()->setText(QStringLiteral("2.5 beta & more"));
+    pages.Program_Name()->setText(pages.Program_Name()->text() + QStringLiteral(" Pro"));
+    shoot(&window, QStringLiteral("preview-page-typed"));
     window.preview().tabs()->setCurrentIndex(1);
     shoot(&window, QStringLiteral("preview-kep"));
     return 0;

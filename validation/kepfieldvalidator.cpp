@@ -33,8 +33,9 @@ QString engineMessage(int code)
 
 QString elementText(const XmlNode &entry, const char *name)
 {
-    QString text = entry.firstChildElement(QString::fromLatin1(name)).text();
-    text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    QString text = entry.firstChildElementUtf8(name).text();
+    if (text.contains(QLatin1Char('\n')))
+        text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
     return text;
 }
 

@@ -11,6 +11,8 @@
 #include "core/messages.h"
 #include "core/vantrelerror.h"
 #include "kep/htmlpage.h"
+#include "kep/htmlpagetemplate.h"
+#include "app/docks/previewdockpage.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -53,28 +55,6 @@ private:
     QAbstractScrollArea *m_view;
     int m_vertical;
     int m_horizontal;
-};
-
-/// Holds a shown vertical scroll bar over a change of the whole text: the
-/// emptied document would hide it, and laying out the page again at the
-/// wider width doubles the cost of every refill. Afterwards it goes as the
-/// new text needs.
-class ScrollBarKeeper
-{
-public:
-    explicit ScrollBarKeeper(QAbstractScrollArea *view)
-        : m_view(view), m_policy(view->verticalScrollBarPolicy())
-    {
-        if (m_policy == Qt::ScrollBarAsNeeded && view->verticalScrollBar()->isVisible())
-            view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    }
-    ~ScrollBarKeeper() { m_view->setVerticalScrollBarPolicy(m_policy); }
-    ScrollBarKeeper(const ScrollBarKeeper &) = delete;
-    ScrollBarKeeper &operator=(const ScrollBarKeeper &) = delete;
-
-private:
-    QAbstractScrollArea *m_view;
-    Qt::ScrollBarPolicy m_policy;
 };
 
 Qt::DockWidgetArea areaFrom(int stored)
@@ -123,6 +103,7 @@ PreviewDock::PreviewDock(std::function<ComposedKep()> compose, QWidget *parent)
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName(QStringLiteral("tabsPreview"));
     m_page = new PreviewPageView(m_tabs);
+    m_pageFiller = std::make_unique<PreviewPageFiller>(m_page);
     m_kep = new QPlainTextEdit(m_tabs);
     m_kep->setObjectName(QStringLiteral("previewKEP"));
     m_kep->setReadOnly(true);
@@ -186,23 +167,45 @@ void PreviewDock::refresh()
 void PreviewDock::refill()
 {
     m_stale = false;
-    const ComposedKep composed = m_compose();
-    m_kepBytes = composed.bytes();
+    m_composed = std::make_unique<ComposedKep>(m_compose());
+    // The KEP file's bytes wait until they are shown or asked for.
+    m_kepBytes.reset();
+    m_kepText.reset();
 
-    QStringList lines;
-    if (!templateLines(lines)) {
+    m_pageValues.clear();
+    m_pageFilled = false;
+    if (!loadTemplate()) {
         m_pageHtml = Msg::KEPTemplateMissing.arg(HtmlPage::TemplateFileName).toHtmlEscaped();
     } else {
         try {
-            HtmlPage::FillTemplateLines(*composed.kep, lines);
-            m_pageHtml = lines.join(CRLF);
+            m_pageValues = m_pageTemplate.values(*m_composed->kep);
+            m_pageHtml = m_pageTemplate.filled(m_pageValues);
+            m_pageFilled = true;
         } catch (const VantrelError &e) {
             // A marker the page cannot fill: said in the page, as Generate would say it.
             m_pageHtml = e.message().toHtmlEscaped();
         }
     }
-    m_kepText = kepText(composed, m_kepBytes);
     showInViews();
+}
+
+bool PreviewDock::pageChangedInPlace() const
+{
+    return m_pageFiller->lastWasInPlace();
+}
+
+QByteArray PreviewDock::kepBytes() const
+{
+    if (!m_kepBytes && m_composed)
+        m_kepBytes = m_composed->bytes();
+    return m_kepBytes.value_or(QByteArray());
+}
+
+const QString &PreviewDock::kepText() const
+{
+    if (!m_kepText)
+        m_kepText = m_composed ? kepText(*m_composed, kepBytes()) : QString();
+    return *m_kepText;
 }
 
 void PreviewDock::showInViews()
@@ -210,13 +213,15 @@ void PreviewDock::showInViews()
     // The tab in front now, the other one when it comes to the front.
     if (m_tabs->currentWidget() == m_page && m_shownHtml != m_pageHtml) {
         const ScrollKeeper keep(m_page);
-        const ScrollBarKeeper bar(m_page);
-        m_page->setHtml(m_pageHtml);
+        if (m_pageFilled)
+            m_pageFiller->showFilled(m_pageHtml, m_pageTemplate, m_pageValues);
+        else
+            m_pageFiller->showOther(m_pageHtml);
         m_shownHtml = m_pageHtml;
-    } else if (m_tabs->currentWidget() == m_kep && m_shownKepText != m_kepText) {
+    } else if (m_tabs->currentWidget() == m_kep && m_composed && m_shownKepText != kepText()) {
         const ScrollKeeper keep(m_kep);
-        replaceChangedLines(m_shownKepText, m_kepText);
-        m_shownKepText = m_kepText;
+        replaceChangedLines(m_shownKepText, kepText());
+        m_shownKepText = kepText();
     }
 }
 
@@ -248,7 +253,7 @@ QString PreviewDock::kepText(const ComposedKep &composed, const QByteArray &byte
     return text;
 }
 
-bool PreviewDock::templateLines(QStringList &lines)
+bool PreviewDock::loadTemplate()
 {
     const QString fileName = QDir(dmMain->ExeFolder()).filePath(HtmlPage::TemplateFileName);
     const QFileInfo info(fileName);
@@ -257,12 +262,12 @@ bool PreviewDock::templateLines(QStringList &lines)
     // Read again only when it changed: Generate reads it anew, so an edit
     // shows here at the next refill.
     if (fileName != m_templateFile || info.lastModified() != m_templateModified || info.size() != m_templateSize) {
-        m_template = HtmlPage::LoadTextLines(fileName);
+        m_pageTemplate = HtmlPageTemplate(HtmlPage::LoadTextLines(fileName));
+        m_pageFiller->forgetTemplate();
         m_templateFile = fileName;
         m_templateModified = info.lastModified();
         m_templateSize = info.size();
     }
-    lines = m_template;
     return true;
 }
 

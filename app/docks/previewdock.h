@@ -7,10 +7,15 @@
 #include <QStringList>
 #include <QTextBrowser>
 
+#include "kep/htmlpagetemplate.h"
+
 #include <functional>
+#include <memory>
+#include <optional>
 
 class QPlainTextEdit;
 class QTabWidget;
+class PreviewPageFiller;
 struct ComposedKep;
 
 /// The information page of the preview: shows HTML as a page, loads
@@ -49,11 +54,13 @@ public:
     void refill();
 
     /// The KEP file's bytes and the page's HTML last shown.
-    QByteArray kepBytes() const { return m_kepBytes; }
+    QByteArray kepBytes() const;
     QString pageHtml() const { return m_pageHtml; }
     PreviewPageView *pageView() const { return m_page; }
     QPlainTextEdit *kepView() const { return m_kep; }
     QTabWidget *tabs() const { return m_tabs; }
+    /// Whether the page view took the last page by changing text in place.
+    bool pageChangedInPlace() const;
 
     /// Where the dock was left, in the settings file section "PreviewWindow".
     void savePlacement() const;
@@ -72,10 +79,11 @@ protected:
     void hideEvent(QHideEvent *event) override;
 
 private:
-    /// The template's lines, read again only when the file changed; false
-    /// when it is missing.
-    bool templateLines(QStringList &lines);
+    /// The template, read again only when the file changed; false when it
+    /// is missing.
+    bool loadTemplate();
     static QString kepText(const ComposedKep &composed, const QByteArray &bytes);
+    const QString &kepText() const;
     /// Shows the last refill in the tab in front (the other waits for its turn).
     void showInViews();
     void replaceChangedLines(const QString &before, const QString &after);
@@ -87,14 +95,18 @@ private:
     bool m_stale = true;
     int m_wantedWidth = 0; // 0: not set by the user yet
     bool m_openAtWantedWidth = true;
-    QByteArray m_kepBytes;
+    std::unique_ptr<ComposedKep> m_composed; // of the last refill
+    mutable std::optional<QByteArray> m_kepBytes;
+    mutable std::optional<QString> m_kepText;
     QString m_pageHtml;
-    QString m_kepText;
+    QStringList m_pageValues; // the values m_pageHtml is filled with
+    bool m_pageFilled = false; // m_pageHtml is the filled template, not a message
+    std::unique_ptr<PreviewPageFiller> m_pageFiller;
     QString m_shownHtml;    // what the page view shows
     QString m_shownKepText; // what the KEP view shows
 
     QString m_templateFile;
     QDateTime m_templateModified;
     qint64 m_templateSize = -1;
-    QStringList m_template;
+    HtmlPageTemplate m_pageTemplate;
 };

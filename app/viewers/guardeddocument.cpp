@@ -124,4 +124,9 @@ void UseTextOnlyDocument(QTextBrowser &view)
     document->documentLayout()->registerHandler(QTextFormat::ImageObject, new NoImageHandler(document));
 }
 
+std::unique_ptr<QTextDocument> NewParseOnlyDocument()
+{
+    return std::make_unique<GuardedDocument>(ResourceLoader(), nullptr);
+}
+
 #include "guardeddocument.moc"

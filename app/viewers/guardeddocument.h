@@ -5,6 +5,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <memory>
 
 class QTextBrowser;
 class QTextDocument;
@@ -29,3 +30,9 @@ void GuardCopy(QTextDocument &copy);
 /// draw nothing. For pages made of what others wrote: reports of imported
 /// files, the preview of the author's template.
 void UseTextOnlyDocument(QTextBrowser &view);
+
+/// A document of its own that, like a text-only view's, loads nothing while
+/// a page is parsed into it: for reading what the page's HTML gives apart
+/// from the view. It has no layout, so that parsing it lays nothing out;
+/// never show or print it.
+std::unique_ptr<QTextDocument> NewParseOnlyDocument();

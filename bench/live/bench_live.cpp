@@ -10,10 +10,13 @@
 //   file, the results of values seen before kept;
 // - PreviewCompose: the KEP document composed as Generate writes it, its
 //   bytes and the filled page, without the views;
-// - PreviewRefill/0 and /1: a keystroke, then all of that shown in the
-//   dock with the page or the KEP file in front;
-// - PageParseOnly: the page's HTML parsed into a document of its own, the
-//   share of the HTML engine in PreviewRefill/0.
+// - PreviewRefill/page and /kep: a keystroke in the version, then all of
+//   that shown in the dock with the page or the KEP file in front (the
+//   page changes the version's text in place);
+// - PreviewRefill/pageAnew: the same with a keystroke in the download
+//   address, which stands in a link and so has the page parsed anew;
+// - PageParseOnly: the page's HTML parsed into a document of its own, what
+//   a refill that parses the page anew spends in the HTML engine.
 // Each set of documents gets a window of its own. At the end a table gives
 // each row that has a target with its figure and the target: the checks
 // within 0.5 ms and the refill with the page in front within 4 ms on every
@@ -133,22 +136,31 @@ void PreviewCompose(benchmark::State &state)
 
 /// A keystroke in a field, then the refill, with the page (0) or the KEP
 /// file (1) in front.
-void PreviewRefill(benchmark::State &state, int tab)
+void refillAfterKeystrokes(benchmark::State &state, int tab, QLineEdit *field)
 {
     PreviewDock &preview = window->preview();
     preview.tabs()->setCurrentIndex(tab);
-    QLineEdit *field = window->pages().Program_Version();
-    const QString version = field->text();
+    const QString before = field->text();
     int keystroke = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        field->setText(version + QString::number(++keystroke % 10));
+        field->setText(before + QString::number(++keystroke % 10));
         preview.noteChange();
         state.ResumeTiming();
         preview.refill();
     }
-    field->setText(version);
+    field->setText(before);
     state.counters["bytes"] = double(preview.kepBytes().size());
+}
+
+void PreviewRefill(benchmark::State &state, int tab)
+{
+    refillAfterKeystrokes(state, tab, window->pages().Program_Version());
+}
+
+void PreviewRefillAnew(benchmark::State &state)
+{
+    refillAfterKeystrokes(state, 0, window->findChild<QLineEdit *>(QStringLiteral("Primary_Download_URL")));
 }
 
 void PageParseOnly(benchmark::State &state)
@@ -289,6 +301,7 @@ void registerFor(const std::string &set)
     benchmark::RegisterBenchmark(name("PreviewCompose").c_str(), PreviewCompose)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark(name("PreviewRefill/page").c_str(), PreviewRefill, 0)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark(name("PreviewRefill/kep").c_str(), PreviewRefill, 1)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(name("PreviewRefill/pageAnew").c_str(), PreviewRefillAnew)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark(name("PageParseOnly").c_str(), PageParseOnly)->Unit(benchmark::kMicrosecond);
 }
 

@@ -125,14 +125,15 @@ cleanup:
     return error;
 }
 
-int ink_identity_check(xmlNodePtr root, xmlNodePtr signature, xmlSecKeyPtr signing_key)
+int ink_identity_check(xmlNodePtr root, xmlNodePtr signature, xmlSecKeyPtr signing_key,
+                       const STACK_OF(X509) *decoded)
 {
     xmlChar *company = NULL, *first = NULL, *last = NULL;
     char *forward = NULL, *reversed = NULL;
     xmlSecKeyDataPtr key_data;
-    X509 *signer = NULL, *cert = NULL;
+    X509 *signer = NULL, *cert = NULL, *known;
     xmlNodePtr x509_data, node;
-    int error = -1;
+    int error = -1, index = 0;
 
     if ((company = ink_publisher_text(root, NULL, "Company_Name")) == NULL) {
         ink_set_error("Error: Unable to find company name in KEP file.");
@@ -173,8 +174,11 @@ int ink_identity_check(xmlNodePtr root, xmlNodePtr signature, xmlSecKeyPtr signi
     /* Only the signer's own certificate counts: any other certificate in the
      * X509Data (a CA, or one added after signing) is not covered by the
      * signature and says nothing about who signed. */
-    for (; node != NULL; node = ink_next_element(node, "X509Certificate", xmlSecDSigNs)) {
-        if ((cert = ink_decode_certificate(node)) == NULL)
+    for (; node != NULL; node = ink_next_element(node, "X509Certificate", xmlSecDSigNs), ++index) {
+        known = decoded != NULL && index < sk_X509_num(decoded) ? sk_X509_value(decoded, index) : NULL;
+        if (known != NULL && X509_up_ref(known) == 1)
+            cert = known;
+        else if ((cert = ink_decode_certificate(node)) == NULL)
             goto cleanup;
         if (signer != NULL && X509_cmp(cert, signer) == 0) {
             error = ink_check_certificate(cert, company, forward, reversed);

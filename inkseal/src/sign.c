@@ -227,7 +227,7 @@ static int ink_sign(const char *kep_path, const char *out_path, const ink_sign_r
         goto cleanup;
     }
 
-    if (ink_identity_check(root, signature, context->signKey) < 0)
+    if (ink_identity_check(root, signature, context->signKey, NULL) < 0)
         goto cleanup;
 
     if (ink_save_signed(doc, out_path) < 0) {

@@ -102,7 +102,11 @@ static xmlSecKeyPtr ink_key_of(X509 *cert)
     value = NULL;
     if ((x509 = xmlSecKeyEnsureData(key, xmlSecOpenSSLKeyDataX509Id)) == NULL)
         goto cleanup;
-    if ((copy = X509_dup(cert)) == NULL || xmlSecOpenSSLKeyDataX509AdoptKeyCert(x509, copy) < 0)
+    /* Shared, not copied: a copy is decoded afresh, public key and all. */
+    if (X509_up_ref(cert) != 1)
+        goto cleanup;
+    copy = cert;
+    if (xmlSecOpenSSLKeyDataX509AdoptKeyCert(x509, copy) < 0)
         goto cleanup;
     copy = NULL;
     error = 0;
@@ -118,15 +122,17 @@ cleanup:
     return key;
 }
 
-xmlSecKeyPtr ink_trusted_signer_key(xmlNodePtr signature, X509_STORE *trusted)
+xmlSecKeyPtr ink_trusted_signer_key(xmlNodePtr signature, X509_STORE *trusted,
+                                    STACK_OF(X509) **read)
 {
     STACK_OF(X509) *certs = sk_X509_new_null();
     STACK_OF(X509_CRL) *crls = sk_X509_CRL_new_null();
     xmlSecKeyPtr key = NULL;
-    int i;
+    int complete = 0, i;
 
     if (certs == NULL || crls == NULL || ink_read_x509_data(signature, certs, crls) < 0)
         goto cleanup;
+    complete = 1;
 
     for (i = 0; i < sk_X509_num(certs) && key == NULL; ++i) {
         X509 *cert = sk_X509_value(certs, i);
@@ -137,6 +143,12 @@ xmlSecKeyPtr ink_trusted_signer_key(xmlNodePtr signature, X509_STORE *trusted)
 
 cleanup:
     sk_X509_CRL_pop_free(crls, X509_CRL_free);
+    if (read != NULL && complete) {
+        *read = certs;
+        certs = NULL;
+    } else if (read != NULL) {
+        *read = NULL;
+    }
     sk_X509_pop_free(certs, X509_free);
     return key;
 }

@@ -20,7 +20,13 @@
  * Returns a new key holding that certificate's public key and, as its key
  * certificate, the certificate itself; NULL when no certificate qualifies.
  * The caller destroys the key with xmlSecKeyDestroy() (or hands it to a
- * signature context, which then owns it). */
-xmlSecKeyPtr ink_trusted_signer_key(xmlNodePtr signature, X509_STORE *trusted);
+ * signature context, which then owns it).
+ *
+ * When certs is not NULL it receives, whatever the result, the decoded
+ * certificates of the X509Certificate elements read, in document order (NULL
+ * when they could not all be read), for the caller to free with
+ * sk_X509_pop_free(). */
+xmlSecKeyPtr ink_trusted_signer_key(xmlNodePtr signature, X509_STORE *trusted,
+                                    STACK_OF(X509) **certs);
 
 #endif

@@ -3,10 +3,9 @@
 
 #include "inkseal/src/keycerts.h"
 #include "inkseal/src/lasterror.h"
+#include "inkseal/src/p11api.h"
 
-#include <libp11.h>
 #include <p11-kit/pkcs11.h>
-#include <p11-kit/uri.h>
 #include <openssl/err.h>
 #include <openssl/x509v3.h>
 #include <xmlsec/openssl/evp.h>
@@ -26,6 +25,10 @@ struct ink_token {
     int logged_in;
 };
 
+/* The libraries' functions, loaded by the entry points below (a token is
+ * only ever reached through them). */
+static const ink_p11_api *p11;
+
 int ink_is_pkcs11_uri(const char *key)
 {
     return key != NULL && strncasecmp(key, "pkcs11:", 7) == 0;
@@ -33,31 +36,31 @@ int ink_is_pkcs11_uri(const char *key)
 
 static P11KitUri *ink_parse_uri(const char *text)
 {
-    P11KitUri *uri = p11_kit_uri_new();
+    P11KitUri *uri = p11->uri_new();
 
-    if (uri != NULL && p11_kit_uri_parse(text, P11_KIT_URI_FOR_ANY, uri) == P11_KIT_URI_OK
-        && !p11_kit_uri_any_unrecognized(uri))
+    if (uri != NULL && p11->uri_parse(text, P11_KIT_URI_FOR_ANY, uri) == P11_KIT_URI_OK
+        && !p11->uri_any_unrecognized(uri))
         return uri;
     if (uri != NULL)
-        p11_kit_uri_free(uri);
+        p11->uri_free(uri);
     ink_set_error("Error: The PKCS#11 URI is malformed.");
     return NULL;
 }
 
 int ink_token_check_uri(const char *text)
 {
-    P11KitUri *uri = ink_parse_uri(text);
+    P11KitUri *uri = NULL;
     const char *module;
     int error = -1;
 
-    if (uri == NULL)
+    if ((p11 = ink_p11_api_get()) == NULL || (uri = ink_parse_uri(text)) == NULL)
         goto cleanup;
-    if (p11_kit_uri_get_pin_value(uri) != NULL || p11_kit_uri_get_pin_source(uri) != NULL) {
+    if (p11->uri_get_pin_value(uri) != NULL || p11->uri_get_pin_source(uri) != NULL) {
         ink_set_error("Error: The PKCS#11 URI may not hold a PIN.");
         goto cleanup;
     }
     /* A relative module path would load whatever lies in the current folder. */
-    module = p11_kit_uri_get_module_path(uri);
+    module = p11->uri_get_module_path(uri);
     if (module != NULL && module[0] != '/') {
         ink_set_error("Error: No PKCS#11 module can be loaded.");
         goto cleanup;
@@ -66,13 +69,14 @@ int ink_token_check_uri(const char *text)
 
 cleanup:
     if (uri != NULL)
-        p11_kit_uri_free(uri);
+        p11->uri_free(uri);
     return error;
 }
 
 unsigned long ink_token_reported_failure(void)
 {
-    const int library = ERR_get_CKR_code();
+    /* Without libp11 loaded no error of its can be queued. */
+    const int library = p11 != NULL ? p11->err_get_ckr_code() : -1;
     unsigned long error, reported = 0;
 
     while ((error = ERR_get_error()) != 0) {
@@ -93,19 +97,19 @@ static void ink_pad(unsigned char *field, size_t size, const char *text)
 
 static int ink_slot_matches(const P11KitUri *uri, PKCS11_SLOT *slot)
 {
-    const CK_SLOT_ID wanted = p11_kit_uri_get_slot_id((P11KitUri *)uri);
+    const CK_SLOT_ID wanted = p11->uri_get_slot_id((P11KitUri *)uri);
     CK_SLOT_INFO slot_info;
     CK_TOKEN_INFO token_info;
 
     if (slot->token == NULL || !slot->token->initialized)
         return 0;
-    if (wanted != (CK_SLOT_ID)-1 && wanted != PKCS11_get_slotid_from_slot(slot))
+    if (wanted != (CK_SLOT_ID)-1 && wanted != p11->get_slotid_from_slot(slot))
         return 0;
 
     memset(&slot_info, 0, sizeof slot_info);
     ink_pad(slot_info.slotDescription, sizeof slot_info.slotDescription, slot->description);
     ink_pad(slot_info.manufacturerID, sizeof slot_info.manufacturerID, slot->manufacturer);
-    if (!p11_kit_uri_match_slot_info(uri, &slot_info))
+    if (!p11->uri_match_slot_info(uri, &slot_info))
         return 0;
 
     memset(&token_info, 0, sizeof token_info);
@@ -113,7 +117,7 @@ static int ink_slot_matches(const P11KitUri *uri, PKCS11_SLOT *slot)
     ink_pad(token_info.manufacturerID, sizeof token_info.manufacturerID, slot->token->manufacturer);
     ink_pad(token_info.model, sizeof token_info.model, slot->token->model);
     ink_pad(token_info.serialNumber, sizeof token_info.serialNumber, slot->token->serialnr);
-    return p11_kit_uri_match_token_info(uri, &token_info);
+    return p11->uri_match_token_info(uri, &token_info);
 }
 
 static int ink_same_bytes(const CK_ATTRIBUTE *attribute, const void *bytes, size_t length)
@@ -124,9 +128,9 @@ static int ink_same_bytes(const CK_ATTRIBUTE *attribute, const void *bytes, size
 
 static int ink_key_matches(P11KitUri *uri, const PKCS11_KEY *key)
 {
-    const CK_ATTRIBUTE *type = p11_kit_uri_get_attribute(uri, CKA_CLASS);
-    const CK_ATTRIBUTE *id = p11_kit_uri_get_attribute(uri, CKA_ID);
-    const CK_ATTRIBUTE *label = p11_kit_uri_get_attribute(uri, CKA_LABEL);
+    const CK_ATTRIBUTE *type = p11->uri_get_attribute(uri, CKA_CLASS);
+    const CK_ATTRIBUTE *id = p11->uri_get_attribute(uri, CKA_ID);
+    const CK_ATTRIBUTE *label = p11->uri_get_attribute(uri, CKA_LABEL);
 
     if (!key->isPrivate)
         return 0;
@@ -145,23 +149,23 @@ static int ink_key_matches(P11KitUri *uri, const PKCS11_KEY *key)
  * libp11's own refresh of a slot list reads past its first entry. */
 static void ink_pin_flags(ink_token *token, int *locked, int *final_try, int *count_low)
 {
-    const unsigned long id = PKCS11_get_slotid_from_slot(token->slot);
+    const unsigned long id = p11->get_slotid_from_slot(token->slot);
     PKCS11_SLOT *slots = NULL;
     unsigned int count = 0, i;
 
     *locked = *final_try = *count_low = 0;
-    if (PKCS11_enumerate_slots(token->ctx, &slots, &count) < 0)
+    if (p11->enumerate_slots(token->ctx, &slots, &count) < 0)
         return;
     for (i = 0; i < count; ++i) {
         const PKCS11_TOKEN *state = slots[i].token;
 
-        if (state != NULL && PKCS11_get_slotid_from_slot(&slots[i]) == id) {
+        if (state != NULL && p11->get_slotid_from_slot(&slots[i]) == id) {
             *locked = state->userPinLocked;
             *final_try = state->userPinFinalTry;
             *count_low = state->userPinCountLow;
         }
     }
-    PKCS11_release_all_slots(token->ctx, slots, count);
+    p11->release_all_slots(token->ctx, slots, count);
 }
 
 /* After a refused PIN the token's flags say how many tries remain. */
@@ -215,7 +219,7 @@ static int ink_log_in(ink_token *token, const char *pin)
     if (!with_pin && !state->secureLogin)
         return 0;
     ink_token_reported_failure();
-    if (PKCS11_login(token->slot, 0, with_pin ? pin : NULL) < 0) {
+    if (p11->login(token->slot, 0, with_pin ? pin : NULL) < 0) {
         ink_report_login_failure(token, ink_token_reported_failure());
         return -1;
     }
@@ -228,7 +232,7 @@ static PKCS11_KEY *ink_find_key(ink_token *token)
     PKCS11_KEY *keys = NULL;
     unsigned int count = 0, i;
 
-    if (PKCS11_enumerate_keys(token->slot->token, &keys, &count) == 0) {
+    if (p11->enumerate_keys(token->slot->token, &keys, &count) == 0) {
         for (i = 0; i < count; ++i) {
             if (ink_key_matches(token->uri, &keys[i]))
                 return &keys[i];
@@ -324,13 +328,13 @@ failed:
 
 static int ink_open_module(ink_token *token)
 {
-    const char *module = p11_kit_uri_get_module_path(token->uri);
+    const char *module = p11->uri_get_module_path(token->uri);
 
-    if ((token->ctx = PKCS11_CTX_new()) == NULL
-        || PKCS11_CTX_load(token->ctx, module != NULL ? module : INK_P11_KIT_PROXY) < 0)
+    if ((token->ctx = p11->ctx_new()) == NULL
+        || p11->ctx_load(token->ctx, module != NULL ? module : INK_P11_KIT_PROXY) < 0)
         goto failed;
     token->loaded = 1;
-    if (PKCS11_enumerate_slots(token->ctx, &token->slots, &token->slot_count) < 0)
+    if (p11->enumerate_slots(token->ctx, &token->slots, &token->slot_count) < 0)
         goto failed;
     return 0;
 
@@ -361,6 +365,9 @@ xmlSecKeyPtr ink_token_open_key(ink_token **opened, const char *uri, const char 
     PKCS11_KEY *key;
     EVP_PKEY *evp;
 
+    *opened = NULL;
+    if ((p11 = ink_p11_api_get()) == NULL)
+        return NULL;
     if ((*opened = token = calloc(1, sizeof *token)) == NULL) {
         ink_set_error("Error: Unable to load private key.");
         return NULL;
@@ -371,13 +378,13 @@ xmlSecKeyPtr ink_token_open_key(ink_token **opened, const char *uri, const char 
         return NULL;
     if ((key = ink_find_key(token)) == NULL)
         return NULL;
-    if (PKCS11_enumerate_certs(token->slot->token, &certs, &cert_count) < 0)
+    if (p11->enumerate_certs(token->slot->token, &certs, &cert_count) < 0)
         cert_count = 0;
     if ((signer = ink_find_signer(certs, cert_count, key)) == NULL) {
         ink_set_error("Error: No certificate on the token goes with the key.");
         return NULL;
     }
-    if ((evp = PKCS11_get_private_key(key)) == NULL) {
+    if ((evp = p11->get_private_key(key)) == NULL) {
         ink_set_error("Error: Unable to load private key.");
         return NULL;
     }
@@ -389,14 +396,14 @@ void ink_token_close(ink_token *token)
     if (token == NULL)
         return;
     if (token->logged_in && token->slot != NULL)
-        PKCS11_logout(token->slot);
+        p11->logout(token->slot);
     if (token->slots != NULL)
-        PKCS11_release_all_slots(token->ctx, token->slots, token->slot_count);
+        p11->release_all_slots(token->ctx, token->slots, token->slot_count);
     if (token->loaded)
-        PKCS11_CTX_unload(token->ctx);
+        p11->ctx_unload(token->ctx);
     if (token->ctx != NULL)
-        PKCS11_CTX_free(token->ctx);
+        p11->ctx_free(token->ctx);
     if (token->uri != NULL)
-        p11_kit_uri_free(token->uri);
+        p11->uri_free(token->uri);
     free(token);
 }

@@ -151,6 +151,7 @@ INKSEAL_EXTERN(int) inkseal_verifyfile(const char *kep_path, const char *ca_path
                                        const char *crl_path)
 {
     STACK_OF(X509_CRL) *crls = NULL;
+    STACK_OF(X509) *certs = NULL; /* those of the signature, decoded once */
     X509_STORE *trusted = NULL;
     xmlSecDSigCtxPtr context = NULL;
     xmlNodePtr root, signature;
@@ -191,7 +192,7 @@ INKSEAL_EXTERN(int) inkseal_verifyfile(const char *kep_path, const char *ca_path
         goto cleanup;
     /* The revocation lists embedded above take part in the chain check. */
     if (!ink_signs_whole_document(signature)
-        || (context->signKey = ink_trusted_signer_key(signature, trusted)) == NULL
+        || (context->signKey = ink_trusted_signer_key(signature, trusted, &certs)) == NULL
         || xmlSecDSigCtxVerify(context, signature) < 0) {
         ink_set_error("Error: Signature verify.");
         goto cleanup;
@@ -201,7 +202,7 @@ INKSEAL_EXTERN(int) inkseal_verifyfile(const char *kep_path, const char *ca_path
         goto cleanup;
     }
 
-    if (ink_identity_check(root, signature, context->signKey) < 0)
+    if (ink_identity_check(root, signature, context->signKey, certs) < 0)
         goto cleanup;
     error = 0;
 
@@ -211,6 +212,7 @@ cleanup:
     if (doc != NULL)
         xmlFreeDoc(doc);
     sk_X509_CRL_pop_free(crls, X509_CRL_free);
+    sk_X509_pop_free(certs, X509_free);
     X509_STORE_free(trusted);
     ink_session_close(&session);
     return error;

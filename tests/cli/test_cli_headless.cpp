@@ -44,6 +44,27 @@ TEST(CliHeadless, LoadsTheSpellingKeyringAndTokenLibrariesOnlyWhenAsked)
         EXPECT_FALSE(libraries.contains(QLatin1String(late))) << late << " in\n" << qPrintable(libraries);
 }
 
+TEST(CliHeadless, NeverLooksForLibrariesInTheCurrentFolder)
+{
+    // The loader names every file it tries; one by a relative name would be
+    // looked for in whatever folder the program was started from.
+    CliRunner cli;
+    QProcess run;
+    QProcessEnvironment env = cli.environment();
+    env.insert(QStringLiteral("LD_DEBUG"), QStringLiteral("libs"));
+    run.setProcessEnvironment(env);
+    run.setWorkingDirectory(cli.work());
+    run.start(CliRunner::program(), {QStringLiteral("--version")});
+    ASSERT_TRUE(run.waitForFinished(30000));
+    const QString trace = QString::fromLocal8Bit(run.readAllStandardError());
+    ASSERT_TRUE(trace.contains(QLatin1String("trying file="))) << qPrintable(trace);
+    for (const QString &line : trace.split(QLatin1Char('\n'))) {
+        const qsizetype at = line.indexOf(QLatin1String("trying file="));
+        if (at >= 0)
+            EXPECT_TRUE(line.mid(at + 12).startsWith(QLatin1Char('/'))) << qPrintable(line);
+    }
+}
+
 TEST(CliHeadless, RunsWithoutPlatformDisplayOrFonts)
 {
     CliRunner cli;

@@ -6,6 +6,7 @@
 #include "documents/xmlcompany.h"
 #include "documents/xmlprogram.h"
 #include "kep/htmlpage.h"
+#include "kep/htmlpagetemplate.h"
 #include "kep/xmlkepfile.h"
 
 #include <QDir>
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 // Readable failure output for Qt strings (found by argument-dependent lookup).
 inline void PrintTo(const QString &text, std::ostream *os)
@@ -93,6 +95,24 @@ TEST(FillTemplateLine, ReplacesEveryMarkerLeftToRightWithTheEscapedValue)
         EXPECT_EQ(kep->FillTemplateLine(QString::fromUtf8(c.line)), QString::fromUtf8(c.filled)) << c.line;
 }
 
+TEST(EscapeValue, EscapesMarkupOnceAndTurnsEachLineBreakIntoBr)
+{
+    const struct
+    {
+        const char *value;
+        const char *escaped;
+    } cases[] = {
+        {"plain text", "plain text"},
+        {"&amp; <a href=\"x\">", "&amp;amp; &lt;a href=&quot;x&quot;&gt;"},
+        {"one\r\ntwo\r\n", "one<br>two<br>"},
+        // Only CR LF is a break: a lone CR or LF stays, CR CR LF keeps its first CR.
+        {"a\rb\nc\r\r\nd\r", "a\rb\nc\r<br>d\r"},
+        {"\u00E9 & \u20AC", "\u00E9 &amp; \u20AC"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(HtmlPage::EscapeValue(QString::fromUtf8(c.value)), QString::fromUtf8(c.escaped)) << c.value;
+}
+
 TEST(FillTemplateLine, PathsThatCannotGiveOneTextStopTheFilling)
 {
     const auto kep = fixture();
@@ -109,6 +129,54 @@ TEST(FillTemplateLines, FillsOnlyLinesWithAMarker)
     kep->FillTemplateLines(lines);
     EXPECT_EQ(lines, (QStringList{QStringLiteral("<h1>Tool &quot;X&quot; &lt;b&gt;</h1>"), QStringLiteral("plain & <b>raw</b>"),
                                   QString(), QStringLiteral("2.1")}));
+}
+
+TEST(HtmlPageTemplate, FillsTheLinesAsFillTemplateLinesJoinedByCrLf)
+{
+    const auto kep = fixture();
+    const QStringList templates[] = {
+        {},
+        {QString()},
+        {QStringLiteral("no marker at all"), QString(), QStringLiteral("-->")},
+        {QStringLiteral("<h1><!--Program_Info.Program_Name--><!--Program_Info.Program_Version--></h1>"),
+         QStringLiteral("<p><!--Program_Descriptions.English.Char_Desc_250--></p>")},
+        {QStringLiteral("<!--Program_Info.Program_Version--> and <!-- never closed <!--Program_Info.Program_Version"),
+         QStringLiteral("next line <!--Company_Info.Company_Name-->-->")},
+        {QStringLiteral("<!--a<!--Program_Info.Program_Version--><!-->"), QStringLiteral("<!--Company_Info.Address_1-->")},
+    };
+    for (const QStringList &lines : templates) {
+        QStringList filled = lines;
+        kep->FillTemplateLines(filled);
+        const HtmlPageTemplate page(lines);
+        EXPECT_EQ(page.filled(page.values(*kep)), filled.join(QStringLiteral("\r\n"))) << lines.join(u'|').toStdString();
+    }
+    EXPECT_EQ(errorOf([&] { HtmlPageTemplate({QStringLiteral("<!--Company_Info-->")}).values(*kep); }), Msg::XmlNotSingleTextNode);
+}
+
+TEST(HtmlPageTemplate, TellsMarkersBetweenTagsFromThoseInATag)
+{
+    using Place = HtmlPageTemplate::Place;
+    const struct
+    {
+        const char *line;
+        std::vector<Place> places;
+    } cases[] = {
+        {"<p class=\"x\"><!--A--> and <b><!--B--></b></p>", {Place::Text, Place::Text}},
+        {"<title><!--A--></title><meta name=\"description\" content=\"<!--B-->\">", {Place::Text, Place::InertMeta}},
+        {"<a href=\"<!--A-->\"><!--B--></a><img alt='<!--C-->'>", {Place::Tag, Place::Text, Place::Tag}},
+        // A > inside quotes does not end the tag.
+        {"<a title=\"a > b\" href=\"<!--A-->\">", {Place::Tag}},
+        // A meta tag is inert only with one marker and not naming the rich text.
+        {"<meta name=\"<!--A-->\" content=\"<!--B-->\">", {Place::Tag, Place::Tag}},
+        {"<META NAME=\"qrichtext\" content=\"<!--A-->\">", {Place::Tag}},
+        {"<meta content=\"<!--A-->", {Place::Tag}},
+    };
+    for (const auto &c : cases) {
+        const HtmlPageTemplate page({QString::fromUtf8(c.line)});
+        ASSERT_EQ(page.markerCount(), qsizetype(c.places.size())) << c.line;
+        for (qsizetype i = 0; i < page.markerCount(); ++i)
+            EXPECT_EQ(page.place(i), c.places[i]) << c.line << " marker " << i;
+    }
 }
 
 // ---- Loading the template ----------------------------------------------------

@@ -16,12 +16,75 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
+
+#include <functional>
 
 namespace {
 
 constexpr int Settle = 5000;
+
+QString described(const QTextFormat &format)
+{
+    // Which table a cell belongs to is told by its place, not by the
+    // number the document gave the table.
+    QMap<int, QVariant> properties = format.properties();
+    properties.remove(QTextFormat::ObjectIndex);
+    QString text;
+    QDebug(&text) << properties;
+    return text;
+}
+
+/// Everything of a document that decides what it shows: per block its
+/// formats, where it stands in frames and tables, and its text in runs of
+/// one format (however the document split them into fragments).
+QString shownContent(const QTextDocument &document)
+{
+    QString out = QStringLiteral("title ") + document.metaInformation(QTextDocument::DocumentTitle) + u'\n';
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        out += QStringLiteral("block ") + described(block.blockFormat()) + described(block.charFormat());
+        for (QTextFrame *frame = QTextCursor(block).currentFrame(); frame; frame = frame->parentFrame()) {
+            out += QStringLiteral(" in ") + described(frame->frameFormat());
+            if (auto *table = qobject_cast<QTextTable *>(frame)) {
+                const QTextTableCell cell = table->cellAt(block.position());
+                out += QStringLiteral(" cell %1,%2 ").arg(cell.row()).arg(cell.column()) + described(cell.format());
+            }
+        }
+        out += u'\n';
+        QString run;
+        QTextCharFormat format;
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            if (it.fragment().charFormat() != format && !run.isEmpty()) {
+                out += QStringLiteral("  [") + run + QStringLiteral("] ") + described(format) + u'\n';
+                run.clear();
+            }
+            format = it.fragment().charFormat();
+            run += it.fragment().text();
+        }
+        out += QStringLiteral("  [") + run + QStringLiteral("] ") + described(format) + u'\n';
+    }
+    return out;
+}
+
+/// The document against one the HTML gives anew, with the first line that differs.
+testing::AssertionResult showsWhatAFreshViewShows(const QTextDocument &shown, const QString &html)
+{
+    QTextDocument fresh;
+    fresh.setHtml(html);
+    const QStringList got = shownContent(shown).split(u'\n');
+    const QStringList wanted = shownContent(fresh).split(u'\n');
+    for (qsizetype i = 0; i < std::max(got.size(), wanted.size()); ++i) {
+        if (got.value(i) != wanted.value(i))
+            return testing::AssertionFailure() << "line " << i << "\n shown: " << got.value(i).toStdString()
+                                               << "\n  anew: " << wanted.value(i).toStdString();
+    }
+    return testing::AssertionSuccess();
+}
 
 class PreviewTest : public WindowTest
 {
@@ -89,6 +152,122 @@ TEST_F(PreviewTest, ThePreviewIsWhatGenerateWritesForEveryEncodingSetting)
         EXPECT_TRUE(dock().pageHtml().contains(name.toHtmlEscaped()));
         window.reset();
         context.reset();
+    }
+}
+
+TEST_F(PreviewTest, APageChangedInPlaceIsThePageFilledAnew)
+{
+    // The shipped page and some odd places for values: white space kept,
+    // a value hidden, one in an attribute, a table of its own.
+    QString page = QString::fromUtf8(readFile(QStringLiteral(VANTREL_SOURCE_DIR "/data/vantrel.tml")));
+    ASSERT_TRUE(page.contains(QStringLiteral("</main>")));
+    page.replace(QStringLiteral("</main>"),
+                 QStringLiteral("<pre>[<!--Program_Info.Program_Name-->]  <!--Program_Info.Program_Version-->\n</pre>\n"
+                                "<p style=\"display: none\"><!--Company_Info.Company_Name--></p>\n"
+                                "<p title=\"<!--Company_Info.Company_Name-->\">&amp;<!--Program_Info.Program_Name-->&nbsp;x</p>\n"
+                                "<table><tr><td><!--Program_Info.Program_Version--></td>"
+                                "<td><!--Program_Info.Program_Name--><!--Program_Info.Program_Version--></td></tr></table>\n"
+                                "</main>"));
+    writeFile(exeFolder() + QStringLiteral("vantrel.tml"), page.toUtf8());
+    start();
+    pages().Program_Name()->setText(QStringLiteral("Tide"));
+    pages().Program_Version()->setText(QStringLiteral("1.0"));
+    dock().resize(520, 400);
+    dock().show();
+    dock().refill();
+    PreviewPageView *view = dock().pageView();
+    view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum() / 2);
+    const int scrolled = view->verticalScrollBar()->value();
+    ASSERT_GT(scrolled, 0);
+
+    auto *lead = field<QLineEdit>(QStringLiteral("Char_Desc_80"));
+    auto *long2000 = field<QPlainTextEdit>(QStringLiteral("Char_Desc_2000"));
+    ASSERT_NE(lead, nullptr);
+    ASSERT_NE(long2000, nullptr);
+    const auto name = [&](const char *text) { return [&, text] { pages().Program_Name()->setText(QString::fromUtf8(text)); }; };
+    const struct
+    {
+        const char *what;
+        std::function<void()> edit;
+        bool inPlace;
+    } steps[] = {
+        {"a name with markup characters", name("Tide & <Moon> \"x\" 'y'"), true},
+        {"a longer version, in the title too", [&] { pages().Program_Version()->setText(QStringLiteral("2.0.1 beta")); }, true},
+        {"name and version at once", [&] { name("Tid\xC3\xA9 \xE2\x82\xAC")(); pages().Program_Version()->setText(QStringLiteral("3")); }, true},
+        {"an emptied name", name(""), false},
+        {"a name again", name("Tide"), false},
+        {"two spaces", name("Tide  Moon"), false},
+        {"a space at the end", name("Tide "), false},
+        {"a no-break space", name("Tide\xC2\xA0Moon"), false},
+        {"a plain name after odd ones", name("Tide Moon"), false},
+        {"one more letter", name("Tide Moons"), true},
+        {"lines added", [&] { long2000->setPlainText(QStringLiteral("one\ntwo &\nthree")); }, false},
+        {"a line removed", [&] { long2000->setPlainText(QStringLiteral("one\ntwo &")); }, true},
+        {"an empty line between", [&] { long2000->setPlainText(QStringLiteral("one\n\ntwo <&>")); }, true},
+        {"an empty last line", [&] { long2000->setPlainText(QStringLiteral("one\n\ntwo <&>\n")); }, false},
+        {"a space before a break", [&] { long2000->setPlainText(QStringLiteral("one \ntwo")); }, false},
+        {"lines again", [&] { long2000->setPlainText(QStringLiteral("one\ntwo")); }, false},
+        {"one line", [&] { long2000->setPlainText(QStringLiteral("one line")); }, true},
+        {"that line longer", [&] { long2000->setPlainText(QStringLiteral("one longer line")); }, true},
+        {"a value only a meta tag holds and the page's own text", [&] { lead->setText(QStringLiteral("Notes, fast")); }, false},
+        {"the same again", [&] { lead->setText(QStringLiteral("Notes, faster")); }, true},
+        {"a value in an attribute", [&] { pages().Company_Name()->setText(QStringLiteral("Acme")); }, false},
+        {"nothing changed", [] {}, false},
+    };
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.what);
+        step.edit();
+        dock().refill();
+        EXPECT_EQ(dock().pageChangedInPlace(), step.inPlace);
+        EXPECT_TRUE(showsWhatAFreshViewShows(*view->document(), dock().pageHtml()));
+        EXPECT_EQ(view->verticalScrollBar()->value(), scrolled);
+    }
+
+    // Changed while the KEP file was in front: shown when the page comes back.
+    dock().tabs()->setCurrentWidget(dock().kepView());
+    name("Tide Moon")();
+    dock().refill();
+    dock().tabs()->setCurrentWidget(view);
+    EXPECT_TRUE(dock().pageChangedInPlace());
+    EXPECT_TRUE(showsWhatAFreshViewShows(*view->document(), dock().pageHtml()));
+
+    // And it looks the same as the page shown anew in a view of its own.
+    PreviewPageView other;
+    other.resize(view->size());
+    other.setHtml(dock().pageHtml());
+    other.show();
+    other.verticalScrollBar()->setValue(view->verticalScrollBar()->value());
+    EXPECT_EQ(view->viewport()->grab().toImage(), other.viewport()->grab().toImage());
+}
+
+TEST_F(PreviewTest, AValueInTheStyleSheetOrInALinkIsShownAnew)
+{
+    writeFile(exeFolder() + QStringLiteral("vantrel.tml"),
+              "<html><head><style>p.x { color: <!--Program_Info.Program_Name--> }</style></head><body>\r\n"
+              "<p class=\"x\"><!--Program_Info.Program_Version--></p>\r\n"
+              "<p><a href=\"https://<!--Company_Info.Company_Name-->.example/\"><!--Company_Info.Company_Name--></a></p>\r\n"
+              "</body></html>");
+    start();
+    dock().show();
+    const struct
+    {
+        QLineEdit *field;
+        const char *text;
+        bool inPlace;
+    } steps[] = {
+        {pages().Program_Name(), "red", false},
+        {pages().Program_Version(), "1", false},
+        {pages().Program_Version(), "2", true},
+        {pages().Program_Name(), "blue", false}, // the colour of the version
+        {pages().Program_Version(), "3", true},
+        {pages().Company_Name(), "acme", false},
+    };
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.text);
+        step.field->setText(QString::fromUtf8(step.text));
+        dock().refill();
+        EXPECT_EQ(dock().pageChangedInPlace(), step.inPlace);
+        EXPECT_TRUE(showsWhatAFreshViewShows(*dock().pageView()->document(), dock().pageHtml()));
     }
 }
 

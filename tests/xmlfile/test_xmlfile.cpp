@@ -428,6 +428,7 @@ TEST_F(XmlFileTest, HasNonASCIIText)
         {"<TEST_DOC><Header><Title>plain ~</Title></Header></TEST_DOC>", false},
         {"<TEST_DOC><Header><Title>plain</Title><Note>caf\u00E9</Note></Header></TEST_DOC>", true},
         {"<TEST_DOC><Header><Title>\u20AC</Title></Header></TEST_DOC>", true},
+        {"<TEST_DOC><Header><Title>~ \U0001F600</Title></Header></TEST_DOC>", true}, // beyond the BMP
         {"<TEST_DOC>\u00E9<Header><Title/></Header></TEST_DOC>", false},              // beside elements
         {"<TEST_DOC><Header><Title><![CDATA[\u00E9]]></Title></Header></TEST_DOC>", false}, // not a text node
     };
