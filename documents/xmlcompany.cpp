@@ -100,11 +100,19 @@ void TXMLCompany::SetFieldValue(int index, const QString &value)
 
 void TXMLCompany::Validate(FieldValidator &validator, ValidationErrors &errors) const
 {
+    QString documentation;
     for (int index = 1; index <= FieldCount; ++index) {
-        const QString name = QLatin1String(FieldTable::byIndex(kFields, index)->element);
-        const QString value = m_nodes[index] ? m_nodes[index].text() : QString();
-        QString documentation;
-        if (!validator.ValidateField(CompanyInfo, name, value, documentation))
-            errors.Add(name, documentation);
+        if (!ValidateFieldAt(index, validator, documentation))
+            errors.Add(QLatin1String(FieldTable::byIndex(kFields, index)->element), documentation);
     }
+}
+
+bool TXMLCompany::ValidateFieldAt(int index, FieldValidator &validator, QString &documentation) const
+{
+    documentation.clear();
+    if (index < 1 || index > FieldCount)
+        return true;
+    const QString name = QLatin1String(FieldTable::byIndex(kFields, index)->element);
+    const QString value = m_nodes[index] ? m_nodes[index].text() : QString();
+    return validator.ValidateField(CompanyInfo, name, value, documentation);
 }

@@ -31,6 +31,9 @@ public:
     /// Tests every field in index order with the section "Company_Info";
     /// each failure is added under the field's element name.
     void Validate(FieldValidator &validator, ValidationErrors &errors) const;
+    /// Validate's test of field index (1 to 21) alone: false when it fails,
+    /// documentation receiving the explanation. Other indexes pass.
+    bool ValidateFieldAt(int index, FieldValidator &validator, QString &documentation) const;
 
 private:
     std::array<XmlNode, FieldCount + 1> m_nodes; // [0] unused

@@ -335,12 +335,10 @@ void TXMLProgram::LoadExtension(ProgramExtensionPage &page) const
 
 void TXMLProgram::Validate(FieldValidator &validator, ValidationErrors &errors) const
 {
+    QString documentation;
     for (int index = 2; index <= FieldCount; ++index) {
-        const QString name = QLatin1String(FieldTable::byIndex(kFields, index)->name);
-        const QString value = m_nodes[index] ? m_nodes[index].text() : QString();
-        QString documentation;
-        if (!validator.ValidateField(ProgramInfo, name, value, documentation))
-            errors.Add(name, documentation);
+        if (!ValidateFieldAt(index, validator, documentation))
+            errors.Add(QLatin1String(FieldTable::byIndex(kFields, index)->name), documentation);
     }
 
     const XmlNode root = XMLDocument().documentElement();
@@ -351,11 +349,36 @@ void TXMLProgram::Validate(FieldValidator &validator, ValidationErrors &errors) 
         if (!language.isElement())
             continue;
         for (const QString &name : DescriptionNames()) {
-            const XmlNode element = language.firstChildElement(name);
-            const QString value = element ? element.text() : QString();
-            QString documentation;
-            if (!validator.ValidateField(ProgramInfo, name, value, documentation))
+            if (!validateDescription(language, name, validator, documentation))
                 errors.Add(language.name() + QLatin1Char('/') + name, documentation);
         }
     }
+}
+
+bool TXMLProgram::ValidateFieldAt(int index, FieldValidator &validator, QString &documentation) const
+{
+    documentation.clear();
+    if (index < 2 || index > FieldCount)
+        return true;
+    const QString name = QLatin1String(FieldTable::byIndex(kFields, index)->name);
+    const QString value = m_nodes[index] ? m_nodes[index].text() : QString();
+    return validator.ValidateField(ProgramInfo, name, value, documentation);
+}
+
+bool TXMLProgram::ValidateDescription(const QString &language, const QString &name, FieldValidator &validator,
+                                      QString &documentation) const
+{
+    documentation.clear();
+    const XmlNode root = XMLDocument().documentElement();
+    const XmlNode descriptions = root ? root.firstChildElement(ProgramDescriptions) : XmlNode();
+    const XmlNode element = descriptions ? descriptions.firstChildElement(language) : XmlNode();
+    return !element || validateDescription(element, name, validator, documentation);
+}
+
+bool TXMLProgram::validateDescription(const XmlNode &language, const QString &name, FieldValidator &validator,
+                                      QString &documentation)
+{
+    const XmlNode element = language.firstChildElement(name);
+    const QString value = element ? element.text() : QString();
+    return validator.ValidateField(ProgramInfo, name, value, documentation);
 }

@@ -102,8 +102,19 @@ public:
     /// of every language in document order (failures named "Language/Field"),
     /// all with the section "Program_Info".
     void Validate(FieldValidator &validator, ValidationErrors &errors) const;
+    /// Validate's test of field index (2 to 47) alone: false when it fails,
+    /// documentation receiving the explanation. Other indexes pass.
+    bool ValidateFieldAt(int index, FieldValidator &validator, QString &documentation) const;
+    /// Validate's test of one description text: element name of the first
+    /// language element called language ("German", "Keywords"). A language
+    /// the document lacks passes, as Validate never sees it.
+    bool ValidateDescription(const QString &language, const QString &name, FieldValidator &validator,
+                             QString &documentation) const;
 
 private:
+    static bool validateDescription(const XmlNode &language, const QString &name, FieldValidator &validator,
+                                    QString &documentation);
+
     std::array<XmlNode, FieldCount + 1> m_nodes; // [0] unused
     std::optional<UserDialogs::Answer> m_repairAnswer;
 };

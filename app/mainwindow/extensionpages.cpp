@@ -25,7 +25,7 @@ void ExtensionPages::LoadExtensions()
     for (std::unique_ptr<TKEPExtension> &extension :
          ExtensionCatalog::LoadExtensions(dmMain->ExeFolder(), ExtensionCatalog::userFolder())) {
         TKEPExtensionTabSheet *page = TKEPExtensionTabSheet::AddExtensionPage(
-            &m_window, m_window.PageControl(), [this](bool modified) { m_window.SetProgramModified(modified); },
+            &m_window, m_window.PageControl(), [this](bool modified) { m_window.ExtensionPageModified(modified); },
             [this](const QString &text) { m_window.ShowStatus(text); }, std::move(extension));
         // The form's fields take the display font of the window's fields
         // (the view hands the family on, as it does for later changes).

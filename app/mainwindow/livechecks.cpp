@@ -3,7 +3,6 @@
 
 #include "app/mainwindow/fieldmark.h"
 #include "app/mainwindow/mainwindowpages.h"
-#include "app/widgets/datepicker.h"
 #include "app/widgets/widgetfieldcontrol.h"
 #include "commands/fieldcheck.h"
 #include "core/dmmain.h"
@@ -13,16 +12,15 @@
 #include "documents/xmlcompany.h"
 #include "documents/xmlprogram.h"
 #include "validation/kepfieldvalidator.h"
-#include "validation/validateerrlist.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QTabWidget>
 
-namespace {
+#include <algorithm>
 
-const QString EnglishTab = QStringLiteral("English");
+namespace {
 
 // Fields the window derives from another one show their failure there.
 int shownFieldIndex(int index)
@@ -38,16 +36,78 @@ int shownFieldIndex(int index)
     }
 }
 
-void addReason(QHash<QWidget *, QString> &reasons, QWidget *field, QString reason)
+/// Adds reason to the reasons a field shows, each once, one a line.
+void joinReason(QString &joined, QString reason)
 {
-    if (!field)
-        return;
     if (reason.isEmpty())
         reason = Msg::LiveCheckNoExplanation;
-    QString &joined = reasons[field];
     if (!joined.contains(reason))
         joined = joined.isEmpty() ? reason : joined + QLatin1Char('\n') + reason;
 }
+
+/// The field widgets below root that a document reads (those with a tag),
+/// in the order the window reads them, without entering a field.
+void collectFields(QWidget *root, QList<QWidget *> &fields)
+{
+    for (QWidget *child : WidgetBinding::childWidgets(root)) {
+        if (WidgetBinding::kindOf(child) == FieldControl::Kind::Other)
+            collectFields(child, fields);
+        else if (WidgetBinding::tagOf(child) > 0)
+            fields.append(child);
+    }
+}
+
+/// A field widget as the documents read it, its tag, kind and name asked
+/// once: the widget's own view asks its properties on every call. A text
+/// field gives the text it was last refreshed with, so that a field whose
+/// text stayed is not read into the document again. The checks only read,
+/// so every setter is left as a no-op.
+class ReadField : public FieldControl
+{
+public:
+    explicit ReadField(QWidget *widget)
+        : m_view(WidgetBinding::fieldControl(widget))
+        , m_kind(m_view->kind())
+        , m_tag(m_view->tag())
+        , m_name(m_view->name())
+    {
+    }
+
+    Kind kind() const override { return m_kind; }
+    int tag() const override { return m_tag; }
+    QString name() const override { return m_name; }
+    QString text() const override { return m_text; }
+    int itemCount() const override { return m_view->itemCount(); }
+    QString itemText(int index) const override { return m_view->itemText(index); }
+    int selectedIndex() const override { return m_view->selectedIndex(); }
+    bool isItemChecked(int index) const override { return m_view->isItemChecked(index); }
+    bool isChecked() const override { return m_view->isChecked(); }
+    QDate date() const override { return m_view->date(); }
+    bool hasCheckBox() const override { return m_view->hasCheckBox(); }
+    void clear(const QDate &) override {}
+
+    /// Takes a text field's text again; false when it is the one taken
+    /// before. Other fields are read live and may always have changed.
+    bool refresh()
+    {
+        if (m_kind != Kind::LineEdit && m_kind != Kind::Memo)
+            return true;
+        QString text = m_view->text();
+        if (m_taken && text == m_text)
+            return false;
+        m_text = std::move(text);
+        m_taken = true;
+        return true;
+    }
+
+private:
+    std::unique_ptr<FieldControl> m_view;
+    QString m_text;
+    bool m_taken = false;
+    Kind m_kind;
+    int m_tag;
+    QString m_name;
+};
 
 /// The page of tabs that holds widget, or null.
 QWidget *pageOf(QTabWidget *tabs, QWidget *widget)
@@ -95,56 +155,133 @@ private:
     QHash<QString, Result> m_results;
 };
 
+/// One part's fields as the checks read them: the field widgets its
+/// document reads, in reading order, the document they were last read
+/// into, and the last failure of each.
+struct LiveChecks::CheckedPart
+{
+    struct Field
+    {
+        QPointer<QWidget> widget;
+        std::unique_ptr<ReadField> control;
+        // The document's fields it fills and shows the failure of, ascending.
+        std::vector<int> indexes;
+        // A description text: its language element and name.
+        QString language;
+        QString description;
+        // The explanations of its failing patterns, one a line.
+        QString failure;
+    };
+
+    explicit CheckedPart(Part part) : part(part) {}
+
+    /// Every page whose fields the part's document reads, in reading order.
+    QList<QWidget *> pages(const MainWindowPages &window) const
+    {
+        if (part == Part::Company)
+            return {window.tsCompanyInfo()};
+        return {window.tsProgramInfo(), window.tsDescriptions(), window.tsWebInfo(), window.tsPermissions()};
+    }
+
+    /// What the fields were taken from: each page with the number of its
+    /// own children, and the language tabs. A page that gets its controls,
+    /// or a language's tab that comes or goes, changes it.
+    std::vector<quintptr> shape(const MainWindowPages &window) const
+    {
+        std::vector<quintptr> shape;
+        for (const QWidget *page : pages(window)) {
+            shape.push_back(quintptr(page));
+            shape.push_back(quintptr(page->children().size()));
+        }
+        if (part == Part::Program) {
+            const QTabWidget *languages = window.DescriptionPageControl();
+            for (int i = 0; i < languages->count(); ++i)
+                shape.push_back(quintptr(languages->widget(i)));
+        }
+        return shape;
+    }
+
+    /// Whether the fields taken are still those of the pages.
+    bool fieldsCurrent(const MainWindowPages &window) const
+    {
+        for (const Field &field : fields)
+            if (!field.widget)
+                return false;
+        return !fields.empty() && shape(window) == fieldsShape;
+    }
+
+    /// The widget that shows the failure of field index, or null.
+    QWidget *widgetOf(int index) const
+    {
+        return index > 0 ? byTag.value(part == Part::Company ? index : shownFieldIndex(index)) : nullptr;
+    }
+
+    const Part part;
+    std::unique_ptr<TXMLFile> document;
+    std::vector<Field> fields;
+    std::vector<quintptr> fieldsShape;
+    QHash<const QWidget *, std::size_t> positions;
+    QHash<int, QWidget *> byTag;
+    // What the next run reads again: every field, or those at these positions.
+    bool changedInFull = true;
+    std::vector<std::size_t> changed; // in the order typed, a field maybe more than once
+    bool pending() const { return changedInFull || !changed.empty(); }
+};
+
 LiveChecks::LiveChecks(LiveCheckWindow &window, QObject *parent)
     : QObject(parent)
     , m_window(window)
+    , m_company(std::make_unique<CheckedPart>(Part::Company))
+    , m_program(std::make_unique<CheckedPart>(Part::Program))
 {
-    indexFields();
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) { showReasonOf(now); });
 }
 
 LiveChecks::~LiveChecks() = default;
 
-QList<LiveChecks::Kept> LiveChecks::keep(const Reasons &reasons)
+bool LiveChecks::takeFields(CheckedPart &part)
 {
-    QList<Kept> kept;
-    for (auto it = reasons.constBegin(); it != reasons.constEnd(); ++it)
-        kept.append({it.key(), it.value()});
-    return kept;
-}
-
-void LiveChecks::indexFields()
-{
-    // Each page's fields as the page is made.
-    m_window.pages().whenEachBuilt([this](EditorPage page, QWidget *container) {
-        switch (page) {
-        case EditorPage::CompanyInfo:
-            indexPage(container, m_companyByTag);
-            break;
-        case EditorPage::ProgramInfo:
-        case EditorPage::WebInfo:
-        case EditorPage::Permissions:
-            indexPage(container, m_programByTag);
-            break;
-        default:
-            break;
+    const MainWindowPages &pages = m_window.pages();
+    if (part.fieldsCurrent(pages))
+        return false;
+    QList<QWidget *> widgets;
+    for (QWidget *page : part.pages(pages))
+        collectFields(page, widgets);
+    part.fieldsShape = part.shape(pages);
+    part.fields.clear();
+    part.positions.clear();
+    part.byTag.clear();
+    for (QWidget *widget : widgets) {
+        CheckedPart::Field field;
+        field.widget = widget;
+        field.control = std::make_unique<ReadField>(widget);
+        const int tag = field.control->tag();
+        const FieldControl::Kind kind = field.control->kind();
+        if (part.part == Part::Program && tag == TXMLProgram::DescriptionTag) {
+            if (kind == FieldControl::Kind::LineEdit || kind == FieldControl::Kind::Memo) {
+                // "Program_Descriptions/German/Keywords"
+                const QString path = TXMLProgram::DescriptionPath(field.control->name());
+                const qsizetype first = path.indexOf(QLatin1Char('/'));
+                const qsizetype last = path.lastIndexOf(QLatin1Char('/'));
+                field.language = path.mid(first + 1, last - first - 1);
+                field.description = path.mid(last + 1);
+            }
+        } else if (tag <= TXMLProgram::FieldCount) {
+            part.byTag.insert(tag, widget);
+            // A date picker shows the month, day and year fields.
+            if (kind == FieldControl::Kind::DatePicker) {
+                part.byTag.insert(tag + 1, widget);
+                part.byTag.insert(tag + 2, widget);
+            }
         }
-    });
-}
-
-void LiveChecks::indexPage(QWidget *page, QHash<int, QWidget *> &byTag)
-{
-    for (QWidget *widget : page->findChildren<QWidget *>()) {
-        const int tag = WidgetBinding::tagOf(widget);
-        if (tag <= 0 || tag > TXMLProgram::FieldCount || WidgetBinding::kindOf(widget) == FieldControl::Kind::Other)
-            continue;
-        byTag.insert(tag, widget);
-        // A date picker shows the month, day and year fields.
-        if (qobject_cast<DatePicker *>(widget)) {
-            byTag.insert(tag + 1, widget);
-            byTag.insert(tag + 2, widget);
-        }
+        part.positions.insert(widget, part.fields.size());
+        part.fields.push_back(std::move(field));
     }
+    const int fieldCount = part.part == Part::Company ? TXMLCompany::FieldCount : TXMLProgram::FieldCount;
+    for (int index = 1; index <= fieldCount; ++index)
+        if (QWidget *widget = part.widgetOf(index))
+            part.fields[part.positions.value(widget)].indexes.push_back(index);
+    return true;
 }
 
 void LiveChecks::setEnabled(bool on)
@@ -152,19 +289,29 @@ void LiveChecks::setEnabled(bool on)
     if (on == m_enabled)
         return;
     m_enabled = on;
-    m_companyDirty = m_programDirty = true;
+    noteChange(Part::Company);
+    noteChange(Part::Program);
     if (!on) {
         m_companyReasons.clear();
         m_programReasons.clear();
         apply();
         m_validator.reset();
         m_cache.reset();
+        m_specFile.clear(); // loaded again when the checks come back on
     }
 }
 
 void LiveChecks::noteChange(Part part)
 {
-    (part == Part::Company ? m_companyDirty : m_programDirty) = true;
+    (part == Part::Company ? *m_company : *m_program).changedInFull = true;
+}
+
+bool LiveChecks::hasPendingChanges() const
+{
+    for (const CheckedPart *part : {m_company.get(), m_program.get()})
+        if (part->pending())
+            return true;
+    return false;
 }
 
 TKEPFieldValidator *LiveChecks::validator()
@@ -179,6 +326,12 @@ TKEPFieldValidator *LiveChecks::validator()
         m_specSize = info.size();
         m_cache.reset();
         m_validator.reset();
+        // Every result came from the patterns before: each field is read
+        // into a fresh document and checked again.
+        m_company->document.reset();
+        m_program->document.reset();
+        noteChange(Part::Company);
+        noteChange(Part::Program);
         if (info.exists()) {
             try {
                 m_validator = std::make_unique<TKEPFieldValidator>(fileName);
@@ -192,78 +345,113 @@ TKEPFieldValidator *LiveChecks::validator()
     return m_validator.get();
 }
 
-LiveChecks::Reasons LiveChecks::checkCompany()
+void LiveChecks::checkPart(CheckedPart &part, FieldValidator *patterns)
 {
-    Reasons reasons;
-    if (!validator())
-        return reasons;
-    const auto company = TXMLFile::Create<TXMLCompany>();
-    m_window.readCompanyFields(*company);
-    TValidateErrList errors;
-    FieldCheck::checkCompany(*company, *m_cache, errors);
-    for (int i = 0; i < errors.Count(); ++i)
-        addReason(reasons, fieldWidget(company->FieldIndex(errors.Items(i).FieldName), true),
-                  errors.Items(i).Documentation);
-    return reasons;
+    bool inFull = part.changedInFull || !part.document;
+    for (const std::size_t position : std::as_const(part.changed))
+        inFull = inFull || position >= part.fields.size() || !part.fields[position].widget;
+    std::vector<std::size_t> positions;
+    if (inFull) {
+        // Which fields changed is unknown: each is taken again and read
+        // into the document when its value changed. Fields taken anew (a
+        // language's tab came or went) are read into a fresh document, so
+        // that no value of a field gone stays behind.
+        const bool fresh = takeFields(part) || !part.document;
+        if (fresh && part.part == Part::Company)
+            part.document = TXMLFile::Create<TXMLCompany>();
+        else if (fresh)
+            part.document = TXMLFile::Create<TXMLProgram>();
+        for (std::size_t position = 0; position < part.fields.size(); ++position)
+            if (part.fields[position].control->refresh() || fresh)
+                positions.push_back(position);
+    } else {
+        positions = part.changed;
+        std::sort(positions.begin(), positions.end());
+        positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
+        for (const std::size_t position : positions)
+            part.fields[position].control->refresh();
+    }
+    part.changedInFull = false;
+    part.changed.clear();
+
+    for (const std::size_t position : positions)
+        part.document->ReadControl(*part.fields[position].control);
+    for (const std::size_t position : positions)
+        checkField(part, position, patterns);
 }
 
-LiveChecks::Reasons LiveChecks::checkProgram()
+void LiveChecks::checkField(CheckedPart &part, std::size_t position, FieldValidator *patterns)
+{
+    CheckedPart::Field &field = part.fields[position];
+    field.failure.clear();
+    if (!patterns)
+        return;
+    QString documentation;
+    if (part.part == Part::Company) {
+        const auto &company = static_cast<const TXMLCompany &>(*part.document);
+        for (const int index : field.indexes)
+            if (!company.ValidateFieldAt(index, *patterns, documentation))
+                joinReason(field.failure, documentation);
+        return;
+    }
+    const auto &program = static_cast<const TXMLProgram &>(*part.document);
+    for (const int index : field.indexes)
+        if (!program.ValidateFieldAt(index, *patterns, documentation))
+            joinReason(field.failure, documentation);
+    if (!field.description.isEmpty()
+        && !program.ValidateDescription(field.language, field.description, *patterns, documentation))
+        joinReason(field.failure, documentation);
+}
+
+QList<LiveChecks::Kept> LiveChecks::companyReasons() const
+{
+    QList<Kept> kept;
+    for (const CheckedPart::Field &field : m_company->fields)
+        if (field.widget && !field.failure.isEmpty())
+            kept.append({field.widget, field.failure});
+    return kept;
+}
+
+QList<LiveChecks::Kept> LiveChecks::programReasons()
 {
     Reasons reasons;
-    const auto program = TXMLFile::Create<TXMLProgram>();
-    m_window.readProgramFields(*program);
-    if (validator()) {
-        TValidateErrList errors;
-        FieldCheck::checkProgram(*program, *m_cache, errors);
-        for (int i = 0; i < errors.Count(); ++i) {
-            const TValidateError &failure = errors.Items(i);
-            QWidget *field = failure.FieldName.contains(QLatin1Char('/'))
-                                 ? descriptionWidget(failure.FieldName)
-                                 : fieldWidget(program->FieldIndex(failure.FieldName), false);
-            addReason(reasons, field, failure.Documentation);
+    for (const CheckedPart::Field &field : m_program->fields)
+        if (field.widget && !field.failure.isEmpty())
+            reasons.insert(field.widget, field.failure);
+    m_ruleMarked.clear();
+    const auto &program = static_cast<const TXMLProgram &>(*m_program->document);
+    for (const ConsistencyIssue &issue : FieldCheck::brokenRules(program)) {
+        if (QWidget *field = m_program->widgetOf(program.FieldIndex(issue.fieldName))) {
+            joinReason(reasons[field], issue.message);
+            m_ruleMarked.insert(field);
         }
     }
-    m_ruleMarked.clear();
-    for (const ConsistencyIssue &issue : FieldCheck::brokenRules(*program)) {
-        QWidget *field = fieldWidget(program->FieldIndex(issue.fieldName), false);
-        addReason(reasons, field, issue.message);
-        m_ruleMarked.insert(field);
-    }
-    return reasons;
-}
-
-QWidget *LiveChecks::fieldWidget(int index, bool company) const
-{
-    if (index <= 0)
-        return nullptr;
-    return (company ? m_companyByTag : m_programByTag).value(company ? index : shownFieldIndex(index));
-}
-
-QWidget *LiveChecks::descriptionWidget(const QString &errorName) const
-{
-    // "German/Keywords" is the field GermanxKeywords, English's have bare names.
-    const qsizetype slash = errorName.indexOf(QLatin1Char('/'));
-    const QString language = errorName.left(slash);
-    const QString field = errorName.mid(slash + 1);
-    const QString controlName = language == EnglishTab ? field : language + QLatin1Char('x') + field;
-    return m_window.pages().tsDescriptions()->findChild<QWidget *>(controlName);
+    QList<Kept> kept;
+    for (auto it = reasons.constBegin(); it != reasons.constEnd(); ++it)
+        kept.append({it.key(), it.value()});
+    return kept;
 }
 
 void LiveChecks::run()
 {
     if (!m_enabled || !hasPendingChanges())
         return;
-    if (m_companyDirty)
-        m_companyReasons = keep(checkCompany());
-    if (m_programDirty)
-        m_programReasons = keep(checkProgram());
-    m_companyDirty = m_programDirty = false;
+    FieldValidator *patterns = validator() ? m_cache.get() : nullptr;
+    if (m_company->pending()) {
+        checkPart(*m_company, patterns);
+        m_companyReasons = companyReasons();
+    }
+    if (m_program->pending()) {
+        checkPart(*m_program, patterns);
+        m_programReasons = programReasons();
+    }
     apply();
 }
 
 void LiveChecks::runAll()
 {
-    m_companyDirty = m_programDirty = true;
+    noteChange(Part::Company);
+    noteChange(Part::Program);
     run();
 }
 
@@ -288,7 +476,24 @@ QHash<QWidget *, QString> LiveChecks::marks() const
 
 void LiveChecks::noteEdited(QWidget *field)
 {
-    if (!field || m_edited.contains(field))
+    if (!field)
+        return;
+    bool known = false;
+    for (CheckedPart *part : {m_company.get(), m_program.get()}) {
+        if (const auto found = part->positions.constFind(field); found != part->positions.constEnd()) {
+            if (part->changed.empty() || part->changed.back() != *found)
+                part->changed.push_back(*found);
+            known = true;
+        }
+    }
+    // A field the last full check did not see: its part is read again in full.
+    if (!known) {
+        for (CheckedPart *part : {m_company.get(), m_program.get()})
+            for (const QWidget *page : part->pages(m_window.pages()))
+                if (page->isAncestorOf(field))
+                    part->changedInFull = true;
+    }
+    if (m_edited.contains(field))
         return;
     m_edited.insert(field);
     connect(field, &QObject::destroyed, this, [this, field] { m_edited.remove(field); });
@@ -323,35 +528,33 @@ void LiveChecks::apply()
     QWidget *focused = pages.PageControl()->window()->focusWidget();
     const FieldMark *focusedMark = markAround(focused);
     const QString focusedBefore = focusedMark ? focusedMark->reason() : QString();
-    for (QWidget *root : {static_cast<QWidget *>(pages.PageControl()), pages.tsCompatibility()}) {
-        for (FieldMark *mark : root->findChildren<FieldMark *>()) {
-            QWidget *field = mark->parentWidget();
-            if (!wanted.contains(field))
-                FieldMark::clear(field);
-        }
-    }
+    for (const QPointer<QWidget> &field : std::as_const(m_marked))
+        if (field && !wanted.contains(field))
+            FieldMark::clear(field);
+    m_marked.clear();
     for (auto it = wanted.constBegin(); it != wanted.constEnd(); ++it) {
         const FieldMark *mark = FieldMark::of(it.key());
         if (!mark || mark->reason() != it.value())
             FieldMark::set(it.key(), it.value());
+        m_marked.append(it.key());
     }
-    updateCounts();
+    updateCounts(wanted);
     // A mark that appears (or changes) on the field being typed in says why.
     focusedMark = markAround(focused);
     if (focusedMark && focusedMark->reason() != focusedBefore)
         m_window.ShowStatus(focusedMark->reason());
 }
 
-void LiveChecks::updateCounts()
+void LiveChecks::updateCounts(const Reasons &marked)
 {
     const MainWindowPages &pages = m_window.pages();
     QTabWidget *main = pages.PageControl();
     QTabWidget *languages = pages.DescriptionPageControl();
     QHash<QWidget *, int> counts;
-    for (QWidget *field : marks().keys()) {
-        if (QWidget *page = pageOf(main, field))
+    for (auto field = marked.keyBegin(); field != marked.keyEnd(); ++field) {
+        if (QWidget *page = pageOf(main, *field))
             ++counts[page];
-        if (QWidget *tab = pageOf(languages, field))
+        if (QWidget *tab = pageOf(languages, *field))
             ++counts[tab];
     }
     // Tabs counted before and clean now lose their count; tabs gone are forgotten.

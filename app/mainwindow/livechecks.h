@@ -12,13 +12,12 @@
 #include <memory>
 
 class FieldMark;
+class FieldValidator;
 class FieldValueCache;
 class MainWindowPages;
 class QTabWidget;
 class QWidget;
 class TKEPFieldValidator;
-class TXMLCompany;
-class TXMLProgram;
 
 /// What the live checks need of the main window.
 class LiveCheckWindow
@@ -26,18 +25,15 @@ class LiveCheckWindow
 public:
     virtual ~LiveCheckWindow() = default;
     virtual MainWindowPages &pages() const = 0;
-    /// Reads the company fields into a fresh document.
-    virtual void readCompanyFields(TXMLCompany &company) = 0;
-    /// Reads the program's fields (no extension sections) into a fresh
-    /// document, storing nothing.
-    virtual void readProgramFields(TXMLProgram &program) = 0;
     virtual void ShowStatus(const QString &text) = 0;
 };
 
 /// The checks of the fields while the user types: verification's field
 /// check (the field patterns of the specification in the program folder and
-/// the consistency rules), run when asked (on the window's idle timer) for
-/// the part that changed. A failing
+/// the consistency rules), run when asked (on the window's idle timer). A
+/// pause after typing checks again only the fields typed in, and the rules
+/// on what they changed; opening a file or a change the window cannot name
+/// checks the whole part again. A failing
 /// field gets a FieldMark with the pattern's explanation (or the rule's
 /// message) as its hint, shown in the status bar too while it has the
 /// focus; each page's tab, and each language's tab, counts its marked
@@ -57,13 +53,14 @@ public:
     void setEnabled(bool on);
     bool isEnabled() const { return m_enabled; }
 
-    /// The part's fields changed; the next run() checks them again.
+    /// The part's fields changed, which ones unknown: the next run() checks
+    /// all of them again.
     void noteChange(Part part);
-    bool hasPendingChanges() const { return m_companyDirty || m_programDirty; }
+    bool hasPendingChanges() const;
 
-    /// Checks the changed parts and updates the marks.
+    /// Checks what changed and updates the marks.
     void run();
-    /// Checks both parts again, also when nothing changed (for measuring).
+    /// Checks both parts again in full, also when nothing changed (for measuring).
     void runAll();
     /// Drops the results kept for unchanged values (for measuring).
     void forgetCheckedValues();
@@ -72,7 +69,8 @@ public:
     /// has edited it, or for every field once its part is shown in full.
     QHash<QWidget *, QString> marks() const;
 
-    /// The user changed this field: its failure shows from now on.
+    /// The user changed this field: the next run() checks it again, and its
+    /// failure shows from now on.
     void noteEdited(QWidget *field);
     /// Every failing field of the part shows: a file was opened, or Verify
     /// Entries or Build has run.
@@ -88,27 +86,29 @@ private:
         QPointer<QWidget> field;
         QString reason;
     };
-    static QList<Kept> keep(const Reasons &reasons);
+    struct CheckedPart;
 
     TKEPFieldValidator *validator();
-    Reasons checkCompany();
-    Reasons checkProgram();
+    void checkPart(CheckedPart &part, FieldValidator *patterns);
+    /// Takes the fields of the part's pages again when they changed; true when it did.
+    bool takeFields(CheckedPart &part);
+    void checkField(CheckedPart &part, std::size_t position, FieldValidator *patterns);
+    QList<Kept> companyReasons() const;
+    QList<Kept> programReasons();
     void apply();
-    void updateCounts();
+    void updateCounts(const Reasons &marked);
     void setTabCount(QTabWidget *tabs, QWidget *page, int count);
     void showReasonOf(QWidget *focused);
     static const FieldMark *markAround(const QWidget *focused);
-    QWidget *fieldWidget(int index, bool company) const;
-    QWidget *descriptionWidget(const QString &errorName) const;
-    void indexFields();
-    static void indexPage(QWidget *page, QHash<int, QWidget *> &byTag);
 
     LiveCheckWindow &m_window;
     bool m_enabled = true;
-    bool m_companyDirty = true;
-    bool m_programDirty = true;
+    std::unique_ptr<CheckedPart> m_company;
+    std::unique_ptr<CheckedPart> m_program;
     QList<Kept> m_companyReasons;
     QList<Kept> m_programReasons;
+    // The fields marked now, so that a run touches no other field.
+    QList<QPointer<QWidget>> m_marked;
     bool m_companyShownInFull = false;
     bool m_programShownInFull = false;
     QSet<const QWidget *> m_edited; // only compared, forgotten when a field goes
@@ -119,8 +119,6 @@ private:
     // compared, never followed: a language's tab may be gone.
     QHash<const QWidget *, int> m_countedTabs;
     QHash<const QWidget *, QString> m_ownCaptions;
-    QHash<int, QWidget *> m_companyByTag;
-    QHash<int, QWidget *> m_programByTag;
 
     std::unique_ptr<TKEPFieldValidator> m_validator;
     std::unique_ptr<FieldValueCache> m_cache;

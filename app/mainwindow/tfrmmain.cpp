@@ -411,7 +411,8 @@ void TfrmMain::fieldsChanged(Part part)
 {
     if (!m_preview)
         return; // still being made
-    m_liveChecks->noteChange(part == Part::Company ? LiveChecks::Part::Company : LiveChecks::Part::Program);
+    if (!m_changeNotedForChecks)
+        m_liveChecks->noteChange(part == Part::Company ? LiveChecks::Part::Company : LiveChecks::Part::Program);
     m_preview->noteChange();
     // Every change starts the pause again: nothing runs while the user types.
     m_typingPause->start();
@@ -583,9 +584,12 @@ void TfrmMain::CompanyInfoChanged(QWidget *field)
 {
     if (m_loading)
         return;
-    SetCompanyModified(true);
     if (m_liveChecks)
         m_liveChecks->noteEdited(field);
+    {
+        const QScopedValueRollback noted(m_changeNotedForChecks, true);
+        SetCompanyModified(true);
+    }
     ShowFieldCounter(field);
 }
 
@@ -593,10 +597,19 @@ void TfrmMain::ProgramInfoChanged(QWidget *field)
 {
     if (m_loading)
         return;
-    SetProgramModified(true);
     if (m_liveChecks)
         m_liveChecks->noteEdited(field);
+    {
+        const QScopedValueRollback noted(m_changeNotedForChecks, true);
+        SetProgramModified(true);
+    }
     ShowFieldCounter(field);
+}
+
+void TfrmMain::ExtensionPageModified(bool modified)
+{
+    const QScopedValueRollback noted(m_changeNotedForChecks, true);
+    SetProgramModified(modified);
 }
 
 void TfrmMain::runTypingPauseWork()

@@ -51,8 +51,6 @@ public:
     void UpdateCaption();
 
     // ---- Binding, for the checks while typing -------------------------------
-    void readCompanyFields(TXMLCompany &company) override { WindowToCompany(company); }
-    void readProgramFields(TXMLProgram &program) override { readProgramPages(program); }
 
     /// The display-font rule; the Options dialog calls it after OK.
     void ApplyDisplayFont();
@@ -60,6 +58,9 @@ public:
     // ---- Change notifications --------------------------------------------------
     void CompanyInfoChanged(QWidget *field);
     void ProgramInfoChanged(QWidget *field);
+    /// An extension page's form or include box changed: the program is
+    /// modified, and the live checks, which read no extension page, are left alone.
+    void ExtensionPageModified(bool modified);
     /// "%d/%d Character(s), %d Word(s)" for a limited text field.
     void ShowFieldCounter(QWidget *field);
 
@@ -197,6 +198,10 @@ private:
     bool m_windowReady = false;
     bool m_idleBuildStarted = false;
     bool m_popupHints = true;
+    // While a change is reported that the live checks know of already (a
+    // field the user changed) or that they do not read (an extension page):
+    // they are not told that their whole part changed.
+    bool m_changeNotedForChecks = false;
     bool m_placementRestored = false;
     QSize m_ruleMinimum;
 };

@@ -2,9 +2,12 @@
 // The work of one typing pause, offscreen, on the shipped example and on the
 // scale documents (bench/scale: L description languages besides English and
 // P extension pages of twenty controls, at three sizes):
-// - LiveChecksAll: every field's pattern and the consistency rules, with
-//   the results of unchanged values kept (as after a keystroke in one field);
+// - LiveChecksAll: the checks of one typing pause after a keystroke in one
+//   field (in turn a company field, a program field and a description of
+//   the last language), the results of values seen before kept;
 // - LiveChecksAllFresh: the same with every value matched again;
+// - LiveChecksFull: every field read and checked again, as after opening a
+//   file, the results of values seen before kept;
 // - PreviewCompose: the KEP document composed as Generate writes it, its
 //   bytes and the filled page, without the views;
 // - PreviewRefill/page and /kep: a keystroke in the version, then all of
@@ -51,19 +54,72 @@ namespace {
 
 TfrmMain *window = nullptr;
 
+/// The fields a keystroke goes to, in turn, with their texts: one of the
+/// company's, one of the program's and a description of the last language.
+struct TypedField
+{
+    QLineEdit *field;
+    QString text;
+};
+
+std::vector<TypedField> typedFields()
+{
+    const MainWindowPages &pages = window->pages();
+    std::vector<TypedField> fields;
+    QLineEdit *keywords = nullptr;
+    for (auto *edit : pages.tsDescriptions()->findChildren<QLineEdit *>())
+        if (edit->objectName().endsWith(QLatin1String("Keywords")))
+            keywords = edit; // the tabs are made in order: the last language's
+    for (QLineEdit *field : {pages.Company_Name(), pages.Program_Version(), keywords})
+        if (field)
+            fields.push_back({field, field->text()});
+    return fields;
+}
+
+/// The checks of one pause; a function of its own so that an instruction
+/// count can be limited to it (valgrind --toggle-collect=*checkThePause*).
+[[gnu::noinline]] void checkThePause(LiveChecks &checks, bool fresh)
+{
+    if (fresh)
+        checks.forgetCheckedValues();
+    checks.run();
+}
+
+/// A keystroke, then the checks of the pause.
+void typeAndCheck(benchmark::State &state, bool fresh)
+{
+    const std::vector<TypedField> fields = typedFields();
+    LiveChecks &checks = window->liveChecks();
+    checks.runAll();
+    int keystroke = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const TypedField &typed = fields[std::size_t(keystroke) % fields.size()];
+        typed.field->setText(typed.text + QString::number(++keystroke / 3 % 2));
+        state.ResumeTiming();
+        checkThePause(checks, fresh);
+    }
+    for (const TypedField &typed : fields)
+        typed.field->setText(typed.text);
+    checks.run();
+    state.counters["marked"] = double(checks.marks().size());
+}
+
 void LiveChecksAll(benchmark::State &state)
 {
-    for (auto _ : state)
-        window->liveChecks().runAll();
-    state.counters["marked"] = double(window->liveChecks().marks().size());
+    typeAndCheck(state, false);
 }
 
 void LiveChecksAllFresh(benchmark::State &state)
 {
-    for (auto _ : state) {
-        window->liveChecks().forgetCheckedValues();
+    typeAndCheck(state, true);
+}
+
+void LiveChecksFull(benchmark::State &state)
+{
+    for (auto _ : state)
         window->liveChecks().runAll();
-    }
+    state.counters["marked"] = double(window->liveChecks().marks().size());
 }
 
 void PreviewCompose(benchmark::State &state)
@@ -241,6 +297,7 @@ void registerFor(const std::string &set)
     const auto name = [&set](const char *row) { return std::string(row) + "/" + set; };
     benchmark::RegisterBenchmark(name("LiveChecksAll").c_str(), LiveChecksAll)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark(name("LiveChecksAllFresh").c_str(), LiveChecksAllFresh)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(name("LiveChecksFull").c_str(), LiveChecksFull)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark(name("PreviewCompose").c_str(), PreviewCompose)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark(name("PreviewRefill/page").c_str(), PreviewRefill, 0)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark(name("PreviewRefill/kep").c_str(), PreviewRefill, 1)->Unit(benchmark::kMicrosecond);
@@ -253,7 +310,7 @@ struct Target
     const char *row;
     double ms; // the figure's own target on every set
 };
-constexpr Target targets[] = {{"LiveChecksAll", 0.5}, {"PreviewRefill/page", 4.0}};
+constexpr Target targets[] = {{"LiveChecksAll", 0.5}, {"LiveChecksAllFresh", 0.5}, {"PreviewRefill/page", 4.0}};
 
 void printTargets(const TargetReporter &reporter, const std::vector<DocumentSet> &sets)
 {

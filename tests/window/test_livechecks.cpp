@@ -4,12 +4,16 @@
 // that verification and its flag are left alone.
 #include "windowfixture.h"
 
+#include "app/mainwindow/descriptionlanguages.h"
 #include "app/mainwindow/fieldmark.h"
 #include "app/mainwindow/livechecks.h"
 #include "documents/xmlprogram.h"
 
+#include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTest>
 
@@ -143,6 +147,11 @@ TEST_F(LiveChecksTest, TheOptionSwitchesTheChecksOff)
     window->applyLiveValidationSetting();
     EXPECT_EQ(FieldMark::of(pages().Program_Version()), nullptr);
     EXPECT_EQ(tabText(pages().tsProgramInfo()), QStringLiteral("&Program Info"));
+
+    // On once more: the patterns are there again.
+    settings().WriteLiveValidation(true);
+    window->applyLiveValidationSetting();
+    QTRY_VERIFY_WITH_TIMEOUT(FieldMark::of(pages().Program_Version()), Settle);
 }
 
 TEST_F(LiveChecksTest, AnOpenedProgramIsCheckedWithoutTyping)
@@ -188,6 +197,88 @@ TEST_F(LiveChecksTest, ANewFormShowsOnlyTheFieldsTheUserEdited)
     QTest::qWait(TfrmMain::TypingPauseMs * 3);
     EXPECT_EQ(FieldMark::of(pages().Program_Name()), nullptr);
     EXPECT_TRUE(FieldMark::of(pages().Company_Name()));
+}
+
+TEST_F(LiveChecksTest, APauseAfterEditsMarksWhatAFullCheckMarks)
+{
+    writeFile(exeFolder() + QStringLiteral("kep_spec.xml"),
+              R"(<KEP_Specification><Fields>
+  <Field><Name>Company_Name</Name><RegEx>^([A-Z].*)?$</RegEx><RegExDocumentation>A capital first</RegExDocumentation></Field>
+  <Field><Name>Program_Version</Name><RegEx>^[0-9.]*$</RegEx><RegExDocumentation>Digits and dots only</RegExDocumentation></Field>
+  <Field><Name>File_Size_K</Name><RegEx>^[0-9]{0,3}$</RegEx><RegExDocumentation>At most 999 KB</RegExDocumentation></Field>
+  <Field><Name>File_Size_MB</Name><RegEx>^(0\..*)?$</RegEx><RegExDocumentation>Under one MB</RegExDocumentation></Field>
+  <Field><Name>Keywords</Name><RegEx>^[^;]*$</RegEx><RegExDocumentation>No semicolons</RegExDocumentation></Field>
+  <Field><Name>Char_Desc_250</Name><RegEx>^[^\n]*$</RegEx><RegExDocumentation>One paragraph only</RegExDocumentation></Field>
+</Fields></KEP_Specification>)");
+    writeFile(exeFolder() + QStringLiteral("language.dsc"), "German\nFrench\n");
+    writeFile(iniFile, "[Defaults]\nAutoUpdate=0\nSplashDelay=0\nLiveValidation=1\n[Languages]\nGerman_Menu=1\n");
+    startWindow();
+    window->show();
+    LiveChecks &checks = window->liveChecks();
+    checks.showAllMarks(LiveChecks::Part::Company);
+    checks.showAllMarks(LiveChecks::Part::Program);
+    checks.run();
+
+    const auto edit = [this](const char *name, const QString &text) { field<QLineEdit>(name)->setText(text); };
+    const auto selectType = [this](const QString &type) {
+        auto *types = field<QComboBox>("Program_Type");
+        types->setCurrentIndex(types->findText(type));
+    };
+    QAction *french = window->languages().menuEntry(QStringLiteral("French_Menu"));
+    // Each step is a few edits, each followed by its pause; then the marks
+    // are compared with those of every field checked again.
+    const struct
+    {
+        const char *name;
+        std::function<void()> edits;
+    } steps[] = {
+        {"failures on each page and in a language", [&] {
+             edit("Program_Version", QStringLiteral("1.0 beta"));
+             checks.run();
+             edit("GermanxKeywords", QStringLiteral("a; b"));
+             checks.run();
+             edit("Company_Name", QStringLiteral("acme"));
+         }},
+        {"a size failing two derived fields, rules on other fields", [&] {
+             edit("File_Size_Bytes", QStringLiteral("5000000"));
+             checks.run();
+             selectType(QStringLiteral("Shareware"));
+             checks.run();
+             field<QCheckBox>("Has_Expire_Info")->setChecked(true);
+         }},
+        {"a language added and typed in, rules and sizes mended", [&] {
+             french->trigger();
+             checks.run();
+             field<QPlainTextEdit>("FrenchxChar_Desc_250")->setPlainText(QStringLiteral("Two\nparagraphs"));
+             checks.run();
+             selectType(QStringLiteral("Freeware"));
+             checks.run();
+             edit("File_Size_Bytes", QStringLiteral("500"));
+         }},
+        {"a rule mended on its own field, failures fixed, a language removed", [&] {
+             edit("Expire_Count", QStringLiteral("30"));
+             checks.run();
+             edit("Program_Version", QStringLiteral("1.0"));
+             checks.run();
+             edit("GermanxKeywords", QStringLiteral("a, b"));
+             checks.run();
+             french->trigger();
+         }},
+    };
+    for (const auto &step : steps) {
+        step.edits();
+        checks.run();
+        const QHash<QWidget *, QString> afterPauses = checks.marks();
+        checks.runAll();
+        EXPECT_EQ(afterPauses, checks.marks()) << step.name;
+        if (step.name == steps[1].name) {
+            EXPECT_EQ(reasonOf(pages().File_Size_Bytes()), QStringLiteral("At most 999 KB\nUnder one MB"));
+            EXPECT_TRUE(FieldMark::of(field<QLineEdit>("Program_Cost_Dollars")));
+            EXPECT_TRUE(FieldMark::of(field<QLineEdit>("Expire_Count")));
+        }
+    }
+    // Only the company's name is left failing.
+    EXPECT_EQ(checks.marks().keys(), QList<QWidget *>{pages().Company_Name()});
 }
 
 } // namespace
