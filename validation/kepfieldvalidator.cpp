@@ -7,6 +7,7 @@
 #include "core/userdialogs.h"
 #include "core/vantrelerror.h"
 #include "documents/xmldom.h"
+#include "validation/fixedtextpattern.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -63,8 +64,10 @@ struct TKEPFieldValidator::Compiled
     Compiled(const Compiled &) = delete;
     Compiled &operator=(const Compiled &) = delete;
     ~Compiled() { pcre2_code_free(code); }
-    pcre2_code *code = nullptr;
-    QString error; // set when the pattern cannot be used
+    QByteArray bytes;                     // the pattern as the engine reads it
+    std::optional<FixedTextPattern> fixed; // answers most values without the engine
+    pcre2_code *code = nullptr;           // compiled at the first value the engine must test
+    QString error;                        // set when the pattern cannot be used
 };
 
 struct TKEPFieldValidator::MatchState
@@ -125,7 +128,7 @@ const TKEPFieldValidator::Entry *TKEPFieldValidator::FindField(const QString &fi
     return it == m_firstEntry.constEnd() ? nullptr : &m_entries[std::size_t(*it)];
 }
 
-const TKEPFieldValidator::Compiled &TKEPFieldValidator::compiled(const QString &pattern)
+TKEPFieldValidator::Compiled &TKEPFieldValidator::compiled(const QString &pattern)
 {
     auto it = m_patterns.find(pattern);
     if (it != m_patterns.end())
@@ -135,15 +138,22 @@ const TKEPFieldValidator::Compiled &TKEPFieldValidator::compiled(const QString &
     if (pattern.isEmpty()) {
         result->error = Msg::RegExEmptyPattern;
     } else {
-        const QByteArray bytes = CodePage::toWindows1252(pattern);
-        int errorCode = 0;
-        PCRE2_SIZE errorOffset = 0;
-        result->code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(bytes.constData()), PCRE2_SIZE(bytes.size()),
-                                     kCompileOptions, &errorCode, &errorOffset, nullptr);
-        if (!result->code)
-            result->error = Msg::RegExErrorAtOffset.arg(engineMessage(errorCode), QString::number(errorOffset));
+        result->bytes = CodePage::toWindows1252(pattern);
+        result->fixed = FixedTextPattern::recognise(result->bytes);
     }
     return *m_patterns.emplace(pattern, std::move(result)).first->second;
+}
+
+void TKEPFieldValidator::compileForEngine(Compiled &pattern)
+{
+    if (pattern.code || !pattern.error.isEmpty())
+        return;
+    int errorCode = 0;
+    PCRE2_SIZE errorOffset = 0;
+    pattern.code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.bytes.constData()),
+                                 PCRE2_SIZE(pattern.bytes.size()), kCompileOptions, &errorCode, &errorOffset, nullptr);
+    if (!pattern.code)
+        pattern.error = Msg::RegExErrorAtOffset.arg(engineMessage(errorCode), QString::number(errorOffset));
 }
 
 bool TKEPFieldValidator::ValidateField(const QString &, const QString &fieldName,
@@ -155,10 +165,14 @@ bool TKEPFieldValidator::ValidateField(const QString &, const QString &fieldName
         return true;
     documentation = entry->RegExDocumentation;
 
-    const Compiled &pattern = compiled(entry->RegEx);
+    Compiled &pattern = compiled(entry->RegEx);
+    const QByteArray subject = CodePage::toWindows1252(value);
+    if (pattern.fixed)
+        if (const std::optional<bool> found = pattern.fixed->matches(subject))
+            return *found;
+    compileForEngine(pattern);
     QString error = pattern.error;
     if (error.isEmpty()) {
-        const QByteArray subject = CodePage::toWindows1252(value);
         const int rc = pcre2_match(pattern.code, reinterpret_cast<PCRE2_SPTR>(subject.constData()),
                                    PCRE2_SIZE(subject.size()), 0, 0, m_match->data, m_match->context);
         // 0 only says the one-pair match data is too small to hold groups.

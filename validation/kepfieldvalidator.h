@@ -62,12 +62,14 @@ private:
     struct Compiled;
     struct MatchState;
 
-    const Compiled &compiled(const QString &pattern);
+    Compiled &compiled(const QString &pattern);
+    static void compileForEngine(Compiled &pattern);
 
     std::vector<Entry> m_entries;
     QHash<QString, int> m_firstEntry; // name -> index of its first entry
-    // Compiled once per pattern text: the description patterns serve every
-    // language, and one pattern may govern several fields.
+    // Read once per pattern text, compiled at its first value that needs the
+    // engine: the description patterns serve every language, and one pattern
+    // may govern several fields.
     std::unordered_map<QString, std::unique_ptr<Compiled>> m_patterns;
     std::unique_ptr<MatchState> m_match; // reused for every test
     bool m_reportBrokenPatterns = true;
