@@ -448,24 +448,60 @@ QToolButton *MainActions::toolButton(const QString &toolBar, const QString &comm
     return nullptr;
 }
 
-void MainActions::clearLayout()
+void MainActions::clearMenus()
 {
     QMenuBar *bar = m_window.menuBar();
     const QList<QAction *> menus = bar->actions();
     bar->clear();
     for (QAction *entry : menus)
         delete entry->menu();
-    for (QToolBar *toolBar : std::as_const(m_toolBars)) {
-        m_window.removeToolBar(toolBar);
-        delete toolBar;
+}
+
+std::vector<bool> MainActions::builtItems(const ToolBarDef &definition) const
+{
+    std::vector<bool> built;
+    for (const ToolBarDef::Item &item : definition.items)
+        built.push_back(item.command && isBuilt(QString::fromUtf8(item.command)));
+    return built;
+}
+
+void MainActions::layOutToolBars()
+{
+    // A toolbar whose commands are the same stays as it is; only a changed
+    // one is built again, in its place. From the right, so that the bar
+    // after a rebuilt one is final when it is put before it.
+    const std::vector<ToolBarDef> &layout = toolBarLayout();
+    m_toolBarSlots.resize(layout.size());
+    QToolBar *next = nullptr;
+    for (std::size_t i = layout.size(); i-- > 0;) {
+        ToolBarSlot &slot = m_toolBarSlots[i];
+        std::vector<bool> built = builtItems(layout[i]);
+        if (built != slot.built) {
+            if (slot.bar) {
+                m_window.removeToolBar(slot.bar);
+                delete slot.bar;
+            }
+            slot.bar = buildToolBar(layout[i]);
+            slot.built = std::move(built);
+            if (slot.bar) {
+                if (next)
+                    m_window.insertToolBar(next, slot.bar);
+                else
+                    m_window.addToolBar(Qt::TopToolBarArea, slot.bar);
+            }
+        }
+        if (slot.bar)
+            next = slot.bar;
     }
     m_toolBars.clear();
+    for (const ToolBarSlot &slot : m_toolBarSlots)
+        if (slot.bar)
+            m_toolBars.append(slot.bar);
 }
 
 void MainActions::buildMenusAndToolbars()
 {
-    clearLayout();
-    m_laidOut = true;
+    clearMenus();
     m_layoutPending = false;
     QMenuBar *bar = m_window.menuBar();
     for (const MenuItem &top : menuBarLayout()) {
@@ -475,13 +511,8 @@ void MainActions::buildMenusAndToolbars()
         else
             delete menu;
     }
-
-    for (const ToolBarDef &definition : toolBarLayout()) {
-        if (QToolBar *toolBar = buildToolBar(definition)) {
-            m_window.addToolBar(Qt::TopToolBarArea, toolBar);
-            m_toolBars.append(toolBar);
-        }
-    }
+    layOutToolBars();
+    m_laidOut = true;
     emit laidOut();
 }
 

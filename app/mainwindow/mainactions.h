@@ -113,7 +113,10 @@ private:
     /// Adds the built commands of items; false when none was added.
     bool buildMenu(QMenu *menu, const std::vector<MenuItem> &items);
     QToolBar *buildToolBar(const ToolBarDef &definition);
-    void clearLayout();
+    /// Which items of the toolbar are built commands: all its look depends on.
+    std::vector<bool> builtItems(const ToolBarDef &definition) const;
+    void layOutToolBars();
+    void clearMenus();
 
     QMainWindow &m_window;
     QList<Command *> m_commands;
@@ -121,6 +124,14 @@ private:
     QHash<QString, QMenu *> m_menus;
     QHash<QString, QIcon> m_icons;
     QList<QToolBar *> m_toolBars;
+    // Per toolbar of the layout table: the bar shown (null for none) and
+    // the items it was built with.
+    struct ToolBarSlot
+    {
+        QToolBar *bar = nullptr;
+        std::vector<bool> built;
+    };
+    std::vector<ToolBarSlot> m_toolBarSlots;
     std::function<void()> m_idleWork;
     bool m_laidOut = false;
     int m_batchDepth = 0;
