@@ -448,13 +448,17 @@ QToolButton *MainActions::toolButton(const QString &toolBar, const QString &comm
     return nullptr;
 }
 
-void MainActions::clearMenus()
+void MainActions::collectBuiltItems(const std::vector<MenuItem> &items, std::vector<bool> &built) const
 {
-    QMenuBar *bar = m_window.menuBar();
-    const QList<QAction *> menus = bar->actions();
-    bar->clear();
-    for (QAction *entry : menus)
-        delete entry->menu();
+    for (const MenuItem &item : items) {
+        const QString text = QString::fromUtf8(item.text);
+        if (!item.items.empty())
+            collectBuiltItems(item.items, built);
+        else if (m_menus.contains(text))
+            built.push_back(isBuilt(openCommandOf(text)));
+        else
+            built.push_back(isBuilt(text));
+    }
 }
 
 std::vector<bool> MainActions::builtItems(const ToolBarDef &definition) const
@@ -465,52 +469,73 @@ std::vector<bool> MainActions::builtItems(const ToolBarDef &definition) const
     return built;
 }
 
+// A menu or toolbar whose commands are the same stays as it is; only a
+// changed one is built again, in its place. From the right, so that the one
+// after a rebuilt one is final when it is put before it.
+
+void MainActions::layOutMenus()
+{
+    QMenuBar *bar = m_window.menuBar();
+    const std::vector<MenuItem> &layout = menuBarLayout();
+    m_menuSlots.resize(layout.size());
+    QMenu *next = nullptr;
+    for (std::size_t i = layout.size(); i-- > 0;) {
+        Slot<QMenu> &slot = m_menuSlots[i];
+        std::vector<bool> built;
+        collectBuiltItems(layout[i].items, built);
+        if (built != slot.built) {
+            delete slot.shown;
+            slot.shown = new QMenu(QString::fromUtf8(layout[i].text), bar);
+            slot.built = std::move(built);
+            if (!buildMenu(slot.shown, layout[i].items)) {
+                delete slot.shown;
+                slot.shown = nullptr;
+            } else if (next) {
+                bar->insertMenu(next->menuAction(), slot.shown);
+            } else {
+                bar->addMenu(slot.shown);
+            }
+        }
+        if (slot.shown)
+            next = slot.shown;
+    }
+}
+
 void MainActions::layOutToolBars()
 {
-    // A toolbar whose commands are the same stays as it is; only a changed
-    // one is built again, in its place. From the right, so that the bar
-    // after a rebuilt one is final when it is put before it.
     const std::vector<ToolBarDef> &layout = toolBarLayout();
     m_toolBarSlots.resize(layout.size());
     QToolBar *next = nullptr;
     for (std::size_t i = layout.size(); i-- > 0;) {
-        ToolBarSlot &slot = m_toolBarSlots[i];
+        Slot<QToolBar> &slot = m_toolBarSlots[i];
         std::vector<bool> built = builtItems(layout[i]);
         if (built != slot.built) {
-            if (slot.bar) {
-                m_window.removeToolBar(slot.bar);
-                delete slot.bar;
+            if (slot.shown) {
+                m_window.removeToolBar(slot.shown);
+                delete slot.shown;
             }
-            slot.bar = buildToolBar(layout[i]);
+            slot.shown = buildToolBar(layout[i]);
             slot.built = std::move(built);
-            if (slot.bar) {
+            if (slot.shown) {
                 if (next)
-                    m_window.insertToolBar(next, slot.bar);
+                    m_window.insertToolBar(next, slot.shown);
                 else
-                    m_window.addToolBar(Qt::TopToolBarArea, slot.bar);
+                    m_window.addToolBar(Qt::TopToolBarArea, slot.shown);
             }
         }
-        if (slot.bar)
-            next = slot.bar;
+        if (slot.shown)
+            next = slot.shown;
     }
     m_toolBars.clear();
-    for (const ToolBarSlot &slot : m_toolBarSlots)
-        if (slot.bar)
-            m_toolBars.append(slot.bar);
+    for (const Slot<QToolBar> &slot : m_toolBarSlots)
+        if (slot.shown)
+            m_toolBars.append(slot.shown);
 }
 
 void MainActions::buildMenusAndToolbars()
 {
-    clearMenus();
     m_layoutPending = false;
-    QMenuBar *bar = m_window.menuBar();
-    for (const MenuItem &top : menuBarLayout()) {
-        auto *menu = new QMenu(QString::fromUtf8(top.text), bar);
-        if (buildMenu(menu, top.items))
-            bar->addMenu(menu);
-        else
-            delete menu;
-    }
+    layOutMenus();
     layOutToolBars();
     m_laidOut = true;
     emit laidOut();

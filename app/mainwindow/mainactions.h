@@ -115,8 +115,10 @@ private:
     QToolBar *buildToolBar(const ToolBarDef &definition);
     /// Which items of the toolbar are built commands: all its look depends on.
     std::vector<bool> builtItems(const ToolBarDef &definition) const;
+    /// The same for a menu and its sub-menus.
+    void collectBuiltItems(const std::vector<MenuItem> &items, std::vector<bool> &built) const;
+    void layOutMenus();
     void layOutToolBars();
-    void clearMenus();
 
     QMainWindow &m_window;
     QList<Command *> m_commands;
@@ -124,14 +126,16 @@ private:
     QHash<QString, QMenu *> m_menus;
     QHash<QString, QIcon> m_icons;
     QList<QToolBar *> m_toolBars;
-    // Per toolbar of the layout table: the bar shown (null for none) and
-    // the items it was built with.
-    struct ToolBarSlot
+    // Per menu and toolbar of the layout tables: the one shown (null for
+    // none) and the items it was built with.
+    template <class Shown>
+    struct Slot
     {
-        QToolBar *bar = nullptr;
+        Shown *shown = nullptr;
         std::vector<bool> built;
     };
-    std::vector<ToolBarSlot> m_toolBarSlots;
+    std::vector<Slot<QMenu>> m_menuSlots;
+    std::vector<Slot<QToolBar>> m_toolBarSlots;
     std::function<void()> m_idleWork;
     bool m_laidOut = false;
     int m_batchDepth = 0;
