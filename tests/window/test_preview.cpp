@@ -360,10 +360,6 @@ TEST_F(PreviewTest, F12AndTheViewMenuToggleItAndItsPlaceIsKept)
     EXPECT_FALSE(dock().isVisible());
 }
 
-} // namespace
-
-namespace {
-
 /// The lines of one section of a settings file, as written.
 QByteArray sectionOf(const QByteArray &file, const QByteArray &name)
 {
