@@ -24,6 +24,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -474,6 +475,47 @@ TEST_F(PreviewTest, F12AndTheViewMenuToggleItAndItsPlaceIsKept)
     command = window->actions().action(QStringLiteral("actionPreview"));
     command->trigger();
     EXPECT_FALSE(dock().isVisible());
+}
+
+/// The lines of one section of a settings file, as written.
+QByteArray sectionOf(const QByteArray &file, const QByteArray &name)
+{
+    const QByteArray header = '[' + name + ']';
+    qsizetype start = file.indexOf(header);
+    if (start < 0)
+        return {};
+    qsizetype end = file.indexOf("\n[", start);
+    return file.mid(start, end < 0 ? -1 : end + 1 - start);
+}
+
+TEST_F(PreviewTest, ADockNeverShownWritesItsPlaceAsItKeepsIt)
+{
+    // Docked, a hidden dock keeps the width it opens at and has the size Qt
+    // gives a widget never laid out (a height of 30); floating, it keeps
+    // its place and height.
+    const struct
+    {
+        const char *stored; // the section as the last run left it
+        const char *written;
+    } cases[] = {
+        {"", "Visible=0\nFloating=0\nArea=2\nLeft=0\nTop=0\nWidth=0\nHeight=30\n"},
+        {"Visible=0\nFloating=0\nArea=2\nLeft=0\nTop=0\nWidth=500\nHeight=30\n",
+         "Visible=0\nFloating=0\nArea=2\nLeft=0\nTop=0\nWidth=500\nHeight=30\n"},
+        {"Visible=0\nFloating=1\nArea=2\nLeft=120\nTop=90\nWidth=480\nHeight=360\n",
+         "Visible=0\nFloating=1\nArea=2\nLeft=120\nTop=90\nWidth=0\nHeight=360\n"},
+        {"Visible=0\nFloating=0\nArea=8\nLeft=0\nTop=0\nWidth=0\nHeight=250\n",
+         "Visible=0\nFloating=0\nArea=8\nLeft=0\nTop=0\nWidth=0\nHeight=30\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.stored);
+        const QByteArray stored(c.stored);
+        start(stored.isEmpty() ? stored : "[PreviewWindow]\n" + stored);
+        EXPECT_EQ(window->preview().findChild<QTabWidget *>(), nullptr); // its views are not made
+        ASSERT_TRUE(window->close());
+        window.reset();
+        context.reset();
+        EXPECT_EQ(sectionOf(readFile(iniFile), "PreviewWindow"), "[PreviewWindow]\n" + QByteArray(c.written));
+    }
 }
 
 } // namespace
