@@ -83,6 +83,11 @@ QStringList argumentsOf(int argc, char **argv)
 
 int run(int argc, char **argv)
 {
+    return run(argc, argv, [] { return QApplication::exec(); });
+}
+
+int run(int argc, char **argv, const std::function<int()> &eventLoop)
+{
     // --help, --version and an unknown option need neither a window nor a
     // display: answered before the platform starts, past Qt's own options.
     const EditorCommandLine::Request early =
@@ -120,7 +125,7 @@ int run(int argc, char **argv)
         const std::unique_ptr<TfrmMain> window = createAndShowMainWindow();
         dialogs.setParentWidget(window.get());
         EditorCommandLine::openFiles(*window, request.files);
-        status = QApplication::exec();
+        status = eventLoop();
     }
     setPasswordStore(previousStore);
     setUserDialogs(previous);

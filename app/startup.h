@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <functional>
 #include <memory>
 
 class TfrmMain;
@@ -13,6 +14,10 @@ namespace Startup {
 
 /// Runs the editor; returns the process exit status.
 int run(int argc, char **argv);
+
+/// The same start with eventLoop in place of QApplication::exec (the
+/// start-up benchmark stops at the first idle); returns its status.
+int run(int argc, char **argv, const std::function<int()> &eventLoop);
 
 /// Gives the window the commands of the other subsystems (KEP files,
 /// verification, Build, signing); each subsystem installs its own, and the

@@ -19,6 +19,7 @@ using Page = EditorPage;
 
 // The binding order. The Compatibility page is poured and cleared with the
 // program but read from nowhere: its fields reach no document.
+constexpr Page CompanyReadPages[] = {Page::CompanyInfo};
 constexpr Page ProgramReadPages[] = {Page::ProgramInfo, Page::Descriptions, Page::WebInfo, Page::Permissions};
 constexpr Page ProgramPourPages[] = {Page::ProgramInfo, Page::Compatibility, Page::Descriptions, Page::WebInfo,
                                      Page::Permissions};
@@ -84,12 +85,12 @@ void EditorSession::SetProgramModified(bool modified)
 
 void EditorSession::WindowToCompany(TXMLCompany &company)
 {
-    company.ReadFromControls(pageControl(Page::CompanyInfo));
+    readPages(Part::Company, company);
 }
 
 void EditorSession::WindowToProgram(TXMLProgram &program, bool generating)
 {
-    readProgramPages(program);
+    readPages(Part::Program, program);
     StoreIncludeFlags();
     // The preview stores no flags; without a name the boxes themselves count.
     ExtensionSteps::AddExtensionSections(extensionStates(), program, generating,
@@ -98,8 +99,20 @@ void EditorSession::WindowToProgram(TXMLProgram &program, bool generating)
 
 void EditorSession::readProgramPages(TXMLProgram &program)
 {
-    for (const Page page : ProgramReadPages)
-        program.ReadFromControls(pageControl(page));
+    EditorSession::readPages(Part::Program, program);
+}
+
+std::span<const EditorPage> EditorSession::pagesRead(Part part)
+{
+    if (part == Part::Company)
+        return CompanyReadPages;
+    return ProgramReadPages;
+}
+
+void EditorSession::readPages(Part part, TXMLFile &document)
+{
+    for (const Page page : pagesRead(part))
+        document.ReadFromControls(pageControl(page));
 }
 
 void EditorSession::pourInto(EditorPage page, TXMLFile &document)

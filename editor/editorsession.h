@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <optional>
+#include <span>
 
 class FieldControl;
 class SetAsideElements;
@@ -82,10 +83,10 @@ public:
     bool passwordInSettings() const { return m_passwordInSettings || m_keyringUnreachable; }
     QString buildPasswordOrigin() const override;
 
-protected:
     /// The two documents of the session.
     enum class Part { Company, Program };
 
+protected:
     // ---- What the view answers ---------------------------------------------
     /// The control of a page, through which its fields are read, poured
     /// and cleared.
@@ -94,6 +95,12 @@ protected:
     virtual ExtensionSteps::Pages extensionStates() const = 0;
     /// The description language tabs shown, English first, in tab order.
     virtual QStringList languageTabNames() const = 0;
+    /// Reads the fields of a part's pages into its fresh document, for
+    /// WindowToCompany and WindowToProgram. A view may fill the document
+    /// otherwise, with the same result.
+    virtual void readPages(Part part, TXMLFile &document);
+    /// The pages whose fields a part's document reads, in reading order.
+    static std::span<const EditorPage> pagesRead(Part part);
     /// Shows a document's fields on a page. The window lets its fields take
     /// longer texts than the user may type meanwhile.
     virtual void pourInto(EditorPage page, TXMLFile &document);

@@ -61,13 +61,19 @@ done
 stop_all
 wait 2>/dev/null || true
 
+# The number of the last match of pattern ("name: N") in a log, or nothing.
+last_figure() {
+  awk -v pattern="$1" 'match($0, pattern) { n = split(substr($0, RSTART, RLENGTH), f, " "); v = f[n] } END { print v }' "$2"
+}
 printf '%-14s %12s %8s %8s\n' target executions cov features
 for name in "${targets[@]}"; do
   log=$logs/$name.log
   [ -f "$log" ] || continue
-  execs=$(grep -o 'stat::number_of_executed_units: [0-9]*' "$log" | tail -1 | awk '{print $2}')
-  cov=$(grep -oE 'cov: [0-9]+' "$log" | tail -1 | awk '{print $2}')
-  ft=$(grep -oE 'ft: [0-9]+' "$log" | tail -1 | awk '{print $2}')
+  # awk, not grep: a log without the figure (a target stopped early) gives "-"
+  # instead of ending the script under pipefail.
+  execs=$(last_figure 'stat::number_of_executed_units: [0-9]+' "$log")
+  cov=$(last_figure 'cov: [0-9]+' "$log")
+  ft=$(last_figure 'ft: [0-9]+' "$log")
   printf '%-14s %12s %8s %8s\n' "$name" "${execs:--}" "${cov:--}" "${ft:--}"
 done | tee "$build/fuzz-summary.txt"
 

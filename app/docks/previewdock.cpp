@@ -100,6 +100,17 @@ PreviewDock::PreviewDock(std::function<ComposedKep()> compose, QWidget *parent)
     , m_compose(std::move(compose))
 {
     setObjectName(QStringLiteral("dockPreview"));
+    // Shown after a change while hidden: what it shows is brought up to date.
+    connect(this, &QDockWidget::visibilityChanged, this, [this](bool visible) {
+        if (visible)
+            refresh();
+    });
+}
+
+void PreviewDock::makeViews()
+{
+    if (m_tabs)
+        return;
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName(QStringLiteral("tabsPreview"));
     m_page = new PreviewPageView(m_tabs);
@@ -116,12 +127,31 @@ PreviewDock::PreviewDock(std::function<ComposedKep()> compose, QWidget *parent)
     m_tabs->addTab(m_kep, Msg::PreviewKEPTab);
     setWidget(m_tabs);
     connect(m_tabs, &QTabWidget::currentChanged, this, &PreviewDock::showInViews);
+}
 
-    // Shown after a change while hidden: what it shows is brought up to date.
-    connect(this, &QDockWidget::visibilityChanged, this, [this](bool visible) {
-        if (visible)
-            refresh();
-    });
+void PreviewDock::setVisible(bool visible)
+{
+    if (visible)
+        makeViews(); // before Qt lays the dock out and it refills
+    QDockWidget::setVisible(visible);
+}
+
+PreviewPageView *PreviewDock::pageView()
+{
+    makeViews();
+    return m_page;
+}
+
+QPlainTextEdit *PreviewDock::kepView()
+{
+    makeViews();
+    return m_kep;
+}
+
+QTabWidget *PreviewDock::tabs()
+{
+    makeViews();
+    return m_tabs;
 }
 
 int PreviewDock::wantedWidth() const
@@ -166,6 +196,7 @@ void PreviewDock::refresh()
 
 void PreviewDock::refill()
 {
+    makeViews();
     m_stale = false;
     m_composed = std::make_unique<ComposedKep>(m_compose());
     // The KEP file's bytes wait until they are shown or asked for.
@@ -191,7 +222,7 @@ void PreviewDock::refill()
 
 bool PreviewDock::pageChangedInPlace() const
 {
-    return m_pageFiller->lastWasInPlace();
+    return m_pageFiller && m_pageFiller->lastWasInPlace();
 }
 
 QByteArray PreviewDock::kepBytes() const

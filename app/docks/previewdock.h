@@ -36,7 +36,9 @@ private:
 /// fills it from the current fields, and the KEP file as Generate would
 /// write it (the same bytes, shown as coloured text). Nothing is written.
 /// It is refilled when asked and only while it is shown; a refill while
-/// hidden waits until the dock is shown.
+/// hidden waits until the dock is shown. Its views (and their fixed-pitch
+/// font) are made when it is first shown or a view is first asked for: most
+/// starts never show it.
 class PreviewDock : public QDockWidget
 {
     Q_OBJECT
@@ -56,9 +58,9 @@ public:
     /// The KEP file's bytes and the page's HTML last shown.
     QByteArray kepBytes() const;
     QString pageHtml() const { return m_pageHtml; }
-    PreviewPageView *pageView() const { return m_page; }
-    QPlainTextEdit *kepView() const { return m_kep; }
-    QTabWidget *tabs() const { return m_tabs; }
+    PreviewPageView *pageView();
+    QPlainTextEdit *kepView();
+    QTabWidget *tabs();
     /// Whether the page view took the last page by changing text in place.
     bool pageChangedInPlace() const;
 
@@ -72,6 +74,8 @@ public:
     /// left it at, else a third of the window.
     int wantedWidth() const;
 
+    void setVisible(bool visible) override;
+
 protected:
     // Qt gives a dock that was hidden while the window was laid out only
     // its size hint; it opens at the width it had instead.
@@ -79,6 +83,7 @@ protected:
     void hideEvent(QHideEvent *event) override;
 
 private:
+    void makeViews();
     /// The template, read again only when the file changed; false when it
     /// is missing.
     bool loadTemplate();

@@ -448,40 +448,96 @@ QToolButton *MainActions::toolButton(const QString &toolBar, const QString &comm
     return nullptr;
 }
 
-void MainActions::clearLayout()
+void MainActions::collectBuiltItems(const std::vector<MenuItem> &items, std::vector<bool> &built) const
+{
+    for (const MenuItem &item : items) {
+        const QString text = QString::fromUtf8(item.text);
+        if (!item.items.empty())
+            collectBuiltItems(item.items, built);
+        else if (m_menus.contains(text))
+            built.push_back(isBuilt(openCommandOf(text)));
+        else
+            built.push_back(isBuilt(text));
+    }
+}
+
+std::vector<bool> MainActions::builtItems(const ToolBarDef &definition) const
+{
+    std::vector<bool> built;
+    for (const ToolBarDef::Item &item : definition.items)
+        built.push_back(item.command && isBuilt(QString::fromUtf8(item.command)));
+    return built;
+}
+
+// A menu or toolbar whose commands are the same stays as it is; only a
+// changed one is built again, in its place. From the right, so that the one
+// after a rebuilt one is final when it is put before it.
+
+void MainActions::layOutMenus()
 {
     QMenuBar *bar = m_window.menuBar();
-    const QList<QAction *> menus = bar->actions();
-    bar->clear();
-    for (QAction *entry : menus)
-        delete entry->menu();
-    for (QToolBar *toolBar : std::as_const(m_toolBars)) {
-        m_window.removeToolBar(toolBar);
-        delete toolBar;
+    const std::vector<MenuItem> &layout = menuBarLayout();
+    m_menuSlots.resize(layout.size());
+    QMenu *next = nullptr;
+    for (std::size_t i = layout.size(); i-- > 0;) {
+        Slot<QMenu> &slot = m_menuSlots[i];
+        std::vector<bool> built;
+        collectBuiltItems(layout[i].items, built);
+        if (built != slot.built) {
+            delete slot.shown;
+            slot.shown = new QMenu(QString::fromUtf8(layout[i].text), bar);
+            slot.built = std::move(built);
+            if (!buildMenu(slot.shown, layout[i].items)) {
+                delete slot.shown;
+                slot.shown = nullptr;
+            } else if (next) {
+                bar->insertMenu(next->menuAction(), slot.shown);
+            } else {
+                bar->addMenu(slot.shown);
+            }
+        }
+        if (slot.shown)
+            next = slot.shown;
+    }
+}
+
+void MainActions::layOutToolBars()
+{
+    const std::vector<ToolBarDef> &layout = toolBarLayout();
+    m_toolBarSlots.resize(layout.size());
+    QToolBar *next = nullptr;
+    for (std::size_t i = layout.size(); i-- > 0;) {
+        Slot<QToolBar> &slot = m_toolBarSlots[i];
+        std::vector<bool> built = builtItems(layout[i]);
+        if (built != slot.built) {
+            if (slot.shown) {
+                m_window.removeToolBar(slot.shown);
+                delete slot.shown;
+            }
+            slot.shown = buildToolBar(layout[i]);
+            slot.built = std::move(built);
+            if (slot.shown) {
+                if (next)
+                    m_window.insertToolBar(next, slot.shown);
+                else
+                    m_window.addToolBar(Qt::TopToolBarArea, slot.shown);
+            }
+        }
+        if (slot.shown)
+            next = slot.shown;
     }
     m_toolBars.clear();
+    for (const Slot<QToolBar> &slot : m_toolBarSlots)
+        if (slot.shown)
+            m_toolBars.append(slot.shown);
 }
 
 void MainActions::buildMenusAndToolbars()
 {
-    clearLayout();
-    m_laidOut = true;
     m_layoutPending = false;
-    QMenuBar *bar = m_window.menuBar();
-    for (const MenuItem &top : menuBarLayout()) {
-        auto *menu = new QMenu(QString::fromUtf8(top.text), bar);
-        if (buildMenu(menu, top.items))
-            bar->addMenu(menu);
-        else
-            delete menu;
-    }
-
-    for (const ToolBarDef &definition : toolBarLayout()) {
-        if (QToolBar *toolBar = buildToolBar(definition)) {
-            m_window.addToolBar(Qt::TopToolBarArea, toolBar);
-            m_toolBars.append(toolBar);
-        }
-    }
+    layOutMenus();
+    layOutToolBars();
+    m_laidOut = true;
     emit laidOut();
 }
 

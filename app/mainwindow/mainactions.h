@@ -113,7 +113,12 @@ private:
     /// Adds the built commands of items; false when none was added.
     bool buildMenu(QMenu *menu, const std::vector<MenuItem> &items);
     QToolBar *buildToolBar(const ToolBarDef &definition);
-    void clearLayout();
+    /// Which items of the toolbar are built commands: all its look depends on.
+    std::vector<bool> builtItems(const ToolBarDef &definition) const;
+    /// The same for a menu and its sub-menus.
+    void collectBuiltItems(const std::vector<MenuItem> &items, std::vector<bool> &built) const;
+    void layOutMenus();
+    void layOutToolBars();
 
     QMainWindow &m_window;
     QList<Command *> m_commands;
@@ -121,6 +126,16 @@ private:
     QHash<QString, QMenu *> m_menus;
     QHash<QString, QIcon> m_icons;
     QList<QToolBar *> m_toolBars;
+    // Per menu and toolbar of the layout tables: the one shown (null for
+    // none) and the items it was built with.
+    template <class Shown>
+    struct Slot
+    {
+        Shown *shown = nullptr;
+        std::vector<bool> built;
+    };
+    std::vector<Slot<QMenu>> m_menuSlots;
+    std::vector<Slot<QToolBar>> m_toolBarSlots;
     std::function<void()> m_idleWork;
     bool m_laidOut = false;
     int m_batchDepth = 0;

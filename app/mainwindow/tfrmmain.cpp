@@ -11,6 +11,7 @@
 #include "app/mainwindow/mainactions.h"
 #include "app/mainwindow/mainwindowpages.h"
 #include "app/docks/previewdock.h"
+#include "app/docks/previewdocuments.h"
 #include "app/mainwindow/recentmenus.h"
 #include "app/mainwindow/pagekeys.h"
 #include "app/mainwindow/windowshortcuts.h"
@@ -58,6 +59,16 @@ namespace {
 constexpr int HintDurationMs = 5000;
 constexpr int ModifiedPanelWidth = 100;
 
+PreviewDocuments::Part previewPart(EditorSession::Part part)
+{
+    return part == EditorSession::Part::Company ? PreviewDocuments::Part::Company : PreviewDocuments::Part::Program;
+}
+
+EditorSession::Part sessionPart(PreviewDocuments::Part part)
+{
+    return part == PreviewDocuments::Part::Company ? EditorSession::Part::Company : EditorSession::Part::Program;
+}
+
 QWidget *withResources(QWidget *parent)
 {
     initVantrelResources(); // before the pages ask for their pictures
@@ -70,6 +81,11 @@ TfrmMain::TfrmMain(QWidget *parent)
     : QMainWindow(withResources(parent))
     , m_pages(std::make_unique<MainWindowPages>(this))
     , m_extensions(std::make_unique<ExtensionPages>(*this))
+    , m_previewDocuments(std::make_unique<PreviewDocuments>(
+          [this](PreviewDocuments::Part part) { return pagesOf(part); },
+          [this](PreviewDocuments::Part part, TXMLFile &document) {
+              EditorSession::readPages(sessionPart(part), document);
+          }))
 {
     setObjectName(QStringLiteral("frmMain"));
     m_pageControls.resize(PageTable::pages().size());
@@ -397,6 +413,25 @@ void TfrmMain::pourInto(EditorPage page, TXMLFile &document)
     FieldWidgets::restoreLimits(container);
 }
 
+void TfrmMain::readPages(Part part, TXMLFile &document)
+{
+    if (!m_composingPreview) {
+        EditorSession::readPages(part, document);
+        return;
+    }
+    const TXMLFile &kept = m_previewDocuments->document(previewPart(part));
+    document.XMLDocument() = kept.XMLDocument().copy();
+    document.AssignNodes();
+}
+
+QList<QWidget *> TfrmMain::pagesOf(PreviewDocuments::Part part) const
+{
+    QList<QWidget *> pages;
+    for (const EditorPage page : pagesRead(sessionPart(part)))
+        pages.append(m_pages->page(page));
+    return pages;
+}
+
 void TfrmMain::documentShown(Part part, bool emptied)
 {
     UpdateCaption();
@@ -409,6 +444,8 @@ void TfrmMain::documentShown(Part part, bool emptied)
 
 void TfrmMain::fieldsChanged(Part part)
 {
+    if (!m_changeNotedForChecks)
+        m_previewDocuments->noteChange(previewPart(part));
     if (!m_preview)
         return; // still being made
     if (!m_changeNotedForChecks)
@@ -586,6 +623,7 @@ void TfrmMain::CompanyInfoChanged(QWidget *field)
         return;
     if (m_liveChecks)
         m_liveChecks->noteEdited(field);
+    m_previewDocuments->noteEdited(field);
     {
         const QScopedValueRollback noted(m_changeNotedForChecks, true);
         SetCompanyModified(true);
@@ -599,6 +637,7 @@ void TfrmMain::ProgramInfoChanged(QWidget *field)
         return;
     if (m_liveChecks)
         m_liveChecks->noteEdited(field);
+    m_previewDocuments->noteEdited(field);
     {
         const QScopedValueRollback noted(m_changeNotedForChecks, true);
         SetProgramModified(true);

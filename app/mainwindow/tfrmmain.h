@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "app/docks/previewdocuments.h"
 #include "app/mainwindow/livechecks.h"
 #include "commands/commandaction.h"
 #include "editor/editorsession.h"
@@ -128,6 +129,8 @@ protected:
     QStringList languageTabNames() const override;
     /// Lifts the input limits of the page's fields while the document is poured.
     void pourInto(EditorPage page, TXMLFile &document) override;
+    /// While the preview composes: a copy of the documents it keeps.
+    void readPages(Part part, TXMLFile &document) override;
     /// Restarts the typing pause; the part's checks run when it ends.
     void fieldsChanged(Part part) override;
     /// The caption follows; a file's every failing field shows its mark, an
@@ -171,6 +174,9 @@ private:
     /// The size of the first start: every page tab and field in view.
     QSize firstSize() const;
 
+    /// The pages whose fields the part's document reads.
+    QList<QWidget *> pagesOf(PreviewDocuments::Part part) const;
+
     /// Shows beside the password field where the password is kept.
     void showPasswordPlace();
 
@@ -187,6 +193,7 @@ private:
     DocumentCommands *m_documents = nullptr;
     LiveChecks *m_liveChecks = nullptr;
     PreviewDock *m_preview = nullptr;
+    std::unique_ptr<PreviewDocuments> m_previewDocuments;
     QTimer *m_typingPause = nullptr;
     QLabel *m_statusModified = nullptr;
     ElidedLabel *m_statusText = nullptr;

@@ -3,16 +3,16 @@
 // offscreen platform: the editor against a bare Qt program that shows a main
 // window with the same number of pages, both in the same run.
 //
-// ProcessEditor starts this executable again as a child, ProcessBare starts
-// bench_startup_bare (linked with Qt Widgets only); each goes through the
-// whole start (libraries, application object, platform, fonts, the window)
-// and exits at the first idle: the start a user waits for.
+// ProcessEditor starts bench_startup_editor (the editor's own start, linked
+// as the editor is), ProcessBare starts bench_startup_bare (linked with Qt
+// Widgets only); each goes through the whole start (libraries, application
+// object, platform, fonts, the window) and exits at the first idle: the
+// start a user waits for.
 // WindowEditor / WindowBare measure only the window's part inside one
 // running application, where nothing else hides its cost.
 // The process benchmarks count the children's peak memory (max RSS) too; at
 // the end a table gives the editor's time and memory against the bare
 // program's with their targets.
-#include "app/instancelock.h"
 #include "app/dialogs/qtuserdialogs.h"
 #include "app/startup.h"
 #include "app/mainwindow/tfrmmain.h"
@@ -33,7 +33,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
@@ -43,27 +42,14 @@ extern char **environ;
 
 namespace {
 
-QByteArray selfPath;
+QByteArray editorPath;
 QByteArray barePath;
 
-/// The child's whole start: the editor's own order up to the event loop.
-int runEditorChild(int argc, char **argv)
-{
-    const InstanceLock lock(InstanceLock::defaultFolder(TdmMain::DefaultSettingsFolder()), QStringLiteral("VANTREL"));
-    QApplication app(argc, argv);
-    TdmMain context;
-    QtUserDialogs dialogs;
-    setUserDialogs(&dialogs);
-    const std::unique_ptr<TfrmMain> window = Startup::createAndShowMainWindow();
-    waitForFirstIdle();
-    return 0;
-}
-
-void runProcess(benchmark::State &state, const QByteArray &program, const char *mode)
+void runProcess(benchmark::State &state, const QByteArray &program)
 {
     std::vector<double> peaks;
     for (auto _ : state) {
-        char *args[] = {const_cast<char *>(program.constData()), const_cast<char *>(mode), nullptr};
+        char *args[] = {const_cast<char *>(program.constData()), nullptr};
         pid_t child = 0;
         if (posix_spawn(&child, program.constData(), nullptr, nullptr, args, environ) != 0) {
             state.SkipWithError("cannot start the child");
@@ -83,8 +69,8 @@ void runProcess(benchmark::State &state, const QByteArray &program, const char *
         state.counters["maxRSS_MB"] = peaks[peaks.size() / 2];
 }
 
-void ProcessEditor(benchmark::State &state) { runProcess(state, selfPath, "--child-editor"); }
-void ProcessBare(benchmark::State &state) { runProcess(state, barePath, nullptr); }
+void ProcessEditor(benchmark::State &state) { runProcess(state, editorPath); }
+void ProcessBare(benchmark::State &state) { runProcess(state, barePath); }
 
 void WindowEditor(benchmark::State &state)
 {
@@ -164,11 +150,8 @@ private:
 
 int main(int argc, char **argv)
 {
-    if (argc > 1 && std::strcmp(argv[1], "--child-editor") == 0)
-        return runEditorChild(argc, argv);
-
-    selfPath = argv[0];
-    barePath = selfPath + "_bare";
+    editorPath = QByteArray(argv[0]) + "_editor";
+    barePath = QByteArray(argv[0]) + "_bare";
     qputenv("QT_QPA_PLATFORM", "offscreen");
     // A home of its own, inherited by the children: the user's settings and
     // documents stay untouched, and the splash delay is 0.

@@ -7,16 +7,24 @@
 #include "httptestserver.h"
 #include "redroutes.h"
 
-#include "app/mainwindow/mainactions.h"
 #include "app/docks/previewdock.h"
+#include "app/mainwindow/descriptionlanguages.h"
+#include "app/mainwindow/extensionpages.h"
+#include "app/mainwindow/kepextensiontabsheet.h"
+#include "app/mainwindow/mainactions.h"
+#include "app/widgets/widgetfieldcontrol.h"
 #include "commands/kepcommands.h"
+#include "commands/kepcomposer.h"
+#include "kep/extensionform.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -271,6 +279,116 @@ TEST_F(PreviewTest, AValueInTheStyleSheetOrInALinkIsShownAnew)
     }
 }
 
+namespace {
+
+/// A change of the field's value as the user could make it: another text,
+/// selection, check mark or date.
+void changeValue(QWidget *widget, int round)
+{
+    const std::unique_ptr<FieldControl> field = WidgetBinding::fieldControl(widget);
+    const QString text = QStringLiteral("v%1 \u00e9").arg(round);
+    switch (field->kind()) {
+    case FieldControl::Kind::LineEdit:
+    case FieldControl::Kind::Memo:
+        field->setText(round % 3 == 2 ? QString() : text + QStringLiteral("\r\nmore"));
+        break;
+    case FieldControl::Kind::ComboBox:
+    case FieldControl::Kind::RadioGroup:
+        if (field->itemCount() > 0)
+            field->setSelectedIndex((field->selectedIndex() + 1 + round) % field->itemCount());
+        break;
+    case FieldControl::Kind::CheckBox:
+        field->setChecked(!field->isChecked());
+        break;
+    case FieldControl::Kind::CheckList:
+        if (field->itemCount() > 0)
+            field->setItemChecked(round % field->itemCount(), !field->isItemChecked(round % field->itemCount()));
+        break;
+    case FieldControl::Kind::DatePicker:
+        field->setDate(QDate(2020, 1, 1).addDays(round * 37));
+        if (field->hasCheckBox())
+            field->setChecked(round % 2 == 0);
+        break;
+    case FieldControl::Kind::Other:
+        break;
+    }
+}
+
+} // namespace
+
+TEST_F(PreviewTest, TheRefillsComposeWhatAFullReadOfTheWindowComposes)
+{
+    writeFile(exeFolder() + QStringLiteral("language.dsc"), "German\nFrench\n");
+    home.set("XDG_DATA_HOME", path(QStringLiteral("share")));
+    writeFile(path(QStringLiteral("share/Vantrel/extensions/Release_Notes.htm")),
+              readFile(QStringLiteral(VANTREL_SOURCE_DIR "/data/extensions/Release_Notes.htm")));
+    start();
+    dock().tabs()->setCurrentWidget(dock().kepView());
+    dock().show();
+    const auto composesAsAFullRead = [&] {
+        dock().refill();
+        return dock().kepBytes() == ComposeForGeneration(*window).bytes();
+    };
+    ASSERT_TRUE(composesAsAFullRead());
+
+    // Every field the documents read, one after another, some twice.
+    window->languages().EnableLanguage(QStringLiteral("German_Menu"), false);
+    QList<QWidget *> fields;
+    for (QWidget *widget : window->findChildren<QWidget *>())
+        if (WidgetBinding::tagOf(widget) > 0 && WidgetBinding::kindOf(widget) != FieldControl::Kind::Other)
+            fields.append(widget);
+    ASSERT_GT(fields.size(), 60);
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        SCOPED_TRACE(qPrintable(fields.at(i)->objectName()));
+        changeValue(fields.at(i), int(i));
+        if (i % 3 == 0)
+            changeValue(fields.at(i / 2), int(i) + 1);
+        ASSERT_TRUE(composesAsAFullRead());
+    }
+
+    TKEPExtensionTabSheet *notes = window->extensionPages().page(QStringLiteral("Release_Notes"));
+    ASSERT_NE(notes, nullptr);
+    auto *keywords = field<QLineEdit>(QStringLiteral("Keywords"));
+    const struct
+    {
+        const char *what;
+        std::function<void()> edit;
+    } steps[] = {
+        {"several pages at once",
+         [&] {
+             pages().Company_Name()->setText(QStringLiteral("Acme"));
+             pages().Program_Name()->setText(QStringLiteral("Tide"));
+             keywords->setText(QStringLiteral("tide, moon"));
+             field<QLineEdit>(QStringLiteral("GermanxChar_Desc_45"))->setText(QStringLiteral("Gezeiten"));
+         }},
+        {"undone", [&] { pages().Program_Name()->undo(); }},
+        {"an extension page",
+         [&] {
+             for (int i = 0; i < notes->form().count(); ++i)
+                 if (notes->form().controls().at(i).name == QLatin1String("Previous_Version"))
+                     notes->form().setText(i, QStringLiteral("0.9"));
+         }},
+        {"its include box", [&] { notes->setIncluded(false); }},
+        {"a language added", [&] { window->languages().EnableLanguage(QStringLiteral("French_Menu"), false); }},
+        {"typed in the new language", [&] { field<QLineEdit>(QStringLiteral("FrenchxKeywords"))->setText(QStringLiteral("mar\u00e9e")); }},
+        {"a language removed", [&] { window->languages().DisableLanguage(QStringLiteral("German_Menu")); }},
+        {"typed after the removal", [&] { keywords->setText(QStringLiteral("tide")); }},
+        {"a program opened",
+         [&] {
+             window->SetProgramModified(false); // the changes are dropped
+             ASSERT_TRUE(docs().OpenProgram(QStringLiteral(VANTREL_SOURCE_DIR "/data/examples/orbit-notes.pml")));
+         }},
+        {"typed in the opened program", [&] { pages().Program_Version()->setText(QStringLiteral("9.1")); }},
+        {"the program cleared", [&] { window->ClearProgramFields(); }},
+        {"typed in the new program", [&] { pages().Program_Version()->setText(QStringLiteral("1")); }},
+    };
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.what);
+        step.edit();
+        EXPECT_TRUE(composesAsAFullRead());
+    }
+}
+
 TEST_F(PreviewTest, RefillsAfterThePauseOnlyWhileShownAndWritesNothing)
 {
     start();
@@ -357,6 +475,47 @@ TEST_F(PreviewTest, F12AndTheViewMenuToggleItAndItsPlaceIsKept)
     command = window->actions().action(QStringLiteral("actionPreview"));
     command->trigger();
     EXPECT_FALSE(dock().isVisible());
+}
+
+/// The lines of one section of a settings file, as written.
+QByteArray sectionOf(const QByteArray &file, const QByteArray &name)
+{
+    const QByteArray header = '[' + name + ']';
+    qsizetype start = file.indexOf(header);
+    if (start < 0)
+        return {};
+    qsizetype end = file.indexOf("\n[", start);
+    return file.mid(start, end < 0 ? -1 : end + 1 - start);
+}
+
+TEST_F(PreviewTest, ADockNeverShownWritesItsPlaceAsItKeepsIt)
+{
+    // Docked, a hidden dock keeps the width it opens at and has the size Qt
+    // gives a widget never laid out (a height of 30); floating, it keeps
+    // its place and height.
+    const struct
+    {
+        const char *stored; // the section as the last run left it
+        const char *written;
+    } cases[] = {
+        {"", "Visible=0\nFloating=0\nArea=2\nLeft=0\nTop=0\nWidth=0\nHeight=30\n"},
+        {"Visible=0\nFloating=0\nArea=2\nLeft=0\nTop=0\nWidth=500\nHeight=30\n",
+         "Visible=0\nFloating=0\nArea=2\nLeft=0\nTop=0\nWidth=500\nHeight=30\n"},
+        {"Visible=0\nFloating=1\nArea=2\nLeft=120\nTop=90\nWidth=480\nHeight=360\n",
+         "Visible=0\nFloating=1\nArea=2\nLeft=120\nTop=90\nWidth=0\nHeight=360\n"},
+        {"Visible=0\nFloating=0\nArea=8\nLeft=0\nTop=0\nWidth=0\nHeight=250\n",
+         "Visible=0\nFloating=0\nArea=8\nLeft=0\nTop=0\nWidth=0\nHeight=30\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.stored);
+        const QByteArray stored(c.stored);
+        start(stored.isEmpty() ? stored : "[PreviewWindow]\n" + stored);
+        EXPECT_EQ(window->preview().findChild<QTabWidget *>(), nullptr); // its views are not made
+        ASSERT_TRUE(window->close());
+        window.reset();
+        context.reset();
+        EXPECT_EQ(sectionOf(readFile(iniFile), "PreviewWindow"), "[PreviewWindow]\n" + QByteArray(c.written));
+    }
 }
 
 } // namespace
