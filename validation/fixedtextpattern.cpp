@@ -1,15 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "validation/fixedtextpattern.h"
 
-#include <QList>
+#include <cctype>
 
 namespace {
 
-// Far below what would bring the engine near its step limit with these
-// patterns, so both always give the same answer.
-constexpr qsizetype MaxSubjectSize = 256;
-// More texts than any vocabulary list has: such a pattern goes to the engine.
-constexpr qsizetype MaxTexts = 4096;
+// Deeper nesting than any vocabulary list has goes to the engine.
+constexpr int MaxDepth = 16;
 
 bool isLiteral(char c)
 {
@@ -22,29 +19,32 @@ bool isLiteral(char c)
     }
 }
 
-/// Reads "text|text(?:...)|..." up to an unmatched ")" or the end into the
-/// set of every text it spells; false on anything but plain characters,
-/// "(?:", ")" and "|".
+} // namespace
+
+/// Reads "text|text(?:...)|..." into choices; false on anything but plain
+/// characters, "(?:", ")" and "|", or an unbalanced ")".
 class ChoiceReader
 {
 public:
-    explicit ChoiceReader(QByteArrayView text) : m_text(text) {}
-
-    bool readAll(QList<QByteArray> &texts)
+    ChoiceReader(QByteArrayView text, std::vector<FixedTextPattern::Choice> &choices)
+        : m_text(text), m_choices(choices)
     {
-        return readChoice(texts) && m_position == m_text.size();
     }
 
+    bool readAll() { return readChoice(0) && m_position == m_text.size(); }
+
 private:
-    bool readChoice(QList<QByteArray> &texts)
+    bool readChoice(int depth)
     {
+        if (depth > MaxDepth)
+            return false;
+        const int index = int(m_choices.size());
+        m_choices.emplace_back();
         for (;;) {
-            QList<QByteArray> sequence;
-            if (!readSequence(sequence))
+            FixedTextPattern::Branch branch;
+            if (!readBranch(branch, depth))
                 return false;
-            texts += sequence;
-            if (texts.size() > MaxTexts)
-                return false;
+            m_choices[std::size_t(index)].push_back(std::move(branch));
             if (m_position < m_text.size() && m_text[m_position] == '|') {
                 ++m_position;
                 continue;
@@ -53,54 +53,52 @@ private:
         }
     }
 
-    // One branch: literal runs and groups, each multiplying the texts so far.
-    bool readSequence(QList<QByteArray> &texts)
+    bool readBranch(FixedTextPattern::Branch &branch, int depth)
     {
-        texts = {QByteArray()};
         while (m_position < m_text.size()) {
             const char c = m_text[m_position];
             if (c == '|' || c == ')')
                 return true;
-            if (isLiteral(c)) {
-                const qsizetype start = m_position;
-                while (m_position < m_text.size() && isLiteral(m_text[m_position]))
-                    ++m_position;
-                const QByteArrayView run = m_text.sliced(start, m_position - start);
-                for (QByteArray &text : texts)
-                    text += run;
+            if (isLiteral(c) || isEscapedLiteral()) {
+                QByteArray text;
+                for (;;) {
+                    if (isEscapedLiteral()) {
+                        text += m_text[m_position + 1];
+                        m_position += 2;
+                    } else if (m_position < m_text.size() && isLiteral(m_text[m_position])) {
+                        text += m_text[m_position++];
+                    } else {
+                        break;
+                    }
+                }
+                branch.push_back({text});
                 continue;
             }
             if (!m_text.sliced(m_position).startsWith("(?:"))
                 return false;
             m_position += 3;
-            QList<QByteArray> inner;
-            if (!readChoice(inner) || m_position >= m_text.size() || m_text[m_position] != ')')
+            const int choice = int(m_choices.size());
+            if (!readChoice(depth + 1) || m_position >= m_text.size() || m_text[m_position] != ')')
                 return false;
             ++m_position;
-            if (texts.size() * inner.size() > MaxTexts)
-                return false;
-            QList<QByteArray> joined;
-            for (const QByteArray &head : std::as_const(texts))
-                for (const QByteArray &tail : std::as_const(inner))
-                    joined.append(head + tail);
-            texts = joined;
+            branch.push_back({QByteArray(), choice});
         }
         return true;
     }
 
+    // A backslash before a punctuation character stands for that character.
+    bool isEscapedLiteral() const
+    {
+        if (m_position + 1 >= m_text.size() || m_text[m_position] != '\\')
+            return false;
+        const char c = m_text[m_position + 1];
+        return c >= '!' && c <= '~' && !std::isalnum(static_cast<unsigned char>(c));
+    }
+
     QByteArrayView m_text;
+    std::vector<FixedTextPattern::Choice> &m_choices;
     qsizetype m_position = 0;
 };
-
-std::optional<QList<QByteArray>> choiceTexts(QByteArrayView text)
-{
-    QList<QByteArray> texts;
-    if (!ChoiceReader(text).readAll(texts))
-        return std::nullopt;
-    return texts;
-}
-
-} // namespace
 
 std::optional<FixedTextPattern> FixedTextPattern::recognise(const QByteArray &pattern)
 {
@@ -128,15 +126,30 @@ std::optional<FixedTextPattern> FixedTextPattern::recognise(const QByteArray &pa
             body = first.sliced(3).chopped(1);
         }
     }
-    const std::optional<QList<QByteArray>> texts = choiceTexts(body);
-    if (!texts)
+    if (!ChoiceReader(body, result.m_choices).readAll())
         return std::nullopt;
-    result.m_texts.reserve(texts->size());
-    for (const QByteArray &text : *texts) {
-        // A text with a comma would make a list ambiguous.
-        if (result.m_commaList && text.contains(','))
-            return std::nullopt;
-        result.m_texts.insert(text);
+    return result;
+}
+
+FixedTextPattern::Positions FixedTextPattern::ends(int choice, const Positions &starts, QByteArrayView subject) const
+{
+    Positions result;
+    for (const Branch &branch : m_choices[std::size_t(choice)]) {
+        Positions current = starts;
+        for (const Item &item : branch) {
+            if (item.choice >= 0) {
+                current = ends(item.choice, current, subject);
+            } else {
+                Positions next;
+                for (qsizetype at = 0; at + item.text.size() <= subject.size(); ++at)
+                    if (current[std::size_t(at)] && subject.sliced(at).startsWith(item.text))
+                        next.set(std::size_t(at + item.text.size()));
+                current = next;
+            }
+            if (current.none())
+                break;
+        }
+        result |= current;
     }
     return result;
 }
@@ -147,10 +160,19 @@ std::optional<bool> FixedTextPattern::matches(const QByteArray &subject) const
         return std::nullopt;
     if (subject.isEmpty() && m_emptyAllowed)
         return true;
-    if (!m_commaList)
-        return m_texts.contains(subject);
-    for (const QByteArray &part : subject.split(','))
-        if (!m_texts.contains(part))
-            return false;
-    return true;
+    Positions start;
+    start.set(0);
+    Positions reached = ends(0, start, subject);
+    if (m_commaList) {
+        // Each end followed by a comma starts one more of the list.
+        for (Positions frontier = reached; frontier.any();) {
+            Positions starts;
+            for (qsizetype at = 0; at < subject.size(); ++at)
+                if (frontier[std::size_t(at)] && subject[at] == ',')
+                    starts.set(std::size_t(at + 1));
+            frontier = ends(0, starts, subject) & ~reached;
+            reached |= frontier;
+        }
+    }
+    return reached[std::size_t(subject.size())];
 }

@@ -2,19 +2,21 @@
 #pragma once
 
 #include <QByteArray>
-#include <QSet>
 
+#include <bitset>
 #include <optional>
+#include <vector>
 
 /// A field pattern that only chooses among fixed texts, such as
 /// "^(?:Alpha|Beta::(?:One|Two))?$" or a comma list of them
-/// "^(?:(?:A|B)(?:,(?:A|B))*)?$", answered by a set lookup instead of
-/// compiling it: the long vocabulary lists cost most of a verification's
-/// pattern compiling. Texts are Windows-1252 bytes, as the engine sees them.
+/// "^(?:(?:A|B)(?:,(?:A|B))*)?$", answered without compiling it: the long
+/// vocabulary lists cost most of a verification's pattern compiling, and
+/// each is tested against a value or two. Texts are Windows-1252 bytes, as
+/// the engine sees them.
 class FixedTextPattern
 {
 public:
-    /// The fixed texts of pattern, or nothing when it is any other pattern
+    /// The choices of pattern, or nothing when it is any other pattern
     /// (those go to the engine).
     static std::optional<FixedTextPattern> recognise(const QByteArray &pattern);
 
@@ -23,8 +25,24 @@ public:
     /// limit first (the engine answers then).
     std::optional<bool> matches(const QByteArray &subject) const;
 
+    static constexpr qsizetype MaxSubjectSize = 256;
+
 private:
-    QSet<QByteArray> m_texts;
-    bool m_emptyAllowed = false; // the whole choice is optional
-    bool m_commaList = false;    // one or more texts joined with ","
+    using Positions = std::bitset<MaxSubjectSize + 1>;
+    struct Item
+    {
+        QByteArray text;     // a run of plain characters, or
+        int choice = -1;     // a group
+    };
+    using Branch = std::vector<Item>;
+    using Choice = std::vector<Branch>;
+
+    friend class ChoiceReader;
+
+    /// Where the subject can be after choice, started at each of starts.
+    Positions ends(int choice, const Positions &starts, QByteArrayView subject) const;
+
+    std::vector<Choice> m_choices; // the first is the whole choice
+    bool m_emptyAllowed = false;   // the whole choice is optional
+    bool m_commaList = false;      // one or more choices joined with ","
 };

@@ -89,9 +89,9 @@ TEST(FixedTextPattern, AnswersAsTheEngineForEveryShippedChoicePattern)
 TEST(FixedTextPattern, LeavesEveryOtherPatternToTheEngine)
 {
     for (const char *pattern : {"^(?:A|B)?", "(?:A|B)?$", "^(?:A|B)+$", "^(?:A.B)?$", "^(?i:A|B)$", "^(?:A|B)?$|C",
-                                "^(?:A)|(?:B)?$", "^(?:A\\|B)?$", "^(?:(?:A|B)(?:;(?:A|B))*)?$",
-                                "^(?:(?:A|B)(?:,(?:A|C))*)?$", "^(?:(?:A,B)(?:,(?:A,B))*)?$", "^(?:[AB])?$",
-                                "^(?:A{2})?$", "(*UTF)^(?:A)?$", "^(?:(?:A|B)(?:,(?:A|B))+)?$"})
+                                "^(?:A)|(?:B)?$", "^(?:(?:A|B)(?:;(?:A|B))*)?$",
+                                "^(?:(?:A|B)(?:,(?:A|C))*)?$", "^(?:[AB])?$",
+                                "^(?:A{2})?$", "^(?:A\\d)?$", "^(?:A\\)?$", "(*UTF)^(?:A)?$", "^(?:(?:A|B)(?:,(?:A|B))+)?$"})
         EXPECT_FALSE(FixedTextPattern::recognise(pattern)) << pattern;
 }
 
@@ -107,6 +107,10 @@ TEST(FixedTextPattern, AnswersSmallChoicesAsTheEngine)
         {"^(?:(?:Red|Green|Green Blue)(?:,(?:Red|Green|Green Blue))*)?$",
          {"", "Red", "Red,Green", "Green Blue,Red", "Red,", ",Red", "Red,,Green", "Green Blu", "Red,Red"}},
         {"^(?:)?$", {"", "x"}},
+        {"^(?:(?:A,B|A)(?:,(?:A,B|A))*)?$", {"A", "A,B", "A,B,A", "A,A,B", "B", "A,", "A,B,"}},
+        {"^(?:(?:A|AB)C|ABD)$", {"AC", "ABC", "ABD", "AD", "ABCD"}},
+        {"^(?:C\\+\\+ / C#|C\\.\\(x\\))?$", {"C++ / C#", "C / C#", "C\\+\\+ / C#", "C.(x)", "CC(x)"}},
+        {"^(?:A\\|B)?$", {"A|B", "A", "B"}},
     };
     for (const auto &c : cases) {
         const std::optional<FixedTextPattern> fixed = FixedTextPattern::recognise(c.pattern);
