@@ -26,8 +26,8 @@ bool isLiteral(char c)
 class ChoiceReader
 {
 public:
-    ChoiceReader(QByteArrayView text, std::vector<FixedTextPattern::Choice> &choices)
-        : m_text(text), m_choices(choices)
+    ChoiceReader(QByteArrayView text, QByteArray &texts, std::vector<FixedTextPattern::Choice> &choices)
+        : m_text(text), m_texts(texts), m_choices(choices)
     {
     }
 
@@ -60,18 +60,21 @@ private:
             if (c == '|' || c == ')')
                 return true;
             if (isLiteral(c) || isEscapedLiteral()) {
-                QByteArray text;
+                const qsizetype start = m_texts.size();
                 for (;;) {
                     if (isEscapedLiteral()) {
-                        text += m_text[m_position + 1];
+                        m_texts += m_text[m_position + 1];
                         m_position += 2;
                     } else if (m_position < m_text.size() && isLiteral(m_text[m_position])) {
-                        text += m_text[m_position++];
+                        const qsizetype from = m_position;
+                        while (m_position < m_text.size() && isLiteral(m_text[m_position]))
+                            ++m_position;
+                        m_texts += m_text.sliced(from, m_position - from);
                     } else {
                         break;
                     }
                 }
-                branch.push_back({text});
+                branch.push_back({start, m_texts.size() - start});
                 continue;
             }
             if (!m_text.sliced(m_position).startsWith("(?:"))
@@ -81,7 +84,7 @@ private:
             if (!readChoice(depth + 1) || m_position >= m_text.size() || m_text[m_position] != ')')
                 return false;
             ++m_position;
-            branch.push_back({QByteArray(), choice});
+            branch.push_back({0, 0, choice});
         }
         return true;
     }
@@ -96,6 +99,7 @@ private:
     }
 
     QByteArrayView m_text;
+    QByteArray &m_texts;
     std::vector<FixedTextPattern::Choice> &m_choices;
     qsizetype m_position = 0;
 };
@@ -126,7 +130,8 @@ std::optional<FixedTextPattern> FixedTextPattern::recognise(const QByteArray &pa
             body = first.sliced(3).chopped(1);
         }
     }
-    if (!ChoiceReader(body, result.m_choices).readAll())
+    result.m_texts.reserve(body.size());
+    if (!ChoiceReader(body, result.m_texts, result.m_choices).readAll())
         return std::nullopt;
     return result;
 }
@@ -140,10 +145,11 @@ FixedTextPattern::Positions FixedTextPattern::ends(int choice, const Positions &
             if (item.choice >= 0) {
                 current = ends(item.choice, current, subject);
             } else {
+                const QByteArrayView text = QByteArrayView(m_texts).sliced(item.start, item.size);
                 Positions next;
-                for (qsizetype at = 0; at + item.text.size() <= subject.size(); ++at)
-                    if (current[std::size_t(at)] && subject.sliced(at).startsWith(item.text))
-                        next.set(std::size_t(at + item.text.size()));
+                for (qsizetype at = 0; at + text.size() <= subject.size(); ++at)
+                    if (current[std::size_t(at)] && subject.sliced(at).startsWith(text))
+                        next.set(std::size_t(at + text.size()));
                 current = next;
             }
             if (current.none())

@@ -31,8 +31,9 @@ private:
     using Positions = std::bitset<MaxSubjectSize + 1>;
     struct Item
     {
-        QByteArray text;     // a run of plain characters, or
-        int choice = -1;     // a group
+        qsizetype start = 0; // a run of plain characters in m_texts, or
+        qsizetype size = 0;
+        int choice = -1; // a group
     };
     using Branch = std::vector<Item>;
     using Choice = std::vector<Branch>;
@@ -42,6 +43,7 @@ private:
     /// Where the subject can be after choice, started at each of starts.
     Positions ends(int choice, const Positions &starts, QByteArrayView subject) const;
 
+    QByteArray m_texts;            // every run of plain characters, escapes undone
     std::vector<Choice> m_choices; // the first is the whole choice
     bool m_emptyAllowed = false;   // the whole choice is optional
     bool m_commaList = false;      // one or more choices joined with ","
