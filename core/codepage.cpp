@@ -159,6 +159,10 @@ std::optional<QString> decodeMarkedTextFile(const QByteArray &bytes, QString *ma
 
 QString fromUtf8Exactly(QByteArrayView bytes)
 {
+    // Most names and values are ASCII: read as they are, without a decoder.
+    if (!bytes.isEmpty()
+        && std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return QString::fromLatin1(bytes);
     QStringDecoder utf8(QStringDecoder::Utf8, QStringConverter::Flag::ConvertInitialBom);
     return utf8.decode(bytes);
 }

@@ -31,6 +31,21 @@ TEST(CodePage, DecodesTextFilesByMarkThenByValidity)
         EXPECT_EQ(CodePage::decodeTextFile(c.bytes), c.text) << c.bytes.toHex().constData();
 }
 
+TEST(CodePage, ReadsUtf8ExactlyKeepingALeadingFeff)
+{
+    struct Case { QByteArray bytes; QString text; };
+    const Case cases[] = {
+        {QByteArray("name_01"), QStringLiteral("name_01")},
+        {QByteArray("\x7F\x01 tab\t"), QStringLiteral("\u007F\u0001 tab\t")},
+        {QByteArray("caf\xC3\xA9"), QStringLiteral("caf\u00E9")},
+        {QByteArray("\xEF\xBB\xBF" "A"), QStringLiteral("\uFEFFA")},
+        {QByteArray("A\xFFZ"), QStringLiteral("A\uFFFDZ")},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(CodePage::fromUtf8Exactly(c.bytes), c.text) << c.bytes.toHex().constData();
+    EXPECT_TRUE(CodePage::fromUtf8Exactly(QByteArrayView("")).isEmpty());
+}
+
 TEST(CodePage, StrictDecodingRefusesWhatIsBrokenAfterItsMark)
 {
     struct Case { QByteArray bytes; const char *mark; };
