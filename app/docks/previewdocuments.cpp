@@ -8,60 +8,12 @@
 #include <QPointer>
 #include <QWidget>
 
-namespace {
-
-/// A field widget as a document reads it, its kind, tag and name asked
-/// once: the widget's own view asks its properties on every call. Reading
-/// only, so every setter is left as a no-op.
-class KeptField : public FieldControl
-{
-public:
-    explicit KeptField(QWidget *widget)
-        : m_view(WidgetBinding::fieldControl(widget)), m_kind(m_view->kind()), m_tag(m_view->tag()),
-          m_name(m_view->name())
-    {
-    }
-
-    Kind kind() const override { return m_kind; }
-    int tag() const override { return m_tag; }
-    QString name() const override { return m_name; }
-    QString text() const override { return m_view->text(); }
-    int itemCount() const override { return m_view->itemCount(); }
-    QString itemText(int index) const override { return m_view->itemText(index); }
-    int selectedIndex() const override { return m_view->selectedIndex(); }
-    bool isItemChecked(int index) const override { return m_view->isItemChecked(index); }
-    bool isChecked() const override { return m_view->isChecked(); }
-    QDate date() const override { return m_view->date(); }
-    bool hasCheckBox() const override { return m_view->hasCheckBox(); }
-    void clear(const QDate &) override {}
-
-private:
-    std::unique_ptr<FieldControl> m_view;
-    Kind m_kind;
-    int m_tag;
-    QString m_name;
-};
-
-/// The field widgets below root that a document reads (those with a tag),
-/// without entering a field: the controls a full read visits.
-void collectFields(QWidget *root, QList<QWidget *> &fields)
-{
-    for (QWidget *child : WidgetBinding::childWidgets(root)) {
-        if (WidgetBinding::kindOf(child) == FieldControl::Kind::Other)
-            collectFields(child, fields);
-        else if (WidgetBinding::tagOf(child) > 0)
-            fields.append(child);
-    }
-}
-
-} // namespace
-
 struct PreviewDocuments::KeptPart
 {
     struct Field
     {
         QPointer<QWidget> widget;
-        std::unique_ptr<KeptField> control;
+        std::unique_ptr<WidgetBinding::FieldReader> control;
         bool noted = false; // edited since the document last read it
     };
 
@@ -162,12 +114,12 @@ void PreviewDocuments::readAfresh(KeptPart &part)
     QList<QWidget *> widgets;
     for (QWidget *page : m_pages(part.part)) {
         part.shape.emplace_back(page, page->children().size());
-        collectFields(page, widgets);
+        widgets += WidgetBinding::fieldWidgets(page);
     }
     part.fields.reserve(std::size_t(widgets.size()));
     for (QWidget *widget : std::as_const(widgets)) {
         part.positions.insert(widget, part.fields.size());
-        part.fields.push_back({widget, std::make_unique<KeptField>(widget), false});
+        part.fields.push_back({widget, std::make_unique<WidgetBinding::FieldReader>(widget), false});
     }
     part.document = std::move(document);
 }

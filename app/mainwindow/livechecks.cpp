@@ -45,54 +45,23 @@ void joinReason(QString &joined, QString reason)
         joined = joined.isEmpty() ? reason : joined + QLatin1Char('\n') + reason;
 }
 
-/// The field widgets below root that a document reads (those with a tag),
-/// in the order the window reads them, without entering a field.
-void collectFields(QWidget *root, QList<QWidget *> &fields)
-{
-    for (QWidget *child : WidgetBinding::childWidgets(root)) {
-        if (WidgetBinding::kindOf(child) == FieldControl::Kind::Other)
-            collectFields(child, fields);
-        else if (WidgetBinding::tagOf(child) > 0)
-            fields.append(child);
-    }
-}
-
-/// A field widget as the documents read it, its tag, kind and name asked
-/// once: the widget's own view asks its properties on every call. A text
-/// field gives the text it was last refreshed with, so that a field whose
-/// text stayed is not read into the document again. The checks only read,
-/// so every setter is left as a no-op.
-class ReadField : public FieldControl
+/// A field widget as the checks read it: a text field gives the text it
+/// was last refreshed with, so that a field whose text stayed is not read
+/// into the document again.
+class ReadField : public WidgetBinding::FieldReader
 {
 public:
-    explicit ReadField(QWidget *widget)
-        : m_view(WidgetBinding::fieldControl(widget))
-        , m_kind(m_view->kind())
-        , m_tag(m_view->tag())
-        , m_name(m_view->name())
-    {
-    }
+    using FieldReader::FieldReader;
 
-    Kind kind() const override { return m_kind; }
-    int tag() const override { return m_tag; }
-    QString name() const override { return m_name; }
     QString text() const override { return m_text; }
-    int itemCount() const override { return m_view->itemCount(); }
-    QString itemText(int index) const override { return m_view->itemText(index); }
-    int selectedIndex() const override { return m_view->selectedIndex(); }
-    bool isItemChecked(int index) const override { return m_view->isItemChecked(index); }
-    bool isChecked() const override { return m_view->isChecked(); }
-    QDate date() const override { return m_view->date(); }
-    bool hasCheckBox() const override { return m_view->hasCheckBox(); }
-    void clear(const QDate &) override {}
 
     /// Takes a text field's text again; false when it is the one taken
     /// before. Other fields are read live and may always have changed.
     bool refresh()
     {
-        if (m_kind != Kind::LineEdit && m_kind != Kind::Memo)
+        if (kind() != Kind::LineEdit && kind() != Kind::Memo)
             return true;
-        QString text = m_view->text();
+        QString text = view().text();
         if (m_taken && text == m_text)
             return false;
         m_text = std::move(text);
@@ -101,12 +70,8 @@ public:
     }
 
 private:
-    std::unique_ptr<FieldControl> m_view;
     QString m_text;
     bool m_taken = false;
-    Kind m_kind;
-    int m_tag;
-    QString m_name;
 };
 
 /// The page of tabs that holds widget, or null.
@@ -246,7 +211,7 @@ bool LiveChecks::takeFields(CheckedPart &part)
         return false;
     QList<QWidget *> widgets;
     for (QWidget *page : part.pages(pages))
-        collectFields(page, widgets);
+        widgets += WidgetBinding::fieldWidgets(page);
     part.fieldsShape = part.shape(pages);
     part.fields.clear();
     part.positions.clear();

@@ -364,4 +364,33 @@ void setTag(QWidget *widget, int tag)
     widget->setProperty(TagProperty, tag);
 }
 
+namespace {
+
+void collectFieldWidgets(QWidget *root, QList<QWidget *> &fields)
+{
+    for (QWidget *child : childWidgets(root)) {
+        if (kindOf(child) == FieldControl::Kind::Other)
+            collectFieldWidgets(child, fields);
+        else if (tagOf(child) > 0)
+            fields.append(child);
+    }
+}
+
+} // namespace
+
+QList<QWidget *> fieldWidgets(QWidget *root)
+{
+    QList<QWidget *> fields;
+    collectFieldWidgets(root, fields);
+    return fields;
+}
+
+FieldReader::FieldReader(QWidget *widget)
+    : m_view(fieldControl(widget))
+    , m_kind(m_view->kind())
+    , m_tag(m_view->tag())
+    , m_name(m_view->name())
+{
+}
+
 } // namespace WidgetBinding

@@ -57,4 +57,40 @@ QList<QWidget *> childWidgets(const QWidget *container);
 int tagOf(const QWidget *widget);
 void setTag(QWidget *widget, int tag);
 
+/// The field widgets below root that a document reads (those with a tag),
+/// in the order the window reads them, without entering a field.
+QList<QWidget *> fieldWidgets(QWidget *root);
+
+/// A field widget as a document reads it, its kind, tag and name asked
+/// once: the widget's own view asks its properties on every call. For
+/// readers that keep a document of their own between reads; every setter is
+/// left as a no-op.
+class FieldReader : public FieldControl
+{
+public:
+    explicit FieldReader(QWidget *widget);
+
+    Kind kind() const override { return m_kind; }
+    int tag() const override { return m_tag; }
+    QString name() const override { return m_name; }
+    QString text() const override { return m_view->text(); }
+    int itemCount() const override { return m_view->itemCount(); }
+    QString itemText(int index) const override { return m_view->itemText(index); }
+    int selectedIndex() const override { return m_view->selectedIndex(); }
+    bool isItemChecked(int index) const override { return m_view->isItemChecked(index); }
+    bool isChecked() const override { return m_view->isChecked(); }
+    QDate date() const override { return m_view->date(); }
+    bool hasCheckBox() const override { return m_view->hasCheckBox(); }
+    void clear(const QDate &) override {}
+
+protected:
+    const FieldControl &view() const { return *m_view; }
+
+private:
+    std::unique_ptr<FieldControl> m_view;
+    Kind m_kind;
+    int m_tag;
+    QString m_name;
+};
+
 } // namespace WidgetBinding
