@@ -11,21 +11,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
-
-QByteArray readBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
-        ADD_FAILURE() << "cannot write " << path.toStdString();
-}
 
 // ---- TestEditor -------------------------------------------------------------------
 
@@ -77,21 +62,12 @@ CommandsTest::~CommandsTest() = default;
 
 void CommandsTest::SetUp()
 {
-    ASSERT_TRUE(m_temp.isValid());
-    m_exeFolder = m_temp.filePath(QStringLiteral("Vantrel")) + QLatin1Char('/');
-    ASSERT_TRUE(QDir().mkpath(m_exeFolder));
-    ASSERT_TRUE(QDir().mkpath(work(QString())));
-    for (const char *name : {"kep_spec.xml", "vantrel.tml"})
-        ASSERT_TRUE(QFile::copy(QStringLiteral(VANTREL_SOURCE_DIR "/data/") + QLatin1String(name),
-                                m_exeFolder + QLatin1String(name)));
-
     // Each test has a documents folder (DataFolder) of its own.
-    ASSERT_TRUE(QDir().mkpath(m_temp.filePath(QStringLiteral("docs"))));
-    qputenv("XDG_DOCUMENTS_DIR", QFile::encodeName(m_temp.filePath(QStringLiteral("docs"))));
-    m_context = std::make_unique<TdmMain>(settingsFile(), m_exeFolder);
-    // No update check over the network from a test.
-    m_context->Settings().WriteBoolSetting(Setting::AutoUpdate, false);
-    m_dialogs = std::make_unique<ScriptedDialogs>();
+    ASSERT_TRUE(QDir().mkpath(tempPath(QStringLiteral("docs"))));
+    qputenv("XDG_DOCUMENTS_DIR", QFile::encodeName(tempPath(QStringLiteral("docs"))));
+    setUpProgramFolder();
+    if (HasFatalFailure())
+        return;
     m_editor = std::make_unique<TestEditor>();
 }
 
@@ -100,43 +76,14 @@ void CommandsTest::TearDown()
     if (m_editor)
         EXPECT_EQ(m_editor->busyDepth(), 0) << "the busy indicator was left on";
     m_editor.reset();
-    m_dialogs.reset();
-    m_context.reset();
-}
-
-QString CommandsTest::settingsFile() const
-{
-    return m_temp.filePath(QStringLiteral("vantrel.ini"));
+    tearDownProgramFolder();
 }
 
 void CommandsTest::restartContext(const std::optional<QByteArray> &settingsText)
 {
     m_editor.reset();
-    m_context.reset();
-    if (settingsText)
-        writeBytes(settingsFile(), *settingsText);
-    m_context = std::make_unique<TdmMain>(settingsFile(), m_exeFolder);
+    restartApplicationContext(settingsText);
     m_editor = std::make_unique<TestEditor>();
-}
-
-QString CommandsTest::work(const QString &name) const
-{
-    return m_temp.filePath(QStringLiteral("work/") + name);
-}
-
-void CommandsTest::removeFromExeFolder(const QString &name)
-{
-    ASSERT_TRUE(QFile::remove(m_exeFolder + name));
-}
-
-void CommandsTest::writeSpec(const QList<SpecEntry> &entries)
-{
-    writeBytes(m_exeFolder + QStringLiteral("kep_spec.xml"), fieldSpecificationXml(entries));
-}
-
-TVantrelIniFile &CommandsTest::settings() const
-{
-    return m_context->Settings();
 }
 
 FormControl *CommandsTest::control(const QString &name) const

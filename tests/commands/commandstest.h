@@ -1,17 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "tests/support/fieldspecfile.h"
+#include "tests/support/programfoldertest.h"
 
-#include "core/vantrelinifile.h"
 #include "editor/editorsession.h"
 #include "editor/formmodel.h"
-#include "scripteddialogs.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -19,7 +16,6 @@
 #include <optional>
 
 class DocumentCommands;
-class TdmMain;
 
 /// The editor session with the form model as its view, started as the
 /// window starts (language tabs, extension pages, the last files). What the
@@ -68,33 +64,19 @@ private:
     int m_busy = 0;
 };
 
-/// The commands on a TestEditor with its own application context: a program
-/// folder holding the shipped field specification and page template, a
-/// settings file, a work folder for the files the commands write, and
-/// scripted dialogs that fail the test on anything unexpected. The fields
-/// are set as a user types them: the document they belong to is modified.
-class CommandsTest : public ::testing::Test
+/// The commands on a TestEditor with its own application context (see
+/// ProgramFolderTest). The fields are set as a user types them: the
+/// document they belong to is modified.
+class CommandsTest : public ProgramFolderTest
 {
-public: // the table-driven tests reach the fixture from their lambdas
-    using SpecEntry = FieldSpecEntry;
-
+public:
     CommandsTest();
     ~CommandsTest() override;
 
     void SetUp() override;
     void TearDown() override;
 
-    /// The program folder (ExeFolder), ending in "/".
-    QString exeFolder() const { return m_exeFolder; }
-    /// A path in the work folder (not the program folder).
-    QString work(const QString &name) const;
-    void removeFromExeFolder(const QString &name);
-    /// Replaces the program folder's field specification.
-    void writeSpec(const QList<SpecEntry> &entries);
-
     TestEditor &editor() const { return *m_editor; }
-    ScriptedDialogs &dialogs() const { return *m_dialogs; }
-    TVantrelIniFile &settings() const;
     /// The reports shown so far.
     const QStringList &reports() const { return m_editor->reports(); }
 
@@ -115,19 +97,11 @@ public: // the table-driven tests reach the fixture from their lambdas
     /// run of the program does: from the settings file as it stands, or as
     /// settingsText when given.
     void restartContext(const std::optional<QByteArray> &settingsText = std::nullopt);
-    QString settingsFile() const;
 
 private:
     FormControl *control(const QString &name) const;
     /// What typing in the field does: its document is modified.
     void typed(const QString &name);
 
-    QTemporaryDir m_temp;
-    QString m_exeFolder;
-    std::unique_ptr<TdmMain> m_context;
-    std::unique_ptr<ScriptedDialogs> m_dialogs;
     std::unique_ptr<TestEditor> m_editor;
 };
-
-QByteArray readBytes(const QString &path);
-void writeBytes(const QString &path, const QByteArray &bytes);

@@ -14,37 +14,14 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
-QByteArray readBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
-        ADD_FAILURE() << "cannot write " << path.toStdString();
-}
-
 KepWindowTest::KepWindowTest() = default;
 KepWindowTest::~KepWindowTest() = default;
 
 void KepWindowTest::SetUp()
 {
-    ASSERT_TRUE(m_temp.isValid());
-    m_exeFolder = m_temp.filePath(QStringLiteral("Vantrel")) + QLatin1Char('/');
-    ASSERT_TRUE(QDir().mkpath(m_exeFolder));
-    ASSERT_TRUE(QDir().mkpath(work(QString())));
-    for (const char *name : {"kep_spec.xml", "vantrel.tml"})
-        ASSERT_TRUE(QFile::copy(QStringLiteral(VANTREL_SOURCE_DIR "/data/") + QLatin1String(name),
-                                m_exeFolder + QLatin1String(name)));
-
-    m_context = std::make_unique<TdmMain>(m_temp.filePath(QStringLiteral("vantrel.ini")), m_exeFolder);
-    // No update check over the network from a test.
-    m_context->Settings().WriteBoolSetting(Setting::AutoUpdate, false);
-    m_dialogs = std::make_unique<ScriptedDialogs>();
+    setUpProgramFolder();
+    if (HasFatalFailure())
+        return;
     m_window = std::make_unique<TfrmMain>();
 }
 
@@ -52,28 +29,7 @@ void KepWindowTest::TearDown()
 {
     closeReportWindows();
     m_window.reset();
-    m_dialogs.reset();
-    m_context.reset();
-}
-
-QString KepWindowTest::work(const QString &name) const
-{
-    return m_temp.filePath(QStringLiteral("work/") + name);
-}
-
-void KepWindowTest::removeFromExeFolder(const QString &name)
-{
-    ASSERT_TRUE(QFile::remove(m_exeFolder + name));
-}
-
-void KepWindowTest::writeSpec(const QList<SpecEntry> &entries)
-{
-    writeBytes(m_exeFolder + QStringLiteral("kep_spec.xml"), fieldSpecificationXml(entries));
-}
-
-TVantrelIniFile &KepWindowTest::settings() const
-{
-    return m_context->Settings();
+    tearDownProgramFolder();
 }
 
 void KepWindowTest::setField(const QString &name, const QString &text)
