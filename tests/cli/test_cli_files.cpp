@@ -4,6 +4,7 @@
 // outputs, names that are not UTF-8 or hold a line break, pages titled like
 // the file's own sections, and a page too large to read back.
 #include "clirunner.h"
+#include "rawnames.h"
 
 #include "core/inputlimits.h"
 #include "core/messages.h"
@@ -15,7 +16,6 @@
 
 #include <algorithm>
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -31,21 +31,6 @@ mode_t fileType(const QString &path)
 {
     struct stat info{};
     return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? (info.st_mode & S_IFMT) : 0;
-}
-
-QList<QByteArray> rawNames(const QString &folder)
-{
-    QList<QByteArray> names;
-    DIR *listing = ::opendir(QFile::encodeName(folder).constData());
-    if (!listing)
-        return names;
-    while (const dirent *entry = ::readdir(listing)) {
-        const QByteArray name(entry->d_name);
-        if (name != "." && name != "..")
-            names.append(name);
-    }
-    ::closedir(listing);
-    return names;
 }
 
 class CliFilesTest : public ::testing::Test

@@ -2,7 +2,7 @@
 // Build: verify, generate and sign by the Build Options, over the real
 // signing library with a PKI made at test time.
 #include "commandstest.h"
-#include "testpki.h"
+#include "signingpki.h"
 
 #include "commands/buildcommand.h"
 #include "commands/documentcommands.h"
@@ -13,8 +13,6 @@
 #include <QFileInfo>
 
 #include <memory>
-#include <stdexcept>
-#include <vector>
 
 namespace {
 
@@ -25,37 +23,14 @@ ScriptedDialogs::Match exactly(const QString &text)
     return ScriptedDialogs::exactly(text);
 }
 
-const QString Password = QStringLiteral("tide p\u00E4ss");
-
-/// A CA and two code-signing leaves with their PFX files: "company.pfx"
-/// names the fixture's company, "stranger.pfx" another organisation.
-class Pki
-{
-public:
-    bool make()
-    {
-        try {
-            m_pki = std::make_unique<TestPki>(
-                std::vector<TestPki::Leaf>{{"company", "Quillon Tools"}, {"stranger", "Harbour Works"}},
-                Password.toStdString());
-        } catch (const std::runtime_error &failed) {
-            ADD_FAILURE() << failed.what();
-            return false;
-        }
-        return true;
-    }
-    QString path(const QString &name) const { return QString::fromStdString(m_pki->path(name.toStdString())); }
-
-private:
-    std::unique_ptr<TestPki> m_pki;
-};
+const QString Password = SigningPki::Password;
 
 class BuildTest : public CommandsTest
 {
 protected:
     static void SetUpTestSuite()
     {
-        pki = std::make_unique<Pki>();
+        pki = std::make_unique<SigningPki>();
         if (!pki->make())
             pki.reset();
     }
@@ -65,11 +40,11 @@ protected:
     {
         CommandsTest::SetUp();
         ASSERT_TRUE(pki) << "the test PKI could not be made";
-        ASSERT_TRUE(QFile::copy(pki->path("ca.pem"), exeFolder() + "CAcerts.pem"));
+        ASSERT_TRUE(QFile::copy(pki->caFile(), exeFolder() + "CAcerts.pem"));
         writeSpec({{"Program_Version", "^\\d+(\\.\\d+)*$", "Digits and dots only."}});
         fillNames();
         target = work("build/tide.xml");
-        setOptions(target, pki->path("company.pfx"), Password);
+        setOptions(target, pki->companyPfx(), Password);
     }
 
     void setOptions(const QString &kep, const QString &pfx, const QString &password)
@@ -81,11 +56,11 @@ protected:
     bool build() { return BuildCommand::of(editor()).Build(); }
     bool isSigned() const { return readBytes(target).contains("SignatureValue"); }
 
-    static std::unique_ptr<Pki> pki;
+    static std::unique_ptr<SigningPki> pki;
     QString target;
 };
 
-std::unique_ptr<Pki> BuildTest::pki;
+std::unique_ptr<SigningPki> BuildTest::pki;
 
 } // namespace
 
@@ -127,7 +102,7 @@ TEST_F(BuildTest, WithoutPfxFileTheBuildDoesNotSign)
 
 TEST_F(BuildTest, AnEmptyTargetBringsTheBuildOptionsToFront)
 {
-    setOptions(QString(), pki->path("company.pfx"), Password);
+    setOptions(QString(), pki->companyPfx(), Password);
     editor().showPage(EditorPage::CompanyInfo);
     dialogs().expectError(exactly(Msg::SignBuildTargetMissing));
     EXPECT_FALSE(build());
@@ -141,7 +116,7 @@ TEST_F(BuildTest, PasswordFieldOfAQuestionMarkAsks)
     for (const Case &c : cases) {
         SCOPED_TRACE("\"" + c.field.toStdString() + "\"");
         QFile::remove(target);
-        setOptions(target, pki->path("company.pfx"), c.field);
+        setOptions(target, pki->companyPfx(), c.field);
         if (c.asks) {
             dialogs()
                 .expectPassword(exactly(Msg::SignPasswordPrompt), Password)
@@ -159,7 +134,7 @@ TEST_F(BuildTest, PasswordFieldOfAQuestionMarkAsks)
 
 TEST_F(BuildTest, CancelledPasswordPromptEndsTheBuildSilentlyAfterGenerating)
 {
-    setOptions(target, pki->path("company.pfx"), " ? ");
+    setOptions(target, pki->companyPfx(), " ? ");
     dialogs().expectPassword(Msg::SignPasswordPrompt, std::nullopt);
     EXPECT_FALSE(build());
     dialogs().verify();
@@ -169,10 +144,10 @@ TEST_F(BuildTest, CancelledPasswordPromptEndsTheBuildSilentlyAfterGenerating)
 
 TEST_F(BuildTest, ACertificateOfAnotherCompanyLeavesTheFileUnsigned)
 {
-    setOptions(target, pki->path("stranger.pfx"), Password);
+    setOptions(target, pki->strangerPfx(), Password);
     dialogs().expectWarning(exactly(
         "Signing failed.\r\n\r\nError: Company name 'Quillon Tools' or personal name ' ' in KEP file do not match "
-        "org name 'Harbour Works' in certificate.\r\n\r\n"
+        "org name '" + SigningPki::StrangerName + "' in certificate.\r\n\r\n"
         + Msg::SignBuildLeftUnsigned.arg(target)));
     EXPECT_FALSE(build());
     const QByteArray generated = readBytes(target);

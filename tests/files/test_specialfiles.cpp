@@ -3,6 +3,7 @@
 // pipes, devices, sockets and folders, chains of symbolic links, links that
 // lead nowhere, and names whose bytes are not UTF-8.
 #include "specialfiles.h"
+#include "rawnames.h"
 #include "testfiles.h"
 
 #include "core/atomicfile.h"
@@ -16,7 +17,6 @@
 
 #include <gtest/gtest.h>
 
-#include <dirent.h>
 #include <fcntl.h>
 
 #include <cerrno>
@@ -52,22 +52,6 @@ QString reasonFor(SpecialKind kind)
     const bool read = InputLimits::readFile(path, &bytes, &error);
     std::fprintf(stderr, "[%s]\n", qPrintable(error));
     std::_Exit(read ? 1 : 3);
-}
-
-/// The names in a folder as the system holds them, bytes and all.
-QList<QByteArray> rawNames(const QString &folder)
-{
-    QList<QByteArray> names;
-    DIR *listing = ::opendir(QFile::encodeName(folder).constData());
-    if (!listing)
-        return names;
-    while (const dirent *entry = ::readdir(listing)) {
-        const QByteArray name(entry->d_name);
-        if (name != "." && name != "..")
-            names.append(name);
-    }
-    ::closedir(listing);
-    return names;
 }
 
 QByteArray linkText(const QString &link)
