@@ -4,6 +4,7 @@
 // and none twice in one menu, About Qt.
 #include "examplewindow.h"
 
+#include "app/mainwindow/fieldlabels.h"
 #include "app/mainwindow/mainactions.h"
 #include "app/mainwindow/recentmenus.h"
 
@@ -27,19 +28,6 @@ QMenu *topMenu(QMainWindow &window, const QString &title)
         if (entry->text() == title)
             return entry->menu();
     return nullptr;
-}
-
-/// The access key of a caption ("S&ave As..." gives 'A'), or 0.
-QChar accessKey(const QString &caption)
-{
-    for (qsizetype i = 0; i + 1 < caption.size(); ++i) {
-        if (caption.at(i) != u'&')
-            continue;
-        if (caption.at(i + 1) != u'&')
-            return caption.at(i + 1).toUpper();
-        ++i; // "&&" is a literal "&"
-    }
-    return {};
 }
 
 /// Every menu below menu, menu included.
@@ -66,7 +54,7 @@ TEST_F(ExampleWindowTest, EveryMenuEntryHasItsOwnAccessKey)
         for (QAction *entry : menu->actions()) {
             if (entry->isSeparator() || !entry->isEnabled())
                 continue; // "(No recent files)"
-            const QChar key = accessKey(entry->text());
+            const QChar key = FieldLabels::accessKey(entry->text());
             EXPECT_FALSE(key.isNull()) << qPrintable(menu->title() + QStringLiteral(": ") + entry->text());
             if (key.isNull())
                 continue;
